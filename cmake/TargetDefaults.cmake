@@ -1,0 +1,20 @@
+# Compiler settings every target of ours gets: warnings as errors and, when asked, sanitizers.
+if(HEXFALL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(hexfall_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang 14 still spells coroutine support as an experimental feature in some headers.
+    target_compile_options(${target} PRIVATE -Wno-unknown-warning-option)
+  endif()
+endfunction()
+
+# A module folder adds its library only when its sources exist yet.
+macro(hexfall_add_module dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endmacro()

@@ -1,0 +1,29 @@
+#include "engine/core/Random.h"
+
+namespace engine {
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    // Rejection sampling keeps every value equally likely.
+    const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
+    std::uint64_t draw;
+    do {
+        draw = NextRaw();
+    } while (draw >= limit);
+    return static_cast<int>(minInclusive + static_cast<std::int64_t>(draw % span));
+}
+
+float Random::Value() {
+    // 24 bits over 2^24 - 1 steps so that both 0 and 1 can come out.
+    return static_cast<float>(NextRaw() >> 8) / static_cast<float>((1u << 24) - 1u);
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    float t = Value();
+    float v = minInclusive + (maxInclusive - minInclusive) * t;
+    if (t >= 1.0f) return maxInclusive;
+    return v;
+}
+
+}  // namespace engine
