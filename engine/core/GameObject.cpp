@@ -1,0 +1,54 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene(scene), name(std::move(name)), transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &transform; t; t = t->Parent()) {
+        if (!t->GetGameObject().activeSelf) return false;
+    }
+    return true;
+}
+
+void GameObject::SetLayer(int value) {
+    if (value < 0 || value > 31 || value == layer) return;
+    layer = value;
+    ++layerVersion;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf == value) return;
+    bool parentActive =
+        !transform.Parent() || transform.Parent()->GetGameObject().ActiveInHierarchy();
+    activeSelf = value;
+    if (!parentActive || IsDestroyed()) return;
+    if (value)
+        scene.OnActivated(*this);
+    else
+        scene.OnDeactivated(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner = this;
+    components.push_back(std::move(component));
+    scene.Register(c);
+}
+
+void GameObject::SendTriggerEnter(Collider2D& other) {
+    // Index loop: a callback may add components to this object.
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (!c.IsActiveAndEnabled() || !c.IsAwake()) continue;
+        scene.Guard(c, "OnTriggerEnter2D", [&] { c.OnTriggerEnter2D(other); });
+        if (!ActiveInHierarchy() || IsDestroyed()) return;
+    }
+}
+
+}  // namespace engine

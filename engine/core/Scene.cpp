@@ -1,0 +1,313 @@
+#include "engine/core/Scene.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_set>
+
+#include <fmt/core.h>
+
+namespace engine {
+
+namespace {
+std::string TypeName(const Component& c) {
+    int status = 0;
+    const char* mangled = typeid(c).name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return name;
+}
+}  // namespace
+
+Scene::Scene(FrameClock& clock, Random& random) : clock(clock), random(random), routines(clock) {}
+
+Scene::~Scene() {
+    tearingDown = true;
+    // Every component hears OnDisable/OnDestroy while all of the scene still exists.
+    ForEachComponent([&](Component& c) {
+        if (c.enabledCalled) {
+            c.enabledCalled = false;
+            Guard(c, "OnDisable", [&] { c.OnDisable(); });
+        }
+        if (c.awake) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+        routines.StopAll(&c);
+    });
+    for (auto& [order, list] : components) list.clear();
+    roots.clear();
+    objects.clear();
+    systemsByType.clear();
+    systems.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects.back();
+    Transform& t = object.GetTransform();
+    t.parent = parent;
+    (parent ? parent->children : roots).push_back(&t);
+    return object;
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.IsDestroyed()) return;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->MarkDestroyed();
+        for (auto& c : o->components) {
+            c->MarkDestroyed();
+            routines.StopAll(c.get());  // a dying object's routines must not act any more
+        }
+        for (Transform* child : o->transform.Children()) stack.push_back(&child->GetGameObject());
+    }
+    pendingRelease.push_back(&object);
+}
+
+void Scene::Build(const std::function<void(Scene&)>& build) {
+    ++buildDepth;
+    try {
+        build(*this);
+    } catch (...) {
+        --buildDepth;
+        throw;
+    }
+    if (--buildDepth > 0) return;
+    std::vector<Component*> batch;
+    batch.swap(pendingWake);
+    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+        return a->ExecutionOrder() < b->ExecutionOrder();
+    });
+    for (Component* c : batch) {
+        if (!c->IsDestroyed() && c->GetGameObject().ActiveInHierarchy()) Wake(*c);
+    }
+}
+
+void Scene::RegisterPrefab(std::string name, PrefabFactory factory) {
+    prefabs[std::move(name)] = std::move(factory);
+}
+
+bool Scene::HasPrefab(std::string_view name) const {
+    return prefabs.find(std::string(name)) != prefabs.end();
+}
+
+GameObject* Scene::Instantiate(std::string_view prefab, Transform* parent) {
+    auto it = prefabs.find(std::string(prefab));
+    if (it == prefabs.end()) {
+        fmt::print(stderr, "[error] no template named \"{0}\"\n", prefab);
+        return nullptr;
+    }
+    GameObject* root = nullptr;
+    // Copy the factory: a build step may register more templates and rehash the table.
+    PrefabFactory factory = it->second;
+    Build([&](Scene& scene) { root = &factory(scene, parent); });
+    return root;
+}
+
+GameObject* Scene::FindObject(std::string_view name) const {
+    for (const auto& o : objects) {
+        if (!o->IsDestroyed() && o->Name() == name) return o.get();
+    }
+    return nullptr;
+}
+
+void Scene::Register(Component& component) {
+    component.sequence = ++nextSequence;
+    components[component.ExecutionOrder()].push_back(&component);
+    if (buildDepth > 0) {
+        pendingWake.push_back(&component);
+    } else if (component.GetGameObject().ActiveInHierarchy() && !component.IsDestroyed()) {
+        Wake(component);
+    }
+}
+
+void Scene::Wake(Component& c) {
+    if (!c.awake) {
+        c.awake = true;
+        startQueue.push_back(&c);
+        Guard(c, "Awake", [&] { c.Awake(); });
+    }
+    if (c.enabled && !c.enabledCalled && !c.IsDestroyed() && c.GetGameObject().ActiveInHierarchy())
+        Enable(c);
+}
+
+void Scene::Enable(Component& c) {
+    if (c.enabledCalled) return;
+    c.enabledCalled = true;
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void Scene::Disable(Component& c) {
+    if (!c.enabledCalled) return;
+    c.enabledCalled = false;
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Scene::OnActivated(GameObject& root) {
+    // Collect first: callbacks may change the hierarchy under us.
+    std::vector<Component*> list;
+    root.Visit(false, [&](GameObject& o) {
+        for (auto& c : o.components) list.push_back(c.get());
+        return true;
+    });
+    if (buildDepth > 0) {
+        for (Component* c : list) {
+            if (!c->awake)
+                pendingWake.push_back(c);
+            else if (c->enabled)
+                Enable(*c);
+        }
+        return;
+    }
+    for (Component* c : list) {
+        if (c->IsDestroyed() || !c->GetGameObject().ActiveInHierarchy()) continue;
+        Wake(*c);
+    }
+}
+
+void Scene::OnDeactivated(GameObject& root) {
+    std::vector<Component*> list;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components) list.push_back(c.get());
+        for (Transform* child : o->transform.Children()) {
+            if (child->GetGameObject().activeSelf) stack.push_back(&child->GetGameObject());
+        }
+    }
+    for (Component* c : list) {
+        routines.StopAll(c);
+        if (!c->GetGameObject().ActiveInHierarchy()) Disable(*c);
+    }
+}
+
+void Scene::PollInput() {
+    for (auto& s : systems) s->PollInput();
+}
+
+void Scene::RunStarts() {
+    // Index loop: a Start may add components, which start in this same pass when active.
+    std::vector<Component*> waiting;
+    for (std::size_t i = 0; i < startQueue.size(); ++i) {
+        Component* c = startQueue[i];
+        if (c->IsDestroyed()) continue;
+        if (!c->IsActiveAndEnabled()) {
+            waiting.push_back(c);
+            continue;
+        }
+        c->started = true;
+        Guard(*c, "Start", [&] { c->Start(); });
+    }
+    startQueue.swap(waiting);
+}
+
+void Scene::StepPhysics(float dt) {
+    for (auto& s : systems) s->StepPhysics(dt);
+}
+
+void Scene::RunUpdates() {
+    for (auto& [order, list] : components) {
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = list[i];
+            if (!c || !c->started || !c->IsActiveAndEnabled()) continue;
+            Guard(*c, "Update", [&] { c->Update(); });
+        }
+    }
+}
+
+void Scene::RunLateUpdates() {
+    for (auto& [order, list] : components) {
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = list[i];
+            if (!c || !c->started || !c->IsActiveAndEnabled()) continue;
+            Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        }
+    }
+}
+
+void Scene::Render() {
+    for (auto& s : systems) s->Render();
+}
+
+void Scene::ReleaseDestroyed() {
+    // Releasing may run OnDestroy, which may destroy more: loop until nothing is pending.
+    while (!pendingRelease.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingRelease);
+        for (GameObject* o : batch) Release(*o);
+    }
+    if (componentsDirty) {
+        for (auto& [order, list] : components)
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        startQueue.erase(std::remove(startQueue.begin(), startQueue.end(), nullptr),
+                         startQueue.end());
+        componentsDirty = false;
+    }
+    for (auto& s : systems) s->EndFrame();
+}
+
+void Scene::Release(GameObject& object) {
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        for (Transform* child : o->transform.Children()) stack.push_back(&child->GetGameObject());
+    }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components) {
+            routines.StopAll(c.get());
+            Disable(*c);
+            if (c->awake) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    }
+    // A callback above may have re-parented something into the subtree: detach what is there now.
+    object.transform.DetachFromParent();
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components) {
+            auto& list = components[c->ExecutionOrder()];
+            std::replace(list.begin(), list.end(), c.get(), static_cast<Component*>(nullptr));
+            std::replace(startQueue.begin(), startQueue.end(), c.get(),
+                         static_cast<Component*>(nullptr));
+            std::replace(pendingWake.begin(), pendingWake.end(), c.get(),
+                         static_cast<Component*>(nullptr));
+        }
+    }
+    componentsDirty = true;
+    for (GameObject* o : subtree) {
+        for (Transform* child : o->transform.children) child->parent = nullptr;
+        o->transform.children.clear();
+    }
+    std::unordered_set<const GameObject*> doomed(subtree.begin(), subtree.end());
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [&](const std::unique_ptr<GameObject>& p) {
+                                     return doomed.count(p.get()) != 0;
+                                 }),
+                  objects.end());
+}
+
+void Scene::BroadcastFocus(bool focused) {
+    ForEachComponent([&](Component& c) {
+        if (c.IsActiveAndEnabled())
+            Guard(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); });
+    });
+}
+
+void Scene::BroadcastPause(bool paused) {
+    ForEachComponent([&](Component& c) {
+        if (c.IsActiveAndEnabled())
+            Guard(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+    });
+}
+
+void Scene::ReportException(Component& component, const char* what, const char* message) {
+    fmt::print(stderr, "[error] {0}.{1} threw: {2}\n", TypeName(component), what, message);
+}
+
+}  // namespace engine

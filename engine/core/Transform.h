@@ -1,0 +1,79 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent. World values are
+// derived from the parent chain on demand, so moving a parent moves its children at once.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& GetGameObject() const { return owner; }
+
+    Vec3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    Quat LocalRotation() const { return localRotation; }
+    void SetLocalRotation(Quat q) { localRotation = q.Normalized(); }
+    /// Degrees.
+    Vec3 LocalEulerAngles() const { return localRotation.ToEuler(); }
+    void SetLocalEulerAngles(Vec3 degrees) { localRotation = Quat::FromEuler(degrees); }
+    Vec3 LocalScale() const { return localScale; }
+    void SetLocalScale(Vec3 s) { localScale = s; }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;
+    void SetRotation(Quat world);
+    Vec3 EulerAngles() const { return Rotation().ToEuler(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::FromEuler(degrees)); }
+    /// World scale, ignoring any shear from rotated, unevenly scaled parents.
+    Vec3 LossyScale() const;
+
+    /// Local point of this transform to world space.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    /// Direction of this transform's local +X and +Y axes in world space.
+    Vec3 Right() const { return Rotation().Rotate({1, 0, 0}); }
+    Vec3 Up() const { return Rotation().Rotate({0, 1, 0}); }
+    void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
+
+    Transform* Parent() const { return parent; }
+    /// Re-parents now; with `worldPositionStays` the world pose is kept. Refuses cycles.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return children; }
+    std::size_t ChildCount() const { return children.size(); }
+    Transform* GetChild(std::size_t index) const {
+        return index < children.size() ? children[index] : nullptr;
+    }
+    /// Order among siblings; drawing of UI follows it.
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingCount()) - 1); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    bool IsChildOf(const Transform& ancestor) const;
+    /// Child of this transform (at any depth) with the given object name, or null.
+    Transform* Find(std::string_view name) const;
+
+private:
+    friend class Scene;
+    std::size_t SiblingCount() const;
+    void DetachFromParent();
+
+    GameObject& owner;
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::One();
+    Transform* parent = nullptr;
+    std::vector<Transform*> children;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Random.h"
+
+namespace engine {
+namespace {
+
+TEST(RandomTest, SameSeedGivesTheSameDraws) {
+    Random a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        int va = a.Range(0, 1000);
+        EXPECT_EQ(va, b.Range(0, 1000));
+        differs |= va != c.Range(0, 1000);
+        EXPECT_EQ(a.Value(), b.Value());
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(RandomTest, IntegerDrawsNeverReachTheUpperEnd) {
+    Random r(7);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) seen.insert(r.Range(-2, 3));
+    EXPECT_EQ(seen, (std::set<int>{-2, -1, 0, 1, 2}));
+    EXPECT_EQ(r.Range(5, 5), 5);
+    EXPECT_EQ(r.Range(5, 1), 5);
+}
+
+TEST(RandomTest, RealDrawsStayInsideBothEnds) {
+    Random r(9);
+    for (int i = 0; i < 10000; ++i) {
+        float v = r.Range(-1.5f, 2.5f);
+        ASSERT_GE(v, -1.5f);
+        ASSERT_LE(v, 2.5f);
+        float u = r.Value();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LE(u, 1.0f);
+    }
+    EXPECT_EQ(r.Range(3.0f, 3.0f), 3.0f);
+}
+
+}  // namespace
+}  // namespace engine

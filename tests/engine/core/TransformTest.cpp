@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Host.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    Host host;
+    Scene& scene = host.GetScene();
+    Transform& parent = scene.CreateObject("parent").GetTransform();
+    Transform& child = scene.CreateObject("child", &parent).GetTransform();
+};
+
+TEST_F(TransformTest, ChildFollowsParentTranslationRotationAndScale) {
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalEulerAngles({0, 0, 90});
+    parent.SetLocalScale({2, 2, 1});
+    child.SetLocalPosition({1, 0, 0});
+    ExpectNear(child.Position(), {10, 2, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 1});
+    ExpectNear(child.EulerAngles(), {0, 0, 90});
+    ExpectNear(parent.InverseTransformPoint(child.Position()), {1, 0, 0});
+}
+
+TEST_F(TransformTest, SetPositionAndRotationInWorldSpaceUnderARotatedParent) {
+    parent.SetLocalEulerAngles({0, 0, 45});
+    parent.SetLocalPosition({3, 4, 0});
+    child.SetPosition({-1, 2, 0});
+    child.SetEulerAngles({0, 0, 10});
+    ExpectNear(child.Position(), {-1, 2, 0});
+    ExpectNear(child.EulerAngles(), {0, 0, 10});
+    ExpectNear(child.LocalEulerAngles(), {0, 0, 325});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOnlyWhenAsked) {
+    parent.SetLocalPosition({5, 5, 0});
+    child.SetLocalPosition({1, 0, 0});
+    Transform& other = scene.CreateObject("other").GetTransform();
+    other.SetLocalPosition({-2, 0, 0});
+    child.SetParent(&other, true);
+    ExpectNear(child.Position(), {6, 5, 0});
+    child.SetParent(&parent, false);
+    ExpectNear(child.LocalPosition(), {8, 5, 0});
+    EXPECT_EQ(other.ChildCount(), 0u);
+    EXPECT_EQ(parent.ChildCount(), 1u);
+}
+
+TEST_F(TransformTest, SiblingOrderAndCycleRefusal) {
+    Transform& second = scene.CreateObject("second", &parent).GetTransform();
+    EXPECT_EQ(second.SiblingIndex(), 1);
+    second.SetAsFirstSibling();
+    EXPECT_EQ(parent.GetChild(0), &second);
+    parent.SetParent(&child);  // would be a cycle: refused
+    EXPECT_EQ(parent.Parent(), nullptr);
+}
+
+struct EulerCase {
+    Vec3 degrees;
+};
+
+class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
+
+TEST_P(EulerRoundTrip, QuaternionFromEulerGivesTheSameAnglesBack) {
+    Vec3 d = GetParam().degrees;
+    Vec3 back = Quat::FromEuler(d).ToEuler();
+    Quat q1 = Quat::FromEuler(d), q2 = Quat::FromEuler(back);
+    EXPECT_NEAR(std::fabs(Quat::Dot(q1, q2)), 1.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
+                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{0, 0, 135}},
+                                           EulerCase{{30, 0, 0}}, EulerCase{{10, 20, 30}},
+                                           EulerCase{{0, 0, -90}}, EulerCase{{89, 45, 10}}));
+
+TEST(QuatTest, SlerpTakesTheShortArcAndHitsItsEnds) {
+    Quat a = Quat::FromEuler({0, 0, 10}), b = Quat::FromEuler({0, 0, 350});
+    EXPECT_NEAR(Quat::Slerp(a, b, 0.5f).ToEuler().z, 0.0f, 1e-3f);
+    EXPECT_NEAR(Quat::Slerp(a, b, 1.0f).ToEuler().z, 350.0f, 1e-2f);
+}
+
+}  // namespace
+}  // namespace engine
