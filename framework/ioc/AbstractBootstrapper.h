@@ -1,0 +1,30 @@
+#pragma once
+// Creates the container when the scene is built, lets the subclass bind its services, then
+// injects every component of the active objects of the scene, in hierarchy order. It runs in
+// its creation step, which the engine completes before any component's first frame.
+
+#include "engine/core/Component.h"
+#include "framework/ioc/IOCContainer.h"
+
+namespace Vellum::IOC {
+
+class AbstractBootstrapper : public engine::Component {
+public:
+    void Awake() override;
+    /// After every other creation step of the scene, which only takes hold of its own parts.
+    int ExecutionOrder() const override { return 1000; }
+
+protected:
+    virtual void Configure(IOCContainer& container) = 0;
+};
+
+/// Binds each listed component under its actual class.
+class GenericBootstrapper : public AbstractBootstrapper {
+public:
+    std::vector<engine::Component*> behaviors;
+
+protected:
+    void Configure(IOCContainer& container) override;
+};
+
+}  // namespace Vellum::IOC
