@@ -6,6 +6,10 @@ endif()
 
 function(hexfall_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports false -Wrestrict overlaps inside std::string concatenation at -O2/-O3.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Clang 14 still spells coroutine support as an experimental feature in some headers.
     target_compile_options(${target} PRIVATE -Wno-unknown-warning-option)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <fmt/core.h>
+#include "engine/log/Log.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -51,9 +51,9 @@ void RoutineScheduler::Resume(State& s) {
         try {
             std::rethrow_exception(s.error);
         } catch (const std::exception& e) {
-            fmt::print(stderr, "[error] routine stopped by an exception: {0}\n", e.what());
+            Log::Error("routine stopped by an exception: {0}", e.what());
         } catch (...) {
-            fmt::print(stderr, "[error] routine stopped by an unknown exception\n");
+            Log::Error("routine stopped by an unknown exception");
         }
         s.finished = true;
     }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include <fmt/core.h>
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -66,6 +66,13 @@ void Scene::Destroy(GameObject& object) {
     pendingRelease.push_back(&object);
 }
 
+void Scene::Destroy(Component& component) {
+    if (component.IsDestroyed()) return;
+    component.MarkDestroyed();
+    routines.StopAll(&component);
+    pendingComponentRelease.push_back(&component);
+}
+
 void Scene::Build(const std::function<void(Scene&)>& build) {
     ++buildDepth;
     try {
@@ -77,11 +84,12 @@ void Scene::Build(const std::function<void(Scene&)>& build) {
     if (--buildDepth > 0) return;
     std::vector<Component*> batch;
     batch.swap(pendingWake);
+    batch.erase(std::remove(batch.begin(), batch.end(), nullptr), batch.end());
     std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
         return a->ExecutionOrder() < b->ExecutionOrder();
     });
     for (Component* c : batch) {
-        if (!c->IsDestroyed() && c->GetGameObject().ActiveInHierarchy()) Wake(*c);
+        if (c && !c->IsDestroyed() && c->GetGameObject().ActiveInHierarchy()) Wake(*c);
     }
 }
 
@@ -96,7 +104,7 @@ bool Scene::HasPrefab(std::string_view name) const {
 GameObject* Scene::Instantiate(std::string_view prefab, Transform* parent) {
     auto it = prefabs.find(std::string(prefab));
     if (it == prefabs.end()) {
-        fmt::print(stderr, "[error] no template named \"{0}\"\n", prefab);
+        Log::Error("no template named \"{0}\"", prefab);
         return nullptr;
     }
     GameObject* root = nullptr;
@@ -236,7 +244,10 @@ void Scene::Render() {
 
 void Scene::ReleaseDestroyed() {
     // Releasing may run OnDestroy, which may destroy more: loop until nothing is pending.
-    while (!pendingRelease.empty()) {
+    while (!pendingRelease.empty() || !pendingComponentRelease.empty()) {
+        std::vector<Component*> components;
+        components.swap(pendingComponentRelease);
+        for (Component* c : components) Release(*c);
         std::vector<GameObject*> batch;
         batch.swap(pendingRelease);
         for (GameObject* o : batch) Release(*o);
@@ -292,6 +303,30 @@ void Scene::Release(GameObject& object) {
                   objects.end());
 }
 
+void Scene::Unlist(Component& c) {
+    auto& list = components[c.ExecutionOrder()];
+    Component* none = nullptr;
+    std::replace(list.begin(), list.end(), &c, none);
+    std::replace(startQueue.begin(), startQueue.end(), &c, none);
+    std::replace(pendingWake.begin(), pendingWake.end(), &c, none);
+    pendingComponentRelease.erase(
+        std::remove(pendingComponentRelease.begin(), pendingComponentRelease.end(), &c),
+        pendingComponentRelease.end());
+    componentsDirty = true;
+}
+
+void Scene::Release(Component& c) {
+    GameObject& owner = c.GetGameObject();
+    if (owner.IsDestroyed()) return;  // its object's release takes care of it
+    Disable(c);
+    if (c.awake) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    Unlist(c);
+    auto& list = owner.components;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const std::unique_ptr<Component>& p) { return p.get() == &c; }),
+               list.end());
+}
+
 void Scene::BroadcastFocus(bool focused) {
     ForEachComponent([&](Component& c) {
         if (c.IsActiveAndEnabled())
@@ -307,7 +342,7 @@ void Scene::BroadcastPause(bool paused) {
 }
 
 void Scene::ReportException(Component& component, const char* what, const char* message) {
-    fmt::print(stderr, "[error] {0}.{1} threw: {2}\n", TypeName(component), what, message);
+    Log::Error("{0}.{1} threw: {2}", TypeName(component), what, message);
 }
 
 }  // namespace engine

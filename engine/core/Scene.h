@@ -34,6 +34,8 @@ public:
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     /// Marks the object and its children destroyed; they are released at the end of the frame.
     void Destroy(GameObject& object);
+    /// Removes one component at the end of the frame; its object stays.
+    void Destroy(Component& component);
 
     /// Runs `build`, then the creation step (Awake, OnEnable) of every component it added, in
     /// execution order and then scene order; so one component's Awake may walk the whole tree.
@@ -116,6 +118,8 @@ private:
     void Enable(Component& component);
     void Disable(Component& component);
     void Release(GameObject& object);
+    void Release(Component& component);
+    void Unlist(Component& component);
     template <class F>
     void ForEachComponent(F&& f) const {
         for (const auto& [order, list] : components) {
@@ -141,6 +145,7 @@ private:
     std::vector<Component*> startQueue;
     std::vector<Component*> pendingWake;
     std::vector<GameObject*> pendingRelease;
+    std::vector<Component*> pendingComponentRelease;
     std::unordered_map<std::string, PrefabFactory> prefabs;
     std::uint64_t nextSequence = 0;
     int buildDepth = 0;

@@ -119,3 +119,24 @@ TEST_F(SceneTest, SystemsAreCalledAtTheirStagesInOrder) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(SceneTest, DestroyingOneComponentKeepsItsObjectAndSiblings) {
+    GameObject& o = scene.CreateObject("o");
+    auto& doomed = o.AddComponent<Recorder>(journal, "doomed");
+    auto& kept = o.AddComponent<Recorder>(journal, "kept");
+    Handle<Recorder> h = &doomed;
+    host.RunFrame();
+    journal.clear();
+    scene.Destroy(static_cast<Component&>(doomed));
+    host.RunFrame();
+    EXPECT_FALSE(h);
+    EXPECT_EQ(o.GetComponent<Recorder>(), &kept);
+    EXPECT_EQ(journal, (Journal{"kept.Update", "kept.LateUpdate", "doomed.OnDisable",
+                                "doomed.OnDestroy"}));
+}
+
+}  // namespace
+}  // namespace engine::test
