@@ -21,10 +21,13 @@ std::string TypeName(const Component& c) {
 }
 }  // namespace
 
-Scene::Scene(FrameClock& clock, Random& random) : clock(clock), random(random), routines(clock) {}
+Scene::Scene(FrameClock& clock, Random& random) : clock(clock), random(random), routines(clock) {
+    active = this;
+}
 
 Scene::~Scene() {
     tearingDown = true;
+    if (active == this) active = nullptr;
     // Every component hears OnDisable/OnDestroy while all of the scene still exists.
     ForEachComponent([&](Component& c) {
         if (c.enabledCalled) {

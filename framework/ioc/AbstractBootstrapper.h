@@ -11,8 +11,9 @@ namespace Vellum::IOC {
 class AbstractBootstrapper : public engine::Component {
 public:
     void Awake() override;
-    /// After every other creation step of the scene, which only takes hold of its own parts.
-    int ExecutionOrder() const override { return 1000; }
+    /// Before every other creation step, so that objects made during those steps (pool copies)
+    /// find the container when they inject themselves.
+    int ExecutionOrder() const override { return -1000; }
 
 protected:
     virtual void Configure(IOCContainer& container) = 0;

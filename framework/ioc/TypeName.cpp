@@ -6,11 +6,16 @@
 
 namespace Vellum::IOC {
 
-std::string ShortTypeName(std::type_index type) {
+std::string QualifiedTypeName(std::type_index type) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
+    return name;
+}
+
+std::string ShortTypeName(std::type_index type) {
+    std::string name = QualifiedTypeName(type);
     // Drop namespaces, but not the "::" inside template arguments.
     int depth = 0;
     std::size_t start = 0;

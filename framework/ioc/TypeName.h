@@ -8,5 +8,7 @@ namespace Vellum::IOC {
 
 /// The unqualified name of a class, as a reader of the game would write it.
 std::string ShortTypeName(std::type_index type);
+/// The full name, namespaces included ("Vellum::ObjectPool").
+std::string QualifiedTypeName(std::type_index type);
 
 }  // namespace Vellum::IOC

@@ -1,0 +1,52 @@
+#pragma once
+// Base of single-instance components (the pool, the tween runner, the debug console): the one
+// instance is found in the active scene, or made there, on first use.
+
+#include <mutex>
+#include <string>
+#include <typeindex>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "framework/ioc/TypeName.h"
+
+namespace Vellum {
+
+template <class T>
+class Singleton : public engine::Component {
+public:
+    /// The one T of the active scene; made on an object named "(singleton) <class>" when the
+    /// scene has none. Null only when no scene is running.
+    static T* Instance() {
+        std::lock_guard<std::mutex> guard(lock());
+        if (T* existing = instance().Get(); existing && !existing->IsDestroyed()) return existing;
+        engine::Scene* scene = engine::Scene::Active();
+        if (!scene) return nullptr;
+        T* found = scene->FindObjectOfType<T>();
+        if (!found) {
+            engine::GameObject& host = scene->CreateObject(
+                "(singleton) " + IOC::QualifiedTypeName(std::type_index(typeid(T))));
+            found = &host.AddComponent<T>();
+        }
+        instance() = found;
+        return found;
+    }
+    static void SetInstance(T* value) {
+        std::lock_guard<std::mutex> guard(lock());
+        instance() = value;
+    }
+
+private:
+    static engine::Handle<T>& instance() {
+        static engine::Handle<T> value;
+        return value;
+    }
+    static std::mutex& lock() {
+        static std::mutex value;
+        return value;
+    }
+};
+
+}  // namespace Vellum
