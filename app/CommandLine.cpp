@@ -1,0 +1,85 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+namespace hexfall {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T minimum, T& out) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < minimum) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* {
+            return i + 1 < args.size() ? &args[++i] : nullptr;
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fast") {
+            o.fast = true;
+            o.headless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--games" || a == "--seed" || a == "--frames" || a == "--data-dir" ||
+                   a == "--screenshot" || a == "--screenshot-frame") {
+            const std::string* v = value();
+            if (!v) return fail(fmt::format("{0} needs a value", a));
+            bool ok = true;
+            if (a == "--games") ok = ParseNumber(*v, 1, o.games);
+            if (a == "--seed") ok = ParseNumber<std::uint32_t>(*v, 0, o.seed);
+            if (a == "--frames") ok = ParseNumber(*v, 0L, o.frames);
+            if (a == "--screenshot-frame") ok = ParseNumber(*v, 1L, o.screenshotFrame);
+            if (a == "--data-dir") {
+                ok = !v->empty();
+                o.dataDir = *v;
+            }
+            if (a == "--screenshot") {
+                ok = !v->empty();
+                o.screenshotPath = *v;
+            }
+            if (!ok) return fail(fmt::format("{0}: \"{1}\" is not a valid value", a, *v));
+        } else {
+            return fail(fmt::format("unknown argument \"{0}\"", a));
+        }
+    }
+    return result;
+}
+
+std::string Usage(const std::string& program) {
+    return fmt::format(
+        "usage: {0} [options]\n"
+        "  --headless             run without a window (the default when there is no display)\n"
+        "  --fast                 headless without drawing: simulate as fast as possible\n"
+        "  --bot                  let the built-in bot play in the window\n"
+        "  --games N              games the bot plays before the program ends (default 1)\n"
+        "  --seed S               seed of the run's random generator (default 1)\n"
+        "  --frames N             stop after N frames\n"
+        "  --data-dir PATH        keep the profile and logs in PATH\n"
+        "  --screenshot PATH      write the frame given by --screenshot-frame to a PNG\n"
+        "  --screenshot-frame N   frame to capture (default 120)\n"
+        "  --help                 this text\n",
+        program);
+}
+
+}  // namespace hexfall

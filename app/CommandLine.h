@@ -1,0 +1,38 @@
+#pragma once
+// The game's command line. Parsing never exits or throws: a bad argument gives an error text
+// and the caller prints it with the usage.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hexfall {
+
+struct Options {
+    /// Run without a window; also chosen when there is no display.
+    bool headless = false;
+    /// Headless without drawing frames at all (fastest simulation).
+    bool fast = false;
+    /// Let the built-in bot play (always on headless).
+    bool bot = false;
+    int games = 1;
+    std::uint32_t seed = 1;
+    /// Stop after this many frames (0: no limit).
+    long frames = 0;
+    std::string dataDir;
+    std::string screenshotPath;
+    long screenshotFrame = 120;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    /// Empty when the command line was understood.
+    std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage(const std::string& program);
+
+}  // namespace hexfall

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace hexfall {
+namespace {
+
+TEST(CommandLineTest, OptionsTogether) {
+    ParseResult r = ParseCommandLine(
+        {"--games", "200", "--fast", "--seed", "7", "--screenshot", "a.png", "--data-dir", "/tmp/x"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.games, 200);
+    EXPECT_TRUE(r.options.fast);
+    EXPECT_TRUE(r.options.headless) << "fast implies headless";
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.screenshotPath, "a.png");
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+class CommandLineBadTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineBadTest, GarbageGivesAClearMessage) {
+    ParseResult r = ParseCommandLine(GetParam().args);
+    EXPECT_EQ(r.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineBadTest,
+    ::testing::Values(BadCase{{"--games"}, "--games needs a value"},
+                      BadCase{{"--games", "0"}, "--games: \"0\" is not a valid value"},
+                      BadCase{{"--games", "12x"}, "--games: \"12x\" is not a valid value"},
+                      BadCase{{"--seed", "-3"}, "--seed: \"-3\" is not a valid value"},
+                      BadCase{{"--frames", "99999999999999999999"},
+                              "--frames: \"99999999999999999999\" is not a valid value"},
+                      BadCase{{"--wat"}, "unknown argument \"--wat\""}));
+
+}  // namespace
+}  // namespace hexfall
