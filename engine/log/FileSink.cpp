@@ -1,0 +1,67 @@
+#include "engine/log/FileSink.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace engine {
+
+FileSink::FileSink(std::filesystem::path path) : path(std::move(path)) {
+    Open("w");
+}
+
+FileSink::~FileSink() {
+    Close();
+}
+
+void FileSink::Write(LogSeverity severity, std::string_view text) {
+    try {
+        if (file && FileWasDeleted()) Close();
+        if (!file && !Open("a")) return;
+        std::string line = fmt::format("[{0}] {1}\n", LogSeverityName(severity), text);
+        if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
+            std::fflush(file) != 0) {
+            ReportFailure("write");
+            Close();
+            return;
+        }
+        failureReported = false;
+    } catch (...) {
+    }
+}
+
+bool FileSink::Open(const char* mode) {
+    file = std::fopen(path.c_str(), mode);
+    if (!file) {
+        ReportFailure("open");
+        return false;
+    }
+    return true;
+}
+
+void FileSink::Close() {
+    if (file) std::fclose(file);
+    file = nullptr;
+}
+
+void FileSink::ReportFailure(const char* what) {
+    if (failureReported) return;
+    failureReported = true;
+    int error = errno;
+    try {
+        std::string line = fmt::format("[error] cannot {0} log file {1}: {2}\n", what,
+                                       path.string(), std::generic_category().message(error));
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    } catch (...) {
+    }
+}
+
+bool FileSink::FileWasDeleted() const {
+    struct stat info {};
+    return ::fstat(::fileno(file), &info) != 0 || info.st_nlink == 0;
+}
+
+}  // namespace engine

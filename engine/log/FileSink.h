@@ -1,0 +1,38 @@
+#pragma once
+// Appends every line to a log file (normally "log.txt" in the data folder). The file starts
+// empty each run. A file that cannot be opened or written, or that was deleted while open, is
+// reopened for appending on the next line; the first failure of a streak is reported on stderr.
+// Nothing here throws.
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/log/LogSink.h"
+
+namespace engine {
+
+class FileSink : public LogSink {
+public:
+    /// Truncates or creates `path` now.
+    explicit FileSink(std::filesystem::path path);
+    ~FileSink() override;
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    void Write(LogSeverity severity, std::string_view text) override;
+
+    bool IsOpen() const { return file != nullptr; }
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    bool Open(const char* mode);
+    void Close();
+    void ReportFailure(const char* what);
+    bool FileWasDeleted() const;
+
+    std::filesystem::path path;
+    std::FILE* file = nullptr;
+    bool failureReported = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// The machine's own files, through POSIX calls. An atomic write flushes and syncs the temporary
+// file before the rename and syncs the folder after it, so the new content survives a power cut
+// once the call has returned.
+
+#include "engine/platform/FileSystem.h"
+
+namespace engine {
+
+class LocalFileSystem : public FileSystem {
+public:
+    Result<std::string> ReadFile(const std::filesystem::path& path) override;
+    bool Exists(const std::filesystem::path& path) override;
+    Status Remove(const std::filesystem::path& path) override;
+    Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    Status WriteAtomic(const std::filesystem::path& path, std::string_view bytes) override;
+    Status CreateFolders(const std::filesystem::path& path) override;
+    Result<std::vector<std::string>> ListFolder(const std::filesystem::path& path) override;
+};
+
+}  // namespace engine
