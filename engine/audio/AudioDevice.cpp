@@ -1,0 +1,20 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <string>
+
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& mixer, bool headless) {
+    if (!headless) {
+        std::string error;
+        if (auto device = SdlAudioDevice::Open(mixer, &error)) return device;
+        Log::Warning("audio device unavailable ({0}); sound goes to the null device", error);
+    }
+    return std::make_unique<NullAudioDevice>(mixer);
+}
+
+}  // namespace engine
