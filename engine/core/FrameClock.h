@@ -17,6 +17,9 @@ public:
     long FrameCount() const { return frameCount; }
     float TimeScale() const { return timeScale; }
     void SetTimeScale(float scale) { timeScale = scale < 0.0f ? 0.0f : scale; }
+    /// Frames per second the host paces a window run to; components may ask for another.
+    int TargetFrameRate() const { return targetFrameRate; }
+    void SetTargetFrameRate(int fps) { targetFrameRate = fps > 0 ? fps : 60; }
 
     /// Starts the next frame with `unscaledSeconds` of real (or fixed) time elapsed.
     void BeginFrame(double unscaledSeconds) {
@@ -34,6 +37,7 @@ private:
     double unscaledTime = 0.0;
     long frameCount = 0;
     float timeScale = 1.0f;
+    int targetFrameRate = 60;
 };
 
 }  // namespace engine

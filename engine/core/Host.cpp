@@ -15,7 +15,9 @@ std::int64_t NowNanos() {
 }  // namespace
 
 Host::Host(HostSettings settings)
-    : settings(settings), random(settings.seed), scene(std::make_unique<Scene>(clock, random)) {}
+    : settings(settings), random(settings.seed), scene(std::make_unique<Scene>(clock, random)) {
+    clock.SetTargetFrameRate(settings.targetFrameRate);
+}
 
 Host::~Host() {
     scene.reset();
@@ -23,7 +25,7 @@ Host::~Host() {
 
 double Host::NextDeltaTime() {
     if (!settings.realTime) return settings.fixedDeltaTime;
-    const double target = 1.0 / std::max(1, settings.targetFrameRate);
+    const double target = 1.0 / std::max(1, clock.TargetFrameRate());
     std::int64_t now = NowNanos();
     if (lastFrameNanos == 0) {
         lastFrameNanos = now;

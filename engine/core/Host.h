@@ -34,8 +34,8 @@ public:
     Random& Rng() { return random; }
     const HostSettings& Settings() const { return settings; }
 
-    void SetTargetFrameRate(int fps) { settings.targetFrameRate = fps > 0 ? fps : 60; }
-    int TargetFrameRate() const { return settings.targetFrameRate; }
+    void SetTargetFrameRate(int fps) { clock.SetTargetFrameRate(fps); }
+    int TargetFrameRate() const { return clock.TargetFrameRate(); }
 
     /// One frame: input, Start, physics, Update, timed routines, LateUpdate, render,
     /// end-of-frame routines, release of destroyed objects.
