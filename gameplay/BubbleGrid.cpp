@@ -1,0 +1,216 @@
+#include "gameplay/BubbleGrid.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "framework/tweens/TweenManager.h"
+#include "gameplay/Bubble.h"
+#include "gameplay/GameBalance.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Launcher.h"
+#include "services/sound/SoundManager.h"
+
+namespace hexfall {
+
+void BubbleGrid::DeclareDependencies(Vellum::IOC::SlotList<BubbleGrid>& slots) {
+    slots.Property(&BubbleGrid::SetGameManager);
+    // SetSkinsPanel joins the list once the skins panel exists; until then it stays null.
+    slots.Property(&BubbleGrid::SetGameBalance);
+    slots.Property(&BubbleGrid::SetSoundManager);
+    slots.Property(&BubbleGrid::SetLauncher);
+}
+
+bool ColorSet::Contains(engine::Color c) const {
+    return std::find(items.begin(), items.end(), c) != items.end();
+}
+
+bool ColorSet::Add(engine::Color c) {
+    if (Contains(c)) return false;
+    items.push_back(c);
+    return true;
+}
+
+void BubbleGrid::Awake() {
+    PlaceOnField();
+}
+
+void BubbleGrid::PlaceOnField() {
+    width = static_cast<float>(columns) * bubbleSizeX;
+    height = static_cast<float>(rows) * bubbleSizeY;
+    engine::Transform& t = GetTransform();
+    engine::Vec3 p = t.Position();
+    t.SetPosition({-width / 2.0f, p.y - height / 2.0f, 0.0f});
+    if (leftWall) {
+        engine::Vec3 w = leftWall->Position();
+        leftWall->SetPosition({-width / 2.0f, w.y, w.z});
+    }
+    if (rightWall) {
+        engine::Vec3 w = rightWall->Position();
+        rightWall->SetPosition({width / 2.0f, w.y, w.z});
+    }
+}
+
+engine::Transform& BubbleGrid::Container() const {
+    return bubblesContainer ? *bubblesContainer : GetTransform();
+}
+
+int BubbleGrid::WavesCount() const {
+    return gameManager ? gameManager->WavesCount() : 1;
+}
+
+float BubbleGrid::Top() const {
+    return Container().TransformPoint({0.0f, static_cast<float>(rows) * bubbleSizeY, 0.0f}).y;
+}
+
+float BubbleGrid::Bottom() const {
+    return Container().TransformPoint({0.0f, bubbleSizeY, 0.0f}).y;
+}
+
+std::vector<Bubble*> BubbleGrid::DetachCandidates() const {
+    std::vector<Bubble*> out;
+    for (const auto& h : detachCandidates) out.push_back(h.Get());
+    return out;
+}
+
+// --- Cell model.
+
+int BubbleGrid::GetRowIndex(int index) const {
+    if (columns <= 0) return 0;
+    // Floor division: a negative index lies on a negative row, never on row 0.
+    int row = index / columns;
+    if (index < 0 && row * columns != index) --row;
+    return row;
+}
+
+bool BubbleGrid::IsSameLine(int a, int b) const {
+    return GetRowIndex(a) == GetRowIndex(b);
+}
+
+bool BubbleGrid::IsPair(int index) const {
+    int parity = ((GetRowIndex(index) % 2) + 2) % 2;
+    return pairCheck ? parity == 0 : parity == 1;
+}
+
+bool BubbleGrid::CanAddAt(int index) const {
+    if (IsPair(index)) return true;
+    if (columns <= 0) return false;
+    int column = ((index % columns) + columns) % columns;
+    return column != 0;
+}
+
+NeighborIndexes BubbleGrid::GetNeighborsIndexes(int index) const {
+    const int r = GetRowIndex(index);
+    const int left = IsPair(index) ? index : index - 1;
+    const int right = left + 1;
+    auto inRow = [&](int x) { return GetRowIndex(x) == r; };
+    NeighborIndexes n{};
+    n[0] = inRow(left) ? left - columns : NO_BUBBLE_INDEX;
+    n[1] = inRow(right) ? right - columns : NO_BUBBLE_INDEX;
+    n[2] = inRow(index - 1) ? index - 1 : NO_BUBBLE_INDEX;
+    n[3] = inRow(index + 1) ? index + 1 : NO_BUBBLE_INDEX;
+    n[4] = inRow(left) ? left + columns : NO_BUBBLE_INDEX;
+    n[5] = inRow(right) ? right + columns : NO_BUBBLE_INDEX;
+    for (int slot = 0; slot < 2; ++slot) {
+        if (n[slot] < 0 && n[slot] != NO_BUBBLE_INDEX) n[slot] = TOP_BUBBLE_INDEX;
+    }
+    return n;
+}
+
+bool BubbleGrid::HasBubbleAt(int index) const {
+    if (index == NO_BUBBLE_INDEX) return false;
+    if (index == TOP_BUBBLE_INDEX) return true;
+    if (index < 0 || static_cast<std::size_t>(index) >= bubbles.size()) return false;
+    return bubbles[static_cast<std::size_t>(index)] != nullptr;
+}
+
+Bubble* BubbleGrid::GetBubbleAt(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= bubbles.size()) return nullptr;
+    return bubbles[static_cast<std::size_t>(index)];
+}
+
+bool BubbleGrid::HasLeftNeighbor(int index) const {
+    return GetBubbleAt(index - 1) != nullptr;
+}
+
+bool BubbleGrid::HasBubblesAtRow(int row) const {
+    if (row >= rows || row < 0) return false;
+    for (int c = 0; c < columns; ++c) {
+        if (GetBubbleAt(row * columns + c)) return true;
+    }
+    return false;
+}
+
+float BubbleGrid::GetPositionX(int column, int row) const {
+    float x = static_cast<float>(column) * bubbleSizeX;
+    if (IsPair(row * columns)) x += bubbleSizeX / 2.0f;
+    return x;
+}
+
+float BubbleGrid::GetPositionY(int row) const {
+    return static_cast<float>(rows - row) * bubbleSizeY;
+}
+
+engine::Vec2 BubbleGrid::GetPosition(int index, bool world) const {
+    int row = GetRowIndex(index);
+    int column = index - row * columns;
+    engine::Vec2 local{GetPositionX(column, row), GetPositionY(row)};
+    if (!world) return local;
+    engine::Vec3 w = GetTransform().TransformPoint({local.x, local.y, 0.0f});
+    return {w.x, w.y};
+}
+
+std::vector<BubbleGrid::BubbleGroup> BubbleGrid::GetBubbleChains(int row) const {
+    std::vector<BubbleGroup> chains;
+    BubbleGroup current;
+    bool open = false;
+    for (int c = 0; c < columns; ++c) {
+        int index = row * columns + c;
+        if (GetBubbleAt(index)) {
+            if (!open) {
+                current = {index, 0};
+                open = true;
+            }
+            ++current.count;
+        } else if (open) {
+            chains.push_back(current);
+            open = false;
+        }
+    }
+    if (open) chains.push_back(current);
+    return chains;
+}
+
+// --- Field operations.
+
+engine::Vec3 BubbleGrid::DoLineTween() {
+    engine::Transform& container = Container();
+    engine::Vec3 p = container.LocalPosition();
+    container.SetLocalPosition({p.x, nextTweenPos, p.z});
+    auto* tweens = Vellum::Tweens::TweenManager::Instance();
+    if (tweens) tweens->ClearTweens(container.GetGameObject());
+    engine::Vec3 target = container.LocalPosition() + engine::Vec3{0.0f, -bubbleSizeY, 0.0f};
+    nextTweenPos = target.y;
+    if (tweens) tweens->DoLinearMoveTween(container.GetGameObject(), target, 0.25f, 0.0f, true);
+    return target;
+}
+
+void BubbleGrid::BubbleHit(bool bySameColor) {
+    OnBubbleHit.Raise(bySameColor);
+}
+
+void BubbleGrid::SetBubbleAt(int index, Bubble* bubble) {
+    if (index < 0) return;
+    auto i = static_cast<std::size_t>(index);
+    if (i >= bubbles.size()) bubbles.resize(i + 1, nullptr);
+    bubbles[i] = bubble;
+}
+
+void BubbleGrid::ResetField() {
+    pairCheck = true;
+    bubbles.clear();
+    nextTweenPos = 0.0f;
+    Container().SetLocalPosition({0.0f, 0.0f, 0.0f});
+}
+
+}  // namespace hexfall

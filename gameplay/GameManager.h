@@ -1,0 +1,155 @@
+#pragma once
+// The session controller of the play scene: home, playing, pause and game over; the counters of
+// a run (wave number = score, balls per volley, booster multiplier, the one revive); the daily
+// streak; muting while advertisements are on screen. It draws nothing: it turns commands from
+// screens, the grid, the collectors and the booster into state changes and announces each one
+// through its events.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "framework/ioc/Dependency.h"
+#include "gameplay/LevelData.h"
+
+namespace engine {
+class Animator;
+class SystemClock;
+struct LocalDateTime;
+}  // namespace engine
+
+namespace hexfall {
+
+class AdsManager;
+class AverageFpsLogger;
+class Bubble;
+class BubbleGrid;
+class BubblesCollector;
+class Launcher;
+class Profile;
+class SoundManager;
+
+class GameManager : public engine::Component {
+    VELLUM_DEPENDENCIES(GameManager, engine::Component)
+
+public:
+    enum class STATE { HOME = 0, PLAYING = 1, PAUSE = 2, GAMEOVER = 3 };
+
+    using GameManagerDelegate = engine::Event<>;
+    using BubbleDelegate = engine::Event<Bubble*>;
+
+    // Scene data.
+    std::vector<LevelData> levels;
+    int startBallsCount = 1;
+    engine::Animator* wallLeftAniamtor = nullptr;
+    engine::Animator* wallRightAniamtor = nullptr;
+    bool isDebugBuild = false;
+    /// The local calendar; the scene sets the platform's clock (tests a settable one).
+    engine::SystemClock* systemClock = nullptr;
+
+    // Injected.
+    AverageFpsLogger* avgFpsLogger = nullptr;
+    hexfall::BubblesCollector* BubblesCollector() const { return bubblesCollector; }
+    void SetBubblesCollector(hexfall::BubblesCollector* v) { bubblesCollector = v; }
+    hexfall::SoundManager* SoundManager() const { return soundManager; }
+    void SetSoundManager(hexfall::SoundManager* v) { soundManager = v; }
+    hexfall::BubbleGrid* BubbleGrid() const { return bubbleGrid; }
+    void SetBubbleGrid(hexfall::BubbleGrid* v) { bubbleGrid = v; }
+    hexfall::Launcher* Launcher() const { return launcher; }
+    void SetLauncher(hexfall::Launcher* v) { launcher = v; }
+    hexfall::Profile* Profile() const { return profile; }
+    void SetProfile(hexfall::Profile* v) { profile = v; }
+    hexfall::AdsManager* AdsManager() const { return adsManager; }
+    void SetAdsManager(hexfall::AdsManager* v) { adsManager = v; }
+
+    // Read-only properties.
+    int BallsLaunchCount() const { return ballsLaunchCount * ballsMultiplier; }
+    int WavesCount() const { return wavesCount; }
+    bool BoosterActivated() const { return ballsMultiplier > 1; }
+    STATE State() const { return state; }
+    bool IsDebugBuild() const { return isDebugBuild; }
+    bool Retried() const { return retried; }
+
+    // Events.
+    GameManagerDelegate OnRetry;
+    GameManagerDelegate OnEndOfTurn;
+    GameManagerDelegate OnGameOver;
+    GameManagerDelegate OnGameOverDisplayContinue;
+    GameManagerDelegate OnGameOverChooseContinue;
+    GameManagerDelegate OnGameOverChooseLeave;
+    GameManagerDelegate OnGameOverEnded;
+    GameManagerDelegate OnGoToHome;
+    GameManagerDelegate OnPause;
+    GameManagerDelegate OnResume;
+    GameManagerDelegate OnMultiballUpdated;
+    GameManagerDelegate OnMultiballUsed;
+    BubbleDelegate OnBubbleCollected;
+    BubbleDelegate OnBubbleDestroyed;
+    GameManagerDelegate OnConsecutiveDaysUpdated;
+    GameManagerDelegate OnLostFocus;
+    GameManagerDelegate OnReceivedFocus;
+
+    // Commands.
+    void Retry();
+    void GoToHome();
+    void Pause();
+    void Resume();
+    void EndOfTurn();
+    void GameOver();
+    void DisplayContinue();
+    void ContinueChooseContinue();
+    void ContinueChooseLeave();
+    void GameOverEnded();
+    void ActivateBooster();
+    void DeactiateBooster();
+    void UpdateBallsCount();
+    void BubbleDestroyed(Bubble* b);
+    int GetLevelScore() const;
+    void DebugSetCurrentDate(const std::string& date);
+    void CheckNewDay();
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override;
+
+private:
+    void ResetPools();
+    void SetWallsShown(bool shown);
+    void CheckAdsAvailable();
+    /// One warm-up of the rewarded-video availability (defined with the code that runs it).
+    struct AvailabilityChain;
+    void AskNextAvailability(const std::shared_ptr<AvailabilityChain>& chain);
+    void UpdateConsecutiveDays();
+    void BreakConsecutiveDays();
+    void SaveDay();
+    void SaveProfile();
+    void SetSoundAndMusic(bool active);
+
+    hexfall::BubblesCollector* bubblesCollector = nullptr;
+    hexfall::SoundManager* soundManager = nullptr;
+    hexfall::BubbleGrid* bubbleGrid = nullptr;
+    hexfall::Launcher* launcher = nullptr;
+    hexfall::Profile* profile = nullptr;
+    hexfall::AdsManager* adsManager = nullptr;
+
+    int currentLevel = 1;
+    int levelIndex = 0;
+    int ballsLaunchCount = 1;
+    int wavesCount = 1;
+    int ballsMultiplier = 1;
+    bool canPause = false;
+    STATE state = STATE::HOME;
+    bool retried = false;
+    /// Local date and time of "now" as the day check sees it (seconds since the epoch, local).
+    long long currentDate = 0;
+    bool canCheckDate = false;
+
+    std::vector<engine::ScopedSubscription> subscriptions;
+    std::vector<engine::ScopedSubscription> adsSubscriptions;
+    std::vector<std::shared_ptr<AvailabilityChain>> availabilityChains;
+};
+
+}  // namespace hexfall

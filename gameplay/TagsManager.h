@@ -1,0 +1,23 @@
+#pragma once
+// Names of the tags and physics layers the game's objects use.
+
+#include <string>
+
+namespace hexfall {
+
+class TagsManager {
+public:
+    static constexpr const char* TAG_BUBBLE = "Bubble";
+    static constexpr const char* TAG_BOMB = "Bomb";
+    static constexpr const char* TAG_WALL = "Wall";
+    static constexpr const char* LAYER_ENVIRO = "Enviro";
+    static constexpr const char* LAYER_BUBBLE = "Bubble";
+    static constexpr const char* LAYER_DESTROYED_BUBBLE = "DestroyedBubble";
+
+    /// The physics layer number of `name`; the scene registers the three layers first.
+    static int GetLayer(const std::string& name);
+    /// 1 shifted left by (the layer number of `name` AND 31).
+    static int GetLayerMask(const std::string& name);
+};
+
+}  // namespace hexfall
