@@ -1,0 +1,43 @@
+#pragma once
+// The game's bootstrapper: binds the scene's single service instances, each under the class of
+// its field, before the container injects every component of the scene.
+
+#include "framework/ioc/AbstractBootstrapper.h"
+
+namespace hexfall {
+
+class AdsManager;
+class AverageFpsLogger;
+class BubbleGrid;
+class BubblesCollector;
+class CameraScaleManager;
+class CameraScreenShaker;
+class GameBalance;
+class GameManager;
+class Launcher;
+class Profile;
+class SocialManager;
+class SoundManager;
+
+class Bootstrapper : public Vellum::IOC::AbstractBootstrapper {
+public:
+    // Scene references, in the order they are bound. The UI manager, the skins panel and the
+    // achievement registry come with the screens and skins.
+    BubblesCollector* bubblesCollector = nullptr;
+    GameManager* gameManager = nullptr;
+    BubbleGrid* grid = nullptr;
+    Profile* profile = nullptr;
+    Launcher* launcher = nullptr;
+    CameraScreenShaker* screenShake = nullptr;
+    CameraScaleManager* cameraScaleManager = nullptr;
+    AdsManager* adsManager = nullptr;
+    SocialManager* socialManager = nullptr;
+    GameBalance* gameBalance = nullptr;
+    SoundManager* soundManager = nullptr;
+    AverageFpsLogger* avgFpsLogger = nullptr;
+
+protected:
+    void Configure(Vellum::IOC::IOCContainer& container) override;
+};
+
+}  // namespace hexfall
