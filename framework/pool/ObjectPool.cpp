@@ -23,7 +23,8 @@ PoolableObject* ObjectPool::InstantiatePoolable(const PoolDescriptor& d, int ind
     copy->SetName(IOC::ShortTypeName(d.type) + " " + std::to_string(index));
     PoolableObject* pooled = nullptr;
     for (const auto& c : copy->Components()) {
-        if (std::type_index(typeid(*c)) == d.type) pooled = dynamic_cast<PoolableObject*>(c.get());
+        engine::Component& component = *c;
+        if (std::type_index(typeid(component)) == d.type) pooled = dynamic_cast<PoolableObject*>(&component);
     }
     if (!pooled) {
         engine::Log::Error("template \"{0}\" has no pooled {1}", d.templateName,
