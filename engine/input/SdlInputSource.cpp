@@ -1,0 +1,241 @@
+#include "engine/input/SdlInputSource.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <utility>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+Key KeyFromSdl(const SDL_Keysym& keysym) {
+    // The console key sits left of 1 whatever the layout prints on it.
+    if (keysym.scancode == SDL_SCANCODE_GRAVE) return Key::BackQuote;
+    SDL_Keycode sym = keysym.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (sym - SDLK_0));
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKQUOTE:
+            return Key::BackQuote;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        default:
+            return Key::Unknown;
+    }
+}
+
+/// Identifies a contact before it gets its small id: the mouse, or one finger of one device.
+struct ContactKey {
+    SDL_TouchID device = 0;
+    SDL_FingerID finger = 0;
+    bool mouse = false;
+    bool operator<(const ContactKey& o) const {
+        if (mouse != o.mouse) return mouse < o.mouse;
+        if (device != o.device) return device < o.device;
+        return finger < o.finger;
+    }
+};
+
+}  // namespace
+
+struct SdlInputSource::Impl {
+    ViewMapping mapping;
+    bool ownsEvents = false;
+    std::map<ContactKey, int> contacts;
+
+    Vec2 ToView(Vec2 windowPoint, Uint32 windowId) const {
+        if (mapping) return mapping(windowPoint);
+        int w = 0, h = 0;
+        if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
+        return {windowPoint.x, static_cast<float>(h) - windowPoint.y};
+    }
+
+    Vec2 FingerToWindow(const SDL_TouchFingerEvent& f) const {
+        int w = 1, h = 1;
+        if (SDL_Window* window = SDL_GetWindowFromID(f.windowID)) {
+            SDL_GetWindowSize(window, &w, &h);
+        } else if (SDL_Window* focus = SDL_GetMouseFocus()) {
+            SDL_GetWindowSize(focus, &w, &h);
+        }
+        return {f.x * static_cast<float>(w), f.y * static_cast<float>(h)};
+    }
+
+    /// The lowest id no contact holds, so the mouse is 0 on a desktop.
+    int Allocate(const ContactKey& key) {
+        int id = 0;
+        for (bool taken = true; taken; ++id) {
+            taken = false;
+            for (const auto& [k, v] : contacts) taken = taken || v == id;
+            if (!taken) break;
+        }
+        contacts[key] = id;
+        return id;
+    }
+    int Lookup(const ContactKey& key) const {
+        auto it = contacts.find(key);
+        return it == contacts.end() ? -1 : it->second;
+    }
+
+    void Translate(const SDL_Event& ev, std::vector<InputEvent>& out);
+};
+
+void SdlInputSource::Impl::Translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
+    ContactKey mouseKey;
+    mouseKey.mouse = true;
+    switch (ev.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touch screens also send mouse copies of their fingers; the fingers are read directly.
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
+            Vec2 p = ToView({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)},
+                            ev.button.windowID);
+            if (ev.type == SDL_MOUSEBUTTONDOWN) {
+                int id = Lookup(mouseKey);
+                if (id < 0) id = Allocate(mouseKey);
+                out.push_back(InputEvent::Pointer(InputEventType::PointerDown, id, p));
+            } else {
+                int id = Lookup(mouseKey);
+                if (id < 0) return;
+                contacts.erase(mouseKey);
+                out.push_back(InputEvent::Pointer(InputEventType::PointerUp, id, p));
+            }
+            return;
+        }
+        case SDL_MOUSEMOTION: {
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+            Vec2 p = ToView({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)},
+                            ev.motion.windowID);
+            int id = Lookup(mouseKey);
+            if (id >= 0) {
+                out.push_back(InputEvent::Pointer(InputEventType::PointerMove, id, p));
+            } else {
+                out.push_back(InputEvent::Pointer(InputEventType::Hover, 0, p));
+            }
+            return;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            ContactKey key{ev.tfinger.touchId, ev.tfinger.fingerId, false};
+            Vec2 p = ToView(FingerToWindow(ev.tfinger), ev.tfinger.windowID);
+            int id = Lookup(key);
+            if (ev.type == SDL_FINGERDOWN) {
+                if (id < 0) id = Allocate(key);
+                out.push_back(InputEvent::Pointer(InputEventType::PointerDown, id, p));
+            } else if (id >= 0 && ev.type == SDL_FINGERMOTION) {
+                out.push_back(InputEvent::Pointer(InputEventType::PointerMove, id, p));
+            } else if (id >= 0) {
+                contacts.erase(key);
+                out.push_back(InputEvent::Pointer(InputEventType::PointerUp, id, p));
+            }
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (ev.key.repeat) return;
+            Key key = KeyFromSdl(ev.key.keysym);
+            if (key == Key::Unknown) return;
+            out.push_back(InputEvent::ForKey(
+                ev.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp, key));
+            return;
+        }
+        case SDL_TEXTINPUT:
+            out.push_back(InputEvent::ForText(ev.text.text));
+            return;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            out.push_back(InputEvent::Of(InputEventType::Quit));
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.push_back(InputEvent::Of(InputEventType::Paused));
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.push_back(InputEvent::Of(InputEventType::Resumed));
+            return;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out.push_back(InputEvent::Of(InputEventType::FocusGained));
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Held buttons are cancelled by the input system; their ids are free again.
+                    contacts.clear();
+                    out.push_back(InputEvent::Of(InputEventType::FocusLost));
+                    return;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    out.push_back(InputEvent::Of(InputEventType::Paused));
+                    return;
+                case SDL_WINDOWEVENT_RESTORED:
+                    out.push_back(InputEvent::Of(InputEventType::Resumed));
+                    return;
+                default:
+                    return;
+            }
+        default:
+            return;
+    }
+}
+
+SdlInputSource::SdlInputSource(ViewMapping mapping) : impl(std::make_unique<Impl>()) {
+    impl->mapping = std::move(mapping);
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+            Log::Error("input: SDL events unavailable: {0}", SDL_GetError());
+        } else {
+            impl->ownsEvents = true;
+        }
+    }
+}
+
+SdlInputSource::~SdlInputSource() {
+    if (impl->ownsEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void SdlInputSource::SetViewMapping(ViewMapping mapping) {
+    impl->mapping = std::move(mapping);
+}
+
+void SdlInputSource::Poll(std::vector<InputEvent>& out) {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) impl->Translate(ev, out);
+}
+
+void SdlInputSource::SetTextInputActive(bool active) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (active) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+}  // namespace engine

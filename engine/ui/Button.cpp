@@ -1,0 +1,15 @@
+#include "engine/ui/Button.h"
+
+namespace engine::ui {
+
+void Button::OnPointerClick(const PointerEvent& event) {
+    (void)event;
+    Press();
+}
+
+void Button::Press() {
+    if (!IsInteractable()) return;
+    OnClick.Raise();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,21 @@
+#pragma once
+// A pressable control: a press and a release over the same button is a click, raised as OnClick
+// while the button is interactable. A release elsewhere, or a press that began elsewhere, is no
+// click.
+
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+class Button : public Selectable {
+public:
+    /// Raised during the input stage of the frame, before any Update.
+    Event<> OnClick;
+
+    void OnPointerClick(const PointerEvent& event) override;
+    /// Raises OnClick as a click would, when interactable (for keyboard shortcuts and bots).
+    void Press();
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,136 @@
+#pragma once
+// Runs the UI of a scene. In the input stage of every frame it lays the canvases out, finds the
+// topmost graphic under the primary pointer and dispatches presses, releases and clicks to the
+// nearest pointer handler above it, and feeds keys and text to the focused input field. When
+// drawing, it lays out again and draws every canvas after the world, in sorting order, each tree
+// depth-first in sibling order, so later siblings cover earlier ones; hit tests read the same
+// order backwards.
+//
+// Drawing goes through the render system's overlay stage when the scene has one; without it
+// the UI still lays out, hits and records its draw list, which is what logic tests read.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/TextStyle.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace engine {
+class Component;
+class GameObject;
+class InputSystem;
+class RenderSystem;
+class Renderer;
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+class InputField;
+
+class UISystem : public SceneSystem {
+public:
+    explicit UISystem(Scene& scene);
+    ~UISystem() override;
+
+    /// Draws and measures text through `renderer` (not owned; null for none). Its content size
+    /// becomes the screen size.
+    void SetRenderer(Renderer* renderer);
+    Renderer* GetRenderer() const { return renderer; }
+    /// Screen size in pixels when there is no renderer.
+    void SetScreenSize(Vec2 size) { screenSize = size; }
+    Vec2 ScreenSize() const;
+    /// The input read for pointer and keys; by default the scene's input system.
+    void SetInput(InputSystem* input) { explicitInput = input; }
+
+    /// Draws in the render system's overlay stage from now on (over the world, before the frame
+    /// is presented) and measures text with its renderer. Done on the first frame by itself when
+    /// the scene has a render system; call it to choose the overlay order.
+    void AttachTo(RenderSystem& renderSystem, int overlayOrder = 0);
+    bool Attached() const { return attached; }
+
+    void PollInput() override;
+    /// Without a render system: records the draw list (and draws when a renderer was given).
+    void Render() override;
+    /// Lays out, records the draw list and sends it to the renderer (if any).
+    void DrawOverlay();
+
+    /// Lays every canvas out now: fits root canvases to the screen, moves elements after their
+    /// parents' rectangles and runs the layout groups, from the roots down.
+    void ForceUpdateCanvases();
+
+    /// Whether a raycast-target graphic of an active canvas lies under the primary pointer.
+    bool IsPointerOverUI() const;
+    bool IsPointerOverUI(Vec2 screenPoint) const;
+    /// Raycast targets under a screen point, topmost first.
+    std::vector<Graphic*> RaycastAll(Vec2 screenPoint) const;
+
+    /// Canvases announce themselves when enabled and leave when disabled.
+    void RegisterCanvas(Canvas& canvas);
+    void UnregisterCanvas(Canvas& canvas);
+
+    InputField* FocusedField() const;
+    /// Moves the keyboard focus (null clears it) and turns text entry on or off to match.
+    void SetFocus(InputField* field);
+
+    /// What the last layout-and-draw recorded.
+    const UIDrawList& DrawList() const { return drawList; }
+    /// Lays out and records the draw list without drawing.
+    const UIDrawList& BuildDrawList();
+
+    /// Text size in the units of `view` (local → screen); estimated when there is no renderer.
+    TextMetrics MeasureText(std::string_view text, const TextStyle& style, const Affine2& view);
+    /// A font-free guess: 0.55 em per character, 1.2 em per line, wrapping by characters.
+    static TextMetrics EstimateText(std::string_view text, const TextStyle& style);
+    /// Map from a UI element's local space to screen pixels.
+    static Affine2 LocalToScreen(const Transform& transform);
+
+private:
+    struct Entry {
+        Graphic* graphic = nullptr;
+        InputField* caretOf = nullptr;
+        bool blocksRaycasts = true;
+    };
+    struct GroupEffect {
+        float alpha = 1.0f;
+        bool blocksRaycasts = true;
+    };
+    std::vector<Canvas*> Layers() const;
+    /// Every drawn element in drawing order; call inside a pass.
+    void Collect(std::vector<Entry>& out) const;
+    void CollectFrom(GameObject& object, const Canvas& layer, GroupEffect effect,
+                     std::vector<Entry>& out) const;
+    void LayoutPass();
+    void LayoutFrom(GameObject& object);
+    static std::vector<Graphic*> Hits(const std::vector<Entry>& entries, Vec2 point);
+    PointerHandler* HandlerFor(Graphic* hit, Component** owner) const;
+    InputSystem* Input() const;
+    void DispatchPointer(InputSystem& input, Graphic* hit);
+    void Submit();
+    void AttachIfPossible();
+
+    Scene& scene;
+    Renderer* renderer = nullptr;
+    InputSystem* explicitInput = nullptr;
+    Vec2 screenSize{1080.0f, 1920.0f};
+    bool attached = false;
+    /// Expires with this system, so an overlay left behind in the render system does nothing.
+    std::shared_ptr<char> alive = std::make_shared<char>();
+
+    std::vector<Handle<Canvas>> canvases;
+    std::vector<Entry> entries;
+    Handle<Component> pressed;
+    PointerEvent pressEvent;
+    Handle<Component> focused;
+    UIDrawList drawList;
+};
+
+}  // namespace engine::ui
