@@ -1,0 +1,222 @@
+#include "services/ads/AdsManager.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/platform/NetworkReachability.h"
+#include "engine/platform/Platform.h"
+#include "services/publishing/DizedavedaVEV.h"
+#include "services/publishing/Listener.h"
+
+namespace hexfall {
+
+using DizedavedaVEV::AdAvailableStatus;
+using DizedavedaVEV::AdType;
+using Vellum::EnumExtensions;
+
+AdsManager::~AdsManager() {
+    Detach();
+}
+
+std::string AdsManager::LocationText(LocationList location) {
+    return EnumExtensions::GetDescription(location);
+}
+
+void AdsManager::Awake() {
+    if (!DizedavedaVEV::DizedavedaVEV::Instance()) {
+        DizedavedaVEV::DizedavedaVEV::SetScreenSettings(platform ? platform->screen : nullptr);
+        attached = true;
+        sdk = DizedavedaVEV::DizedavedaVEV::CreateInstance(
+            gameKey, GAME_VERSION, DizedavedaVEV::GameLanguage::ENGLISH, testMode, this);
+    }
+    locationList = {LocationList::in_game_banner, LocationList::continue_iv,
+                    LocationList::continue_interstitial, LocationList::unlock_theme_iv,
+                    LocationList::unlock_ball_iv};
+}
+
+void AdsManager::Update() {
+    if (sdk) sdk->Update();
+}
+
+void AdsManager::OnDestroy() {
+    Detach();
+}
+
+void AdsManager::Detach() {
+    // The bridge outlives this component: results that arrive later must not reach it.
+    if (!attached) return;
+    attached = false;
+    if (DizedavedaVEV::Listener::GetListener() == this)
+        DizedavedaVEV::Listener::SetListener(nullptr);
+    DizedavedaVEV::DizedavedaVEV::SetScreenSettings(nullptr);
+}
+
+void AdsManager::OnApplicationPause(bool paused) {
+    if (!sdk) return;
+    if (paused)
+        sdk->Pause();
+    else
+        sdk->Resume();
+}
+
+bool AdsManager::CheckReady() const {
+    if (sdkReady && sdk) return true;
+    engine::Log::Debug("ads sdk not initialized");
+    return false;
+}
+
+std::optional<AdsManager::LocationList> AdsManager::FindLocation(
+    const std::string& location) const {
+    for (LocationList candidate : locationList) {
+        if (LocationText(candidate) == location) return candidate;
+    }
+    return std::nullopt;
+}
+
+void AdsManager::ShowBanner(LocationList location) {
+    if (!CheckReady()) return;
+    sdk->ShowBanner(LocationText(location), 0, 0, DizedavedaVEV::AdAlign::BOTTOM_CENTER);
+}
+
+void AdsManager::HideBanner() {
+    if (!CheckReady()) return;
+    sdk->HideBanner();
+}
+
+void AdsManager::ShowIV(LocationList location, const std::string& ivID) {
+    pendingIVId = ivID;
+    OnAdsRewardRequest.Raise(location, ivID);
+    if (!CheckReady()) return;
+    sdk->ShowIncentivizedAd(LocationText(location));
+}
+
+void AdsManager::ShowInterstitial(LocationList location) {
+    if (!CheckReady()) return;
+    sdk->ShowInterstitial(LocationText(location));
+}
+
+void AdsManager::ShowMoreGames() {
+    if (!CheckReady()) return;
+    sdk->ShowMoreFreeGames();
+}
+
+void AdsManager::CheckAdAvailable(LocationList location) {
+    if (!CheckReady()) return;
+    locationToStatus.try_emplace(location, AdAvailableStatus::NOT_AVAILABLE);
+    engine::Log::Debug("CheckAdAvailable {0}", LocationText(location));
+    sdk->CheckIncentivizedAdAvailable(LocationText(location));
+}
+
+void AdsManager::CheckInternetConnection(LocationList location,
+                                         const CheckInternetConnectionDelegate& del) {
+    auto answer = [&del](bool hasConnection) {
+        if (del) del(hasConnection);
+    };
+    if (!CheckReady()) return answer(false);
+    if (debugDeactivateInternetConnection == DEBUG_STATE::NO_INTERNET) return answer(false);
+    if (debugDeactivateInternetConnection == DEBUG_STATE::FORCE_INTERNET) return answer(true);
+
+    engine::NetworkReachability* network = platform ? platform->network : nullptr;
+    if (!network) {
+        engine::Log::Debug("no network reachability service");
+        return answer(false);
+    }
+    engine::Reachability reachability = network->Current();
+    engine::Log::Debug("{0}", engine::ReachabilityName(reachability));
+    if (reachability == engine::Reachability::NotReachable) return answer(false);
+
+    auto found = locationToStatus.find(location);
+    AdAvailableStatus status =
+        found == locationToStatus.end() ? AdAvailableStatus::NOT_AVAILABLE : found->second;
+    engine::Log::Debug("locationToStatus[{0}] = {1}", LocationText(location),
+                       EnumExtensions::GetDescription(status));
+    answer(status == AdAvailableStatus::AVAILABLE);
+}
+
+void AdsManager::DebugDeactivateInternetConnection(DEBUG_STATE value) {
+    debugDeactivateInternetConnection = value;
+}
+
+void AdsManager::SDKReady() {
+    engine::Log::Debug("SDKReady");
+    sdkReady = true;
+    OnReady.Raise();
+}
+
+void AdsManager::AdWillDisplay(const std::string& location, AdType adType) {
+    engine::Log::Debug("AdWillDisplay location : {0}", location);
+    OnAdsWillDisplay.Raise(location, adType);
+}
+
+void AdsManager::AdWillNotDisplay(const std::string& location,
+                                  DizedavedaVEV::AdNotDisplayReason reason, AdType adType) {
+    (void)reason;
+    engine::Log::Debug("AdWillNotDisplay location : {0}", location);
+    OnAdsWillNotDisplay.Raise(location, adType);
+    // Only a refused rewarded video ends the pending request: a banner or interstitial refused
+    // meanwhile must not cancel a video that is still on its way.
+    if (adType != AdType::INCENTIVIZED) return;
+    for (LocationList placement : locationList) {
+        if (LocationText(placement) != location || pendingIVId.empty()) continue;
+        std::string ivID = std::move(pendingIVId);
+        pendingIVId.clear();
+        OnAdsRewardNotReceived.Raise(placement, ivID);
+    }
+}
+
+void AdsManager::AdWasClosed(const std::string& location, AdType adType) {
+    engine::Log::Debug("AdWasClosed location : {0}", location);
+    OnAdsClosedDisplay.Raise(location, adType);
+    if (adType != AdType::INCENTIVIZED) return;
+    std::optional<LocationList> placement = FindLocation(location);
+    if (!placement) return;
+    auto delivered = std::find(distributedRewards.begin(), distributedRewards.end(), *placement);
+    if (delivered != distributedRewards.end()) {
+        distributedRewards.erase(delivered);
+        return;
+    }
+    std::string ivID = std::move(pendingIVId);
+    pendingIVId.clear();
+    OnAdsRewardNotReceived.Raise(*placement, ivID);
+}
+
+void AdsManager::AdReward(const std::string& location) {
+    engine::Log::Debug("AdReward location : {0}", location);
+    std::optional<LocationList> placement = FindLocation(location);
+    if (!placement) return;
+    distributedRewards.push_back(*placement);
+    std::string ivID = std::move(pendingIVId);
+    pendingIVId.clear();
+    OnAdsRewardReceived.Raise(*placement, ivID);
+}
+
+void AdsManager::BannerWillExpand() {
+    engine::Log::Debug("BannerWillExpand");
+    OnBannerExpanded.Raise();
+}
+
+void AdsManager::BannerWasMinimized() {
+    engine::Log::Debug("BannerWasMinimized");
+    OnBannerMinimized.Raise();
+}
+
+void AdsManager::ReceivedAdAvailableStatus(const std::string& location, AdAvailableStatus status) {
+    engine::Log::Debug("ReceivedAdAvailableStatus location : {0} status : {1}", location,
+                       EnumExtensions::GetDescription(status));
+    if (std::optional<LocationList> placement = FindLocation(location))
+        locationToStatus[*placement] = status;
+    OnAdsAvailableStatusChanged.Raise();
+}
+
+void AdsManager::MoreFreeGamesStatusChanged(DizedavedaVEV::MoreFreeGamesStatus status) {
+    engine::Log::Debug("MoreFreeGamesStatusChanged status : {0}",
+                       EnumExtensions::GetDescription(status));
+    OnMoreFreeGamesStatusChanged.Raise(status);
+}
+
+void AdsManager::OnError(DizedavedaVEV::SDKErrorCode errorCode, const std::string& errorMessage) {
+    engine::Log::Warning("OnError errorCode : {0} errorMessage: {1}",
+                         EnumExtensions::GetDescription(errorCode), errorMessage);
+}
+
+}  // namespace hexfall

@@ -1,0 +1,167 @@
+#include "services/social/GameServicesStore.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/log/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/FileSystem.h"
+
+namespace hexfall {
+
+namespace {
+
+constexpr int FORMAT = 1;
+constexpr int MAX_KEPT_FILES = 100;
+
+using nlohmann::json;
+
+engine::Status Invalid(const std::string& what) {
+    return engine::Status::Failure(what);
+}
+
+}  // namespace
+
+GameServicesStore::GameServicesStore(engine::FileSystem& files, engine::DataFolder& folder)
+    : files(files), folder(folder), fullPath(folder.Root() / FILE_NAME) {}
+
+GameServicesStore::LoadResult GameServicesStore::Load() {
+    LoadResult result;
+    content = Content();
+    files.DiscardInterruptedWrite(fullPath);
+    if (!files.Exists(fullPath)) {
+        result.outcome = LoadOutcome::NEW_STORE;
+        return result;
+    }
+    engine::Result<std::string> text = files.ReadFile(fullPath);
+    engine::Status parsed = text ? Parse(text.Value()) : engine::Status::Failure(text.Error());
+    if (parsed) {
+        result.outcome = LoadOutcome::LOADED;
+        return result;
+    }
+
+    result.outcome = LoadOutcome::REPLACED;
+    result.error = parsed.Error();
+    engine::Log::Error("game services: cannot read {0}: {1}", fullPath.string(), result.error);
+    result.keptAs = KeepAside();
+    if (!result.keptAs.empty())
+        engine::Log::Warning("game services: kept the unreadable store as {0}; starting afresh",
+                             result.keptAs.string());
+    if (engine::Status saved = Save(); !saved)
+        engine::Log::Error("game services: cannot write a fresh store: {0}", saved.Error());
+    return result;
+}
+
+std::filesystem::path GameServicesStore::KeepAside() {
+    for (int n = 1; n <= MAX_KEPT_FILES; ++n) {
+        std::filesystem::path candidate = fullPath;
+        candidate += CORRUPT_SUFFIX + std::to_string(n);
+        if (files.Exists(candidate)) continue;
+        engine::Status moved = files.Rename(fullPath, candidate);
+        if (moved) return candidate;
+        engine::Log::Error("game services: cannot keep the unreadable store aside: {0}",
+                           moved.Error());
+        return {};
+    }
+    engine::Log::Error("game services: cannot keep the unreadable store aside: {0} names are taken",
+                       MAX_KEPT_FILES);
+    return {};
+}
+
+engine::Status GameServicesStore::Save() {
+    if (engine::Status ready = folder.Ensure(); !ready) return ready;
+    return files.WriteAtomic(fullPath, Serialize());
+}
+
+void GameServicesStore::AddScore(const std::string& leaderboardId, std::int64_t score) {
+    std::vector<std::int64_t>& scores = content.leaderboards[leaderboardId];
+    scores.insert(std::upper_bound(scores.begin(), scores.end(), score, std::greater<>()), score);
+    if (scores.size() > MAX_SCORES) scores.resize(MAX_SCORES);
+}
+
+std::vector<std::int64_t> GameServicesStore::Scores(const std::string& leaderboardId) const {
+    auto found = content.leaderboards.find(leaderboardId);
+    return found == content.leaderboards.end() ? std::vector<std::int64_t>() : found->second;
+}
+
+void GameServicesStore::ReportProgress(const std::string& achievementId, double percent) {
+    if (std::isnan(percent)) percent = 0.0;
+    percent = std::clamp(percent, 0.0, COMPLETE);
+    AchievementState& state = content.achievements[achievementId];
+    state.progress = std::max(state.progress, percent);
+    if (state.progress >= COMPLETE) state.unlocked = true;
+}
+
+GameServicesStore::AchievementState GameServicesStore::Achievement(
+    const std::string& achievementId) const {
+    auto found = content.achievements.find(achievementId);
+    return found == content.achievements.end() ? AchievementState() : found->second;
+}
+
+std::string GameServicesStore::Serialize() const {
+    json root = json::object();
+    root["format"] = FORMAT;
+    json boards = json::object();
+    for (const auto& [id, scores] : content.leaderboards) boards[id] = scores;
+    root["leaderboards"] = std::move(boards);
+    json unlocks = json::object();
+    for (const auto& [id, state] : content.achievements)
+        unlocks[id] = {{"progress", state.progress}, {"unlocked", state.unlocked}};
+    root["achievements"] = std::move(unlocks);
+    return root.dump(2) + "\n";
+}
+
+engine::Status GameServicesStore::Parse(const std::string& text) {
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) return Invalid("not valid JSON");
+    if (!root.is_object()) return Invalid("the top level is not an object");
+    if (!root.contains("format") || !root["format"].is_number_integer() || root["format"] != FORMAT)
+        return Invalid(fmt::format("unknown format (expected \"format\": {0})", FORMAT));
+
+    std::map<std::string, std::vector<std::int64_t>> newBoards;
+    if (root.contains("leaderboards")) {
+        const json& boards = root["leaderboards"];
+        if (!boards.is_object()) return Invalid("\"leaderboards\" is not an object");
+        for (const auto& [id, scores] : boards.items()) {
+            if (!scores.is_array())
+                return Invalid(fmt::format("leaderboard \"{0}\" is not a list", id));
+            std::vector<std::int64_t>& kept = newBoards[id];
+            for (const json& score : scores) {
+                if (!score.is_number_integer())
+                    return Invalid(fmt::format("leaderboard \"{0}\" holds a non-integer", id));
+                kept.push_back(score.get<std::int64_t>());
+            }
+            std::sort(kept.begin(), kept.end(), std::greater<>());
+            if (kept.size() > MAX_SCORES) kept.resize(MAX_SCORES);
+        }
+    }
+
+    std::map<std::string, AchievementState> newAchievements;
+    if (root.contains("achievements")) {
+        const json& unlocks = root["achievements"];
+        if (!unlocks.is_object()) return Invalid("\"achievements\" is not an object");
+        for (const auto& [id, entry] : unlocks.items()) {
+            if (!entry.is_object() || !entry.contains("progress") || !entry["progress"].is_number())
+                return Invalid(fmt::format("achievement \"{0}\" has no progress", id));
+            double progress = entry["progress"].get<double>();
+            if (!std::isfinite(progress) || progress < 0.0 || progress > COMPLETE)
+                return Invalid(fmt::format("achievement \"{0}\" has progress {1}", id, progress));
+            AchievementState state;
+            state.progress = progress;
+            // Unlocking follows from the progress; the stored flag is only for people reading
+            // the file.
+            state.unlocked = progress >= COMPLETE;
+            newAchievements[id] = state;
+        }
+    }
+
+    content.leaderboards = std::move(newBoards);
+    content.achievements = std::move(newAchievements);
+    return engine::Status::Ok();
+}
+
+}  // namespace hexfall

@@ -1,0 +1,92 @@
+#pragma once
+// What the local game-services stand-in remembers between runs: for each leaderboard the best
+// scores reported to it, and for each achievement its progress (unlocked at 100 %). It lives in
+// one JSON file, "game_services.json" in the data folder, rewritten whole and atomically after
+// each change. A file that cannot be read is reported, kept aside under a new name
+// ("game_services.json.corrupt-<n>") and replaced by a fresh store.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/Result.h"
+
+namespace engine {
+class DataFolder;
+class FileSystem;
+}  // namespace engine
+
+namespace hexfall {
+
+class GameServicesStore {
+public:
+    static constexpr const char* FILE_NAME = "game_services.json";
+    /// Followed by a number in the names unreadable files are kept under.
+    static constexpr const char* CORRUPT_SUFFIX = ".corrupt-";
+    /// Scores kept per leaderboard.
+    static constexpr std::size_t MAX_SCORES = 10;
+    /// Progress, in percent, at which an achievement is unlocked.
+    static constexpr double COMPLETE = 100.0;
+
+    enum class LoadOutcome {
+        LOADED,     ///< the file was read
+        NEW_STORE,  ///< there was no file yet
+        REPLACED,   ///< the file was unreadable: kept aside (when possible) and started afresh
+    };
+    struct LoadResult {
+        LoadOutcome outcome = LoadOutcome::NEW_STORE;
+        std::string error;             ///< why the file was unreadable
+        std::filesystem::path keptAs;  ///< where it went; empty when it could not be moved
+    };
+
+    struct AchievementState {
+        double progress = 0.0;  ///< percent, 0 to 100
+        bool unlocked = false;
+    };
+
+    /// `files` and `folder` must outlive the store.
+    GameServicesStore(engine::FileSystem& files, engine::DataFolder& folder);
+
+    LoadResult Load();
+    engine::Status Save();
+
+    /// Adds a score to a leaderboard, keeping its MAX_SCORES best, best first.
+    void AddScore(const std::string& leaderboardId, std::int64_t score);
+    /// Best first; empty for a leaderboard without scores.
+    std::vector<std::int64_t> Scores(const std::string& leaderboardId) const;
+    /// Raises an achievement's progress (clamped to 0..100; it never goes down) and unlocks it
+    /// at 100. A NaN counts as 0.
+    void ReportProgress(const std::string& achievementId, double percent);
+    /// Progress 0 and locked for an achievement never reported.
+    AchievementState Achievement(const std::string& achievementId) const;
+
+    /// Everything the file holds.
+    struct Content {
+        std::map<std::string, std::vector<std::int64_t>> leaderboards;
+        std::map<std::string, AchievementState> achievements;
+    };
+    const Content& GetContent() const { return content; }
+    /// Puts back an earlier content (a change whose save failed is undone this way).
+    void SetContent(Content value) { content = std::move(value); }
+    const std::filesystem::path& FullPath() const { return fullPath; }
+
+    /// The file's text for the current content.
+    std::string Serialize() const;
+    /// Replaces the content from a file's text; on failure the content is left unchanged and
+    /// the error says what is wrong.
+    engine::Status Parse(const std::string& text);
+
+private:
+    std::filesystem::path KeepAside();
+
+    engine::FileSystem& files;
+    engine::DataFolder& folder;
+    std::filesystem::path fullPath;
+    Content content;
+};
+
+}  // namespace hexfall
