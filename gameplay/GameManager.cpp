@@ -19,11 +19,18 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/sound/SoundManager.h"
+#include "debug/AverageFpsCounter.h"
 #include "debug/AverageFpsLogger.h"
 
 namespace hexfall {
 
 using DizedavedaVEV::AdType;
+
+/// The locations still to ask, and the handler waiting for the current answer.
+struct GameManager::AvailabilityChain {
+    std::vector<AdsManager::LocationList> remaining;
+    engine::Subscription handler;
+};
 
 void GameManager::DeclareDependencies(Vellum::IOC::SlotList<GameManager>& slots) {
     slots.Property(&GameManager::SetBubblesCollector);
@@ -180,9 +187,15 @@ void GameManager::ContinueChooseLeave() {
     float averageFps = 0.0f;
     if (avgFpsLogger) {
         avgFpsLogger->StopSession();
-        averageFps = avgFpsLogger->AverageFps();
+        if (AverageFpsCounter* counter = avgFpsLogger->AverageFpsCounter())
+            averageFps = counter->AvgFPS();
     }
-    AnalyticsManager::EndGameSession(wavesCount, averageFps);
+    // Analytics is outside the game: a failure there never holds up the end of the game.
+    try {
+        AnalyticsManager::EndGameSession(wavesCount, averageFps);
+    } catch (const std::exception& e) {
+        engine::Log::Warning("analytics: {0}", e.what());
+    }
     OnGameOverChooseLeave.Raise();
 }
 
@@ -287,12 +300,6 @@ void GameManager::DebugSetCurrentDate(const std::string& date) {
     engine::Log::Debug("Set current date {0}", parsed->ToString());
     CheckNewDay();
 }
-
-/// The locations still to ask, and the handler waiting for the current answer.
-struct GameManager::AvailabilityChain {
-    std::vector<AdsManager::LocationList> remaining;
-    engine::Subscription handler;
-};
 
 void GameManager::CheckAdsAvailable() {
     Vellum::Delayable::StartWithDelay(

@@ -11,8 +11,9 @@ void Animator::Awake() {
 }
 
 void Animator::CaptureRestPose() {
-    restScale = GetTransform().LocalScale();
-    restPosition = GetTransform().LocalPosition();
+    Transform& t = motionTarget ? *motionTarget : GetTransform();
+    restScale = t.LocalScale();
+    restPosition = t.LocalPosition();
     restCaptured = true;
 }
 
@@ -25,6 +26,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
     for (const auto& [name, kind] : controller->Parameters()) {
         (kind == AnimatorParameterKind::Bool ? bools : triggers)[name] = false;
     }
+    if (!restCaptured) CaptureRestPose();
     Enter(controller->DefaultState());
     Apply();
 }
@@ -117,7 +119,7 @@ void Animator::Apply() {
     if (!clip) return;
     float t = stateTime;
     if (clip->loop && clip->duration > 0.0f) t = std::fmod(t, clip->duration);
-    Transform& tr = GetTransform();
+    Transform& tr = motionTarget ? *motionTarget : GetTransform();
     if (!clip->scale.Empty()) {
         float s = Sample(clip->scale, t, clip->ease);
         tr.SetLocalScale({restScale.x * s, restScale.y * s, restScale.z * s});

@@ -34,6 +34,9 @@ public:
 
     /// Animate with unscaled time, for panels that move while the game is paused.
     bool useUnscaledTime = true;
+    /// The transform scale and offset curves move; the animator's own when null. A child lets
+    /// the object itself be placed by game code while its visuals animate.
+    Transform* motionTarget = nullptr;
     std::function<void(float)> opacityTarget;
     std::function<void(Color)> colorTarget;
 

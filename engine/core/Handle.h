@@ -37,7 +37,10 @@ class Handle {
 public:
     Handle() = default;
     Handle(T* target) : ptr(target) {  // NOLINT: implicit from a pointer, like a weak reference
-        if (target) life = static_cast<const Object*>(target)->life;
+        if (target) {
+            object = static_cast<const Object*>(target);
+            life = object->life;
+        }
     }
 
     /// The target, or null once it has been released.
@@ -45,7 +48,7 @@ public:
     /// The target, or null once destruction was asked for (even before the release).
     T* GetLive() const {
         T* p = Get();
-        return p && !static_cast<const Object*>(p)->IsDestroyed() ? p : nullptr;
+        return p && !object->IsDestroyed() ? p : nullptr;
     }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -55,6 +58,7 @@ public:
 private:
     std::weak_ptr<detail::Life> life;
     T* ptr = nullptr;
+    const Object* object = nullptr;  // the same target, seen as an Object
 };
 
 }  // namespace engine

@@ -1,0 +1,101 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Host.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/log/FileSink.h"
+#include "engine/log/Log.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UISystem.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/JsonLinesAnalyticsSink.h"
+
+namespace hexfall {
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
+
+int GameApp::Run(const SceneBuilder& build) {
+    if (!options.headless && !HasDisplay()) {
+        engine::Log::Debug("no display: running headless with the bot");
+        options.headless = true;
+    }
+    if (options.headless) options.bot = true;
+
+    std::optional<std::filesystem::path> dataDir;
+    if (!options.dataDir.empty()) dataDir = options.dataDir;
+    auto created = engine::DesktopPlatform::Create(dataDir);
+    if (!created) {
+        engine::Log::Error("cannot set up the data folder: {0}", created.Error());
+        return 1;
+    }
+    std::unique_ptr<engine::DesktopPlatform> desktop = std::move(created).Value();
+    engine::Platform platform = desktop->View();
+
+    engine::ScopedLogSink fileLog;
+    if (auto logPath = platform.dataFolder->Resolve("log.txt"))
+        fileLog = engine::ScopedLogSink(std::make_shared<engine::FileSink>(logPath.Value()));
+
+    engine::HostSettings hostSettings;
+    hostSettings.seed = options.seed;
+    hostSettings.realTime = !options.headless;
+    engine::Host host(hostSettings);
+    engine::Scene& scene = host.GetScene();
+
+    const bool rendering = !options.fast;
+    std::unique_ptr<engine::InputSource> source;
+    if (options.headless)
+        source = std::make_unique<engine::ScriptedInputSource>();
+    else
+        source = std::make_unique<engine::SdlInputSource>();
+    auto& input = scene.AddSystem<engine::InputSystem>(std::move(source));
+    auto quitSub = input.OnQuit.Subscribe([&] { host.RequestQuit(); });
+    auto focusSub = input.OnFocusChanged.Subscribe([&](bool f) { host.SetApplicationFocus(f); });
+    auto pauseSub = input.OnPauseChanged.Subscribe([&](bool p) { host.SetApplicationPause(p); });
+    scene.AddSystem<engine::PhysicsSystem>(engine::Vec2{0.0f, -9.81f});
+    engine::AudioSystemSettings audio;
+    audio.headless = options.headless;
+    scene.AddSystem<engine::AudioSystem>(scene, audio);
+    if (rendering) {
+        engine::WindowSettings window = options.headless ? engine::HeadlessWindow()
+                                                         : engine::WindowSettings{};
+        auto& render = scene.AddSystem<engine::RenderSystem>(scene, window);
+        if (!options.screenshotPath.empty())
+            render.RequestScreenshot(options.screenshotPath, options.screenshotFrame);
+        scene.AddSystem<engine::ui::UISystem>(scene);
+    }
+
+    AnalyticsManager::SetClock(&host.Clock());
+    AnalyticsManager::SetService(JsonLinesAnalyticsSink::InDataFolder(*platform.dataFolder));
+
+    AppContext context{options, platform, host, rendering};
+    scene.Build([&](engine::Scene& s) { build(s, context); });
+
+    auto started = std::chrono::steady_clock::now();
+    long frames = 0;
+    while (!host.QuitRequested() && !platform.application->QuitRequested()) {
+        host.RunFrame();
+        ++frames;
+        if (options.frames > 0 && frames >= options.frames) break;
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    engine::Log::Debug("ran {0} frames in {1:.2f} s", frames, seconds);
+    return 0;
+}
+
+}  // namespace hexfall

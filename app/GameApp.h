@@ -1,0 +1,42 @@
+#pragma once
+// Runs the game: makes the platform services, the host and its engine systems (window or
+// headless), builds the scene and drives frames until the player quits or the run is done.
+
+#include <functional>
+#include <memory>
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class Host;
+class Scene;
+struct Platform;
+}  // namespace engine
+
+namespace hexfall {
+
+/// What a scene builder gets to work with.
+struct AppContext {
+    const Options& options;
+    engine::Platform& platform;
+    engine::Host& host;
+    /// False in --fast runs: nothing is drawn.
+    bool rendering;
+};
+
+using SceneBuilder = std::function<void(engine::Scene&, AppContext&)>;
+
+class GameApp {
+public:
+    explicit GameApp(Options options) : options(std::move(options)) {}
+    /// Exit status of the process.
+    int Run(const SceneBuilder& build);
+
+private:
+    Options options;
+};
+
+/// True when a window can be opened here.
+bool HasDisplay();
+
+}  // namespace hexfall

@@ -1,0 +1,49 @@
+#include "app/SceneAssets.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
+
+namespace hexfall {
+
+SceneAssets::SceneAssets() : assets(engine::Assets::DefaultRoot()), animations(assets) {}
+
+const nlohmann::json& SceneAssets::Tuning(const std::string& name) {
+    auto it = tuning.find(name);
+    if (it != tuning.end()) return it->second;
+    auto loaded = assets.LoadJson("Tuning/" + name);
+    nlohmann::json value = nlohmann::json::object();
+    if (loaded && loaded.Value().is_object())
+        value = loaded.Value();
+    else
+        engine::Log::Error("tuning \"{0}\" not loaded, defaults used: {1}", name,
+                           loaded ? std::string("not an object") : loaded.Error());
+    return tuning.emplace(name, std::move(value)).first->second;
+}
+
+engine::Animator& SceneAssets::AddAnimator(engine::GameObject& object,
+                                           const std::string& controller) {
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController(animations.Get("Animations/" + controller));
+    // Opacity multiplies every sprite and label under the object, keeping their own alpha.
+    auto sprites = object.GetComponentsInChildren<engine::SpriteRenderer>(true);
+    auto labels = object.GetComponentsInChildren<engine::WorldText>(true);
+    std::vector<float> spriteAlpha, labelAlpha;
+    for (auto* s : sprites) spriteAlpha.push_back(s->Color().a);
+    for (auto* l : labels) labelAlpha.push_back(l->Color().a);
+    std::vector<engine::Handle<engine::SpriteRenderer>> spriteHandles(sprites.begin(), sprites.end());
+    std::vector<engine::Handle<engine::WorldText>> labelHandles(labels.begin(), labels.end());
+    animator.opacityTarget = [spriteHandles, labelHandles, spriteAlpha, labelAlpha](float a) {
+        for (std::size_t i = 0; i < spriteHandles.size(); ++i) {
+            if (auto* s = spriteHandles[i].Get()) s->SetColor(s->Color().WithAlpha(spriteAlpha[i] * a));
+        }
+        for (std::size_t i = 0; i < labelHandles.size(); ++i) {
+            if (auto* l = labelHandles[i].Get()) l->SetColor(l->Color().WithAlpha(labelAlpha[i] * a));
+        }
+    };
+    return animator;
+}
+
+}  // namespace hexfall
