@@ -1,0 +1,53 @@
+#pragma once
+// Module-private: the open fonts of a renderer, one per style, pixel size and outline width.
+// Font files are read once into memory; a missing file falls back to another face (and to a
+// synthesised bold), and when no font can be read at all text is skipped with one log line.
+
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/TextStyle.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::render_detail {
+
+class FontLibrary {
+public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    /// Uses `path` for `style` from now on; fonts already open stay as they are.
+    void SetFontFile(FontStyle style, std::string path);
+    /// The font, or null when no font file can be read. Owned by the library; it may be closed
+    /// by a later call once more than kMaxOpen fonts are open.
+    TTF_Font* Get(FontStyle style, int pixelSize, int outline = 0);
+    /// True when some face could be read.
+    bool Available();
+
+    static constexpr std::size_t kMaxOpen = 48;
+
+private:
+    struct Face {
+        std::string path;
+        std::vector<unsigned char> bytes;
+        bool tried = false;
+        bool synthesizeBold = false;
+    };
+    struct Open {
+        std::uint64_t key;
+        TTF_Font* font;
+    };
+    Face* Resolve(FontStyle style);
+    bool Read(Face& face, const std::string& path);
+
+    Face faces[2];
+    std::list<Open> open;  // most recently used first
+    std::unordered_map<std::uint64_t, std::list<Open>::iterator> byKey;
+};
+
+}  // namespace engine::render_detail

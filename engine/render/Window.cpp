@@ -1,0 +1,123 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include <fmt/core.h>
+
+#include "engine/render/RendererImpl.h"
+#include "engine/render/SdlRuntime.h"
+
+namespace engine {
+
+struct Window::State {
+    explicit State(bool video) : runtime(video) {}
+    ~State() {
+        renderer.reset();  // textures and fonts go before the SDL renderer and TTF
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    render_detail::SdlRuntime runtime;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<Renderer> renderer;
+};
+
+Window::Window(std::unique_ptr<State> state) : state(std::move(state)) {}
+
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string* error) {
+    auto fail = [&](std::string message) {
+        if (error) *error = std::move(message);
+        return std::unique_ptr<Window>();
+    };
+    int width = std::clamp(settings.width, 1, 16384);
+    int height = std::clamp(settings.height, 1, 16384);
+    bool headless = settings.backend == RenderBackend::Headless;
+    auto state = std::make_unique<State>(!headless);
+    if (!state->runtime.Ok()) return fail("SDL cannot start: " + state->runtime.Error());
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+
+    if (headless) {
+        state->surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!state->surface) return fail(fmt::format("no off-screen surface: {}", SDL_GetError()));
+        state->sdl = SDL_CreateSoftwareRenderer(state->surface);
+        if (!state->sdl) return fail(fmt::format("no software renderer: {}", SDL_GetError()));
+    } else {
+        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
+        state->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!state->window) return fail(fmt::format("no window: {}", SDL_GetError()));
+        SDL_SetWindowMinimumSize(state->window, 90, 160);
+        Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        if (settings.backend == RenderBackend::Hardware)
+            state->sdl = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!state->sdl) state->sdl = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!state->sdl) return fail(fmt::format("no renderer: {}", SDL_GetError()));
+    }
+    auto impl = std::make_unique<render_detail::RendererImpl>(state->sdl);
+    impl->contentAspect = std::max(settings.contentAspect, 0.0f);
+    impl->UpdateOutput();
+    state->renderer.reset(new Renderer(std::move(impl)));
+    return std::unique_ptr<Window>(new Window(std::move(state)));
+}
+
+Renderer& Window::GetRenderer() {
+    return *state->renderer;
+}
+
+bool Window::IsHeadless() const {
+    return state->window == nullptr;
+}
+
+int Window::Width() const {
+    if (state->surface) return state->surface->w;
+    int w = 0;
+    SDL_GetWindowSize(state->window, &w, nullptr);
+    return w;
+}
+
+int Window::Height() const {
+    if (state->surface) return state->surface->h;
+    int h = 0;
+    SDL_GetWindowSize(state->window, nullptr, &h);
+    return h;
+}
+
+Vec2 Window::WindowToScreen(Vec2 windowPoint) const {
+    const Renderer& r = *state->renderer;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    if (state->window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(state->window, &w, &h);
+        if (w > 0 && h > 0) {
+            scaleX = static_cast<float>(r.OutputWidth()) / static_cast<float>(w);
+            scaleY = static_cast<float>(r.OutputHeight()) / static_cast<float>(h);
+        }
+    }
+    RectF content = r.ContentRect();
+    return {windowPoint.x * scaleX - content.x,
+            content.y + content.height - windowPoint.y * scaleY};
+}
+
+std::uint32_t Window::Id() const {
+    return state->window ? SDL_GetWindowID(state->window) : 0;
+}
+
+bool Window::Resize(int width, int height) {
+    if (!state->window || width <= 0 || height <= 0) return false;
+    SDL_SetWindowSize(state->window, width, height);
+    return true;
+}
+
+void Window::SetTitle(const std::string& title) {
+    if (state->window) SDL_SetWindowTitle(state->window, title.c_str());
+}
+
+}  // namespace engine
