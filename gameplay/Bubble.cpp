@@ -166,8 +166,7 @@ void Bubble::Punch() {
     tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(), 0.0f);
     tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One() * 1.2f,
                          0.1f);
-    tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(), 0.1f,
-                         0.1f);
+    tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(), 0.1f, 0.1f);
 }
 
 std::shared_ptr<Vellum::Tweens::Tween> Bubble::DestroyBubbleIfNeeded(float destroyDelay,
@@ -184,8 +183,8 @@ std::shared_ptr<Vellum::Tweens::Tween> Bubble::DestroyBubbleIfNeeded(float destr
     if (tweens && graphicsContainer) {
         tweens->ClearTweens(*graphicsContainer);
         tweens->DoAlphaTween(EaseFunction::Linear, *graphicsContainer, 1.0f, 0.0f);
-        tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer,
-                             engine::Vec3::One() * 1.5f, 0.2f);
+        tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One() * 1.5f,
+                             0.2f);
         fade = tweens->DoAlphaTween(EaseFunction::Linear, *graphicsContainer, 0.0f, 0.2f);
     }
     if (gameManager) gameManager->BubbleDestroyed(this);
@@ -246,7 +245,8 @@ void Bubble::CollectState() {
 // --- Looks.
 
 void Bubble::UpdateSortingOrder(int offset) {
-    for (engine::SpriteRenderer* r : allSpriteRenderers) r->SetSortingOrder(r->SortingOrder() + offset);
+    for (engine::SpriteRenderer* r : allSpriteRenderers)
+        r->SetSortingOrder(r->SortingOrder() + offset);
     if (text) text->SetSortingOrder(text->SortingOrder() + offset);
 }
 
@@ -382,7 +382,8 @@ void Bubble::Detach(bool destroy) {
 bool Bubble::CheckDetach() {
     if (resistance > 0) return false;
     const bool running = destroyRoutine && GetScene().Routines().IsRunning(destroyRoutine);
-    if (!running && GetGameObject().ActiveInHierarchy()) destroyRoutine = StartRoutine(DestroyRoutine());
+    if (!running && GetGameObject().ActiveInHierarchy())
+        destroyRoutine = StartRoutine(DestroyRoutine());
     return grid && !grid->Detach(this, false).empty();
 }
 

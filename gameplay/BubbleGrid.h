@@ -10,7 +10,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -205,8 +204,7 @@ public:
     void SpawnMultiplierBubble(float offsetY, Bubble* bubble);
     /// Columns of row 0 whose cell is empty and usable, left to right.
     std::vector<int> GetEmptyIndexes() const;
-    void FillEmptyBubbles(std::vector<int> emptyIndexes, float offsetY, int minCount,
-                          int maxCount);
+    void FillEmptyBubbles(std::vector<int> emptyIndexes, float offsetY, int minCount, int maxCount);
     /// Colours of every bubble, each (row + 1) times; the last non-empty answer when the field
     /// is empty.
     std::vector<engine::Color> GetAvailableColors();

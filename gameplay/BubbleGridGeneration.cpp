@@ -126,8 +126,8 @@ Bubble* BubbleGrid::CreateRandomBubble(int column, int row, float offsetY, bool 
     if (!leaveEmpty) {
         auto* pool = Vellum::ObjectPool::Instance();
         if (pool) {
-            bubble = multiplier ? pool->GetAvailable<MultiplierBubble>()
-                                : pool->GetAvailable<Bubble>();
+            bubble =
+                multiplier ? pool->GetAvailable<MultiplierBubble>() : pool->GetAvailable<Bubble>();
         }
         if (!bubble) {
             engine::Log::Error("no {0} bubble to place at cell {1}",
@@ -138,8 +138,8 @@ Bubble* BubbleGrid::CreateRandomBubble(int column, int row, float offsetY, bool 
             const BubbleWeight w = ComputeColor(neighbors);
             bubble->Init(neighbors, this, index, w);
             bubble->GetTransform().SetLocalPosition(
-                {GetPositionX(column, row),
-                 static_cast<float>(rows - row) * bubbleSizeY + offsetY, 0.0f});
+                {GetPositionX(column, row), static_cast<float>(rows - row) * bubbleSizeY + offsetY,
+                 0.0f});
             bubble->SetInBackground(false, true);
         }
     }
@@ -226,8 +226,8 @@ void BubbleGrid::ComputeResistancesForLine(int row) {
 
 float BubbleGrid::MultiplierChance() const {
     if (!gameBalance) return 0.0f;
-    const float over = std::max(0.0f, static_cast<float>(WavesCount()) -
-                                          gameBalance->firstDegressiveLevel);
+    const float over =
+        std::max(0.0f, static_cast<float>(WavesCount()) - gameBalance->firstDegressiveLevel);
     const float p = gameBalance->startValue * std::pow(gameBalance->degressiveFactor, over);
     return std::max(p, gameBalance->minValue);
 }

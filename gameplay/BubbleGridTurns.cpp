@@ -163,8 +163,8 @@ void BubbleGrid::BubbleOnBubbleGameOverAnimEnded(Bubble* b) {
 }
 
 void BubbleGrid::GameManagerOnGameOverChooseContinue() {
-    Vellum::Delayable::StartWithDelay(GetGameObject(), 0.5f, [this] { ManualContinue(); },
-                                      "ManualContinue");
+    Vellum::Delayable::StartWithDelay(
+        GetGameObject(), 0.5f, [this] { ManualContinue(); }, "ManualContinue");
 }
 
 void BubbleGrid::ManualContinue() {
@@ -217,8 +217,8 @@ void BubbleGrid::GameManagerOnRetry() {
         if (auto* b = o.GetComponent<Bubble>()) b->SetAvailable();
     }
     ResetField();
-    Vellum::Delayable::StartWithDelay(GetGameObject(), 1.0f, [this] { OnRetryWithDelay(); },
-                                      "OnRetryWithDelay");
+    Vellum::Delayable::StartWithDelay(
+        GetGameObject(), 1.0f, [this] { OnRetryWithDelay(); }, "OnRetryWithDelay");
 }
 
 }  // namespace hexfall

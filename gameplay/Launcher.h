@@ -177,6 +177,9 @@ public:
     void GameManagerOnGoToHome();
     void GameManagerOnPause();
     void GameManagerOnResume();
+    /// A turn ended; when it inserted no line the next volley is prepared all the same (at the
+    /// end of the frame, once every handler of the turn's end has run).
+    void GameManagerOnEndOfTurn();
     void BubbleGridOnGridSet();
     void BubbleGridOnLineInserted();
     /// The skins panel is not part of the game yet; the waiting ball keeps the default picture.
@@ -193,6 +196,7 @@ private:
     engine::Routine ConsumePendingBombs(int startCount, float waitTime);
     engine::Routine BounceLauncherRoutine(engine::Vec3 scale);
     engine::Routine ActivateNextFrameRoutine();
+    engine::Routine PrepareVolleyWithoutLine();
     void HandleInput(engine::InputSystem& input);
     void HideAll();
     Bomb* GetNextBomb(bool doTween = false);
@@ -208,6 +212,9 @@ private:
     void SetBallsCountVisible(bool visible);
     void StopVolley();
     void UnsubscribeBomb(Bomb* bomb);
+    void DropBombSubscriptions();
+    /// Stops every consume routine and forgets the pending balls (a new game).
+    void StopPendingBombs();
 
     hexfall::GameManager* gameManager = nullptr;
     hexfall::BubbleGrid* bubbleGrid = nullptr;
@@ -233,6 +240,8 @@ private:
         Bomb* bomb = nullptr;
     };
     std::vector<PendingBomb> pendingBombs;
+    /// Consume routines started since the last new game; several may run at once.
+    std::vector<engine::RoutineHandle> consumeRoutines;
     engine::Vec3 initialPlusOnePos;
     engine::Vec3 mouseStartPos;
     bool mouseDown = false;

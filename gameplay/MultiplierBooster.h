@@ -106,7 +106,11 @@ public:
 
 private:
     void SetShown(bool shown);
+    /// A collected bubble reached the icon.
     void OnBubbleAbsorbed(Bubble* b, bool multiplier);
+    void CancelDelays();
+    /// Where collected bubbles fly: the world point under the booster's icon.
+    engine::Vec3 WorldPosition() const;
 
     hexfall::GameManager* gameManager = nullptr;
     hexfall::Launcher* launcher = nullptr;

@@ -64,6 +64,7 @@ private:
     hexfall::Launcher* launcher = nullptr;
     SkinsPanelUI* skinsPanel = nullptr;
     engine::RoutineHandle bounceRoutine;
+    engine::Subscription ballChanged;
 };
 
 }  // namespace hexfall

@@ -175,6 +175,7 @@ void DizedavedaVEV::ResetForTests() {
     if (instance && !instance->isClosed) instance->Close();
     instance.reset();
     orientationHelper.reset();
+    screen = nullptr;
     Listener::SetListener(nullptr);
     Dispatcher::Clear();
 }

@@ -78,8 +78,8 @@ public:
         return orientationHelper.get();
     }
 
-    /// Forgets the bridge (closing it first when open), the listener, the snapshot and every
-    /// queued action, as in a fresh process. For tests only: the game never re-creates it.
+    /// Forgets the bridge (closing it first when open), the listener, the screen, the snapshot
+    /// and every queued action, as in a fresh process. For tests only: the game never re-creates it.
     static void ResetForTests();
 
 private:

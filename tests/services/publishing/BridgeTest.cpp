@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <thread>
@@ -84,6 +86,9 @@ struct BadArguments {
     const char* name;
     std::string key;
     std::string version;
+    friend std::ostream& operator<<(std::ostream& os, const BadArguments& row) {
+        return os << row.name;
+    }
 };
 
 class BridgeBadArguments : public BridgeTest, public ::testing::WithParamInterface<BadArguments> {};

@@ -1,0 +1,225 @@
+// One frame of a busy game on the shooting side: a full field, the player holding the aim (the
+// preview ray with its reflections, dots and outlines, redone every frame) and N balls in flight
+// (300 is the target case). Balls shuttle between the walls below the field, so none of them
+// ends during the measurement and every frame moves all of them.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/ioc/ComponentExtensions.h"
+#include "framework/ioc/IOCContainer.h"
+#include "framework/pool/ObjectPool.h"
+#include "framework/tweens/TweenManager.h"
+#include "gameplay/Bomb.h"
+#include "gameplay/Bubble.h"
+#include "gameplay/BubbleGrid.h"
+#include "gameplay/CameraScreenShaker.h"
+#include "gameplay/GameBalance.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Launcher.h"
+#include "gameplay/LauncherDot.h"
+#include "gameplay/TagsManager.h"
+#include "gameplay/Trajectory.h"
+#include "gameplay/Wall.h"
+#include "services/sound/SoundManager.h"
+
+namespace {
+
+using namespace hexfall;
+
+constexpr int ROWS = 14;
+constexpr int COLUMNS = 9;
+constexpr float PITCH = 1.0f;
+
+class BusyScene {
+public:
+    explicit BusyScene(int balls) {
+        engine::Scene& scene = host.GetScene();
+        auto& physics = scene.AddSystem<engine::PhysicsSystem>();
+        physics.DefineLayer(TagsManager::LAYER_ENVIRO);
+        const int bubbleLayer = physics.DefineLayer(TagsManager::LAYER_BUBBLE);
+        physics.DefineLayer(TagsManager::LAYER_DESTROYED_BUBBLE);
+        physics.SetLayerCollision(bubbleLayer, bubbleLayer, false);
+        auto source = std::make_unique<engine::ScriptedInputSource>();
+        script = source.get();
+        scene.AddSystem<engine::InputSystem>(std::move(source));
+        RegisterTemplates(scene);
+
+        scene.Build([&](engine::Scene& s) {
+            engine::GameObject& cam = s.CreateObject("Main Camera");
+            cam.SetTag("MainCamera");
+            cam.AddComponent<engine::Camera>().SetOrthographicSize(9.5f);
+            shaker = &cam.AddComponent<CameraScreenShaker>();
+            gm = &s.CreateObject("GameManager").AddComponent<GameManager>();
+            balance = &s.CreateObject("GameBalance").AddComponent<GameBalance>();
+            engine::GameObject& g = s.CreateObject("Grid");
+            engine::GameObject& bubbles = s.CreateObject("Bubbles", &g.GetTransform());
+            grid = &g.AddComponent<BubbleGrid>();
+            grid->rows = ROWS;
+            grid->columns = COLUMNS;
+            grid->bubbleSizeX = PITCH;
+            grid->bubbleSizeY = PITCH;
+            grid->bubblesContainer = &bubbles.GetTransform();
+            grid->bubbleTemplate = "Bubble";
+            grid->SetGameManager(gm);
+            grid->SetGameBalance(balance);
+            for (float x : {-COLUMNS / 2.0f - 0.5f, COLUMNS / 2.0f + 0.5f}) {
+                engine::GameObject& w = s.CreateObject("wall");
+                w.SetTag(TagsManager::TAG_WALL);
+                w.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_ENVIRO));
+                w.GetTransform().SetPosition({x, 0.0f, 0.0f});
+                w.AddComponent<engine::BoxCollider2D>(engine::Vec2{1.0f, 80.0f});
+                w.AddComponent<Wall>().normal = {x < 0 ? 1.0f : -1.0f, 0.0f, 0.0f};
+            }
+            BuildLauncher(s);
+            gm->SetBubbleGrid(grid);
+            gm->SetLauncher(launcher);
+        });
+        ioc = std::make_shared<Vellum::IOC::IOCContainer>();
+        ioc->Bind<GameManager>(gm);
+        ioc->Bind<BubbleGrid>(grid);
+        ioc->Bind<GameBalance>(balance);
+        ioc->Bind<SoundManager>(static_cast<SoundManager*>(nullptr));
+        ioc->Bind<Launcher>(launcher);
+        Vellum::IOC::ComponentExtensions::SetIOCContainer(ioc);
+        scene.Build([&](engine::Scene& s) {
+            pool = &s.CreateObject("Pool").AddComponent<Vellum::ObjectPool>();
+            pool->objectTemplates = {
+                Vellum::ObjectPool::PoolDescriptor::Of<Bubble>("Bubble", ROWS * COLUMNS),
+                Vellum::ObjectPool::PoolDescriptor::Of<Bomb>("Bomb", balls + 2),
+                Vellum::ObjectPool::PoolDescriptor::Of<LauncherDot>("Dot", 60)};
+        });
+        Vellum::Tweens::TweenManager::Instance();
+        host.RunFrame();
+
+        // A full field but for the bottom two rows, so that the aim has room.
+        grid->SetBubbleAt(ROWS * COLUMNS - 1, nullptr);
+        for (int index = 0; index < (ROWS - 2) * COLUMNS; ++index) {
+            Bubble* b = pool->GetAvailable<Bubble>();
+            b->GetTransform().SetParent(grid->bubblesContainer, false);
+            const engine::Color c =
+                (index % 3 == 0) ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 1, 1};
+            b->Init(grid->GetNeighborsIndexes(index), grid, index, BubbleWeight{c, 1});
+            b->SetInitialResistance(5);
+            engine::Vec2 p = grid->GetPosition(index);
+            b->GetTransform().SetLocalPosition({p.x, p.y, 0.0f});
+            grid->SetBubbleAt(index, b);
+        }
+
+        // Balls shuttling along the walls' span below the field, each at its own height.
+        const float half = COLUMNS / 2.0f - 0.2f;
+        for (int i = 0; i < balls; ++i) {
+            Bomb* b = pool->GetAvailable<Bomb>();
+            b->Init({0, 1, 0, 1}, launcher);
+            const float y = -ROWS / 2.0f - 0.5f - 4.0f * static_cast<float>(i) / balls;
+            TrajectoryPath path;
+            for (int k = 0; k < 4000; ++k)
+                path.points.push_back({(k % 2 == 0 ? -half : half), y, 0.0f});
+            b->Launch(path, false, false);
+        }
+
+        // The player holds the aim toward the upper left: one wall reflection into the field.
+        launcher->SetActive(true);
+        launcher->UpdateScreenPositions();
+        launcher->UpdateLauncherColor({1, 0, 0, 1});
+        engine::Vec2 c = launcher->ScreenPos();
+        script->Press(c + engine::Vec2{-400.0f, 500.0f});
+        host.RunFrames(2);
+    }
+
+    ~BusyScene() { Vellum::IOC::ComponentExtensions::SetIOCContainer(nullptr); }
+
+    void Frame() { host.RunFrame(); }
+    std::size_t TargetCount() const { return launcher->Path().targetBubbles.size(); }
+    int PathPoints() const { return static_cast<int>(launcher->Path().points.size()); }
+
+private:
+    void RegisterTemplates(engine::Scene& scene) {
+        scene.RegisterPrefab(
+            "Bubble", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+                engine::GameObject& o = s.CreateObject("bubble", parent);
+                o.SetTag(TagsManager::TAG_BUBBLE);
+                o.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_BUBBLE));
+                o.AddComponent<engine::Rigidbody2D>(engine::BodyType::Kinematic);
+                o.AddComponent<engine::CircleCollider2D>(0.5f);
+                auto& b = o.AddComponent<Bubble>();
+                engine::GameObject& outline = s.CreateObject("outline", &o.GetTransform());
+                b.outline = &outline;
+                engine::GameObject& gfx = s.CreateObject("graphics", &o.GetTransform());
+                b.graphicsContainer = &gfx;
+                b.toColorize = {&gfx.AddComponent<engine::SpriteRenderer>()};
+                return o;
+            });
+        scene.RegisterPrefab(
+            "Bomb", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+                engine::GameObject& o = s.CreateObject("bomb", parent);
+                auto& bomb = o.AddComponent<Bomb>();
+                bomb.launchForce = 30.0f;
+                engine::GameObject& gfx = s.CreateObject("Graphics", &o.GetTransform());
+                bomb.spriteRenderer = &gfx.AddComponent<engine::SpriteRenderer>();
+                bomb.Graphics = &gfx.GetTransform();
+                return o;
+            });
+        scene.RegisterPrefab(
+            "Dot", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+                engine::GameObject& o = s.CreateObject("dot", parent);
+                auto& dot = o.AddComponent<LauncherDot>();
+                dot.spriteRenderer = &o.AddComponent<engine::SpriteRenderer>();
+                return o;
+            });
+    }
+
+    void BuildLauncher(engine::Scene& s) {
+        engine::GameObject& root = s.CreateObject("Launcher");
+        root.GetTransform().SetPosition({0.0f, -ROWS / 2.0f - 1.0f, 0.0f});
+        launcher = &root.AddComponent<Launcher>();
+        launcher->centerTransform = &s.CreateObject("center", &root.GetTransform()).GetTransform();
+        engine::Transform& start = s.CreateObject("start", &root.GetTransform()).GetTransform();
+        start.SetLocalPosition({0.0f, 0.5f, 0.0f});
+        launcher->bubbleStartTransform = &start;
+        launcher->graphicsContainer =
+            &s.CreateObject("graphics", &root.GetTransform()).GetTransform();
+        engine::GameObject& t = s.CreateObject("trajectory", &root.GetTransform());
+        t.AddComponent<engine::LineRenderer>();
+        engine::GameObject& ghost = s.CreateObject("ghost", &t.GetTransform());
+        ghost.AddComponent<engine::SpriteRenderer>();
+        t.AddComponent<Trajectory>().bubbleHelper = &ghost.GetTransform();
+        launcher->SetGameManager(gm);
+        launcher->SetBubbleGrid(grid);
+        launcher->SetScreenShake(shaker);
+    }
+
+    engine::Host host;
+    engine::ScriptedInputSource* script = nullptr;
+    CameraScreenShaker* shaker = nullptr;
+    GameManager* gm = nullptr;
+    GameBalance* balance = nullptr;
+    BubbleGrid* grid = nullptr;
+    Launcher* launcher = nullptr;
+    Vellum::ObjectPool* pool = nullptr;
+    std::shared_ptr<Vellum::IOC::IOCContainer> ioc;
+};
+
+void BM_BusyFrame(benchmark::State& state) {
+    BusyScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) scene.Frame();
+    state.counters["path_points"] = scene.PathPoints();
+    state.counters["targets"] = static_cast<double>(scene.TargetCount());
+}
+BENCHMARK(BM_BusyFrame)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

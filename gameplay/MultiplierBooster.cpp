@@ -1,0 +1,229 @@
+#include "gameplay/MultiplierBooster.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "framework/timing/Delayable.h"
+#include "framework/tweens/TweenManager.h"
+#include "gameplay/Bubble.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Launcher.h"
+#include "gameplay/MultiplierBubble.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/sound/SoundManager.h"
+
+namespace hexfall {
+
+namespace {
+using Vellum::Tweens::EaseFunction;
+using Vellum::Tweens::TweenManager;
+}  // namespace
+
+void MultiplierBooster::DeclareDependencies(Vellum::IOC::SlotList<MultiplierBooster>& slots) {
+    slots.Property(&MultiplierBooster::SetGameManager);
+    slots.Property(&MultiplierBooster::SetLauncher);
+    slots.Property(&MultiplierBooster::SetSoundManager);
+}
+
+void MultiplierBooster::Awake() {
+    an = GetGameObject().GetComponent<engine::Animator>();
+}
+
+void MultiplierBooster::Start() {
+    if (multiplierIcon) initialColor = multiplierIcon->GetColor();
+    if (readyParticleSystem) readyParticleSystem->Stop();
+    if (gameManager) {
+        hexfall::GameManager* gm = gameManager;
+        subscriptions.emplace_back(gm->OnBubbleCollected.Subscribe(
+            [this](Bubble* b) { GameManagerOnBubbleCollected(b); }));
+        subscriptions.emplace_back(gm->OnBubbleDestroyed.Subscribe(
+            [this](Bubble* b) { GameManagerOnBubbleDestroyed(b); }));
+        subscriptions.emplace_back(gm->OnRetry.Subscribe([this] { GameManagerOnRetry(); }));
+        subscriptions.emplace_back(gm->OnGameOver.Subscribe([this] { GameManagerOnGameOver(); }));
+        subscriptions.emplace_back(gm->OnGoToHome.Subscribe([this] { GameManagerOnGameOver(); }));
+        subscriptions.emplace_back(gm->OnGameOverChooseContinue.Subscribe(
+            [this] { GameManagerOnGameOverChooseContinue(); }));
+        subscriptions.emplace_back(gm->OnMultiballUsed.Subscribe([this] { UseBooster(); }));
+    } else {
+        engine::Log::Error("MultiplierBooster: no GameManager; the booster will never fill");
+    }
+    SetProgress(0.0f);
+    SetShown(false);
+    ResetBooster();
+    if (button)
+        subscriptions.emplace_back(button->OnClick.Subscribe([this] { OnButtonClicked(); }));
+    SetProgress(GaugeValue());
+}
+
+void MultiplierBooster::Update() {
+    if (an) an->SetBool(b_isBoosterReady, IsReady() && launcher && launcher->Active());
+}
+
+float MultiplierBooster::GaugeValue() const {
+    if (bubblesScoreCount <= 0) return 1.0f;
+    return std::min(static_cast<float>(currentScore) / static_cast<float>(bubblesScoreCount), 1.0f);
+}
+
+void MultiplierBooster::SetProgress(float coef) {
+    for (engine::ui::Image* image : progresses)
+        if (image) image->SetFillAmount(coef);
+}
+
+void MultiplierBooster::SetShown(bool shown) {
+    if (an) an->SetBool(IS_SHOWN, shown);
+}
+
+engine::Vec3 MultiplierBooster::WorldPosition() const {
+    engine::Vec3 p = GetTransform().Position();
+    // A UI element's position is in screen pixels; what flies to it lives in the world.
+    if (GetGameObject().GetComponentInParent<engine::ui::Canvas>()) {
+        if (engine::Camera* cam = engine::Camera::Main(GetScene())) {
+            engine::Vec3 world = cam->ScreenToWorldPoint({p.x, p.y, 0.0f});
+            return {world.x, world.y, 0.0f};
+        }
+    }
+    return p;
+}
+
+void MultiplierBooster::CheckScore() {
+    SetProgress(GaugeValue());
+    if (an) an->SetTrigger(t_boosterFilled);
+    if (currentScore < bubblesScoreCount) return;
+    if (readyParticleSystem) {
+        readyParticleSystem->GetTransform().SetPosition(WorldPosition());
+        readyParticleSystem->Play();
+    }
+    if (hasBeenUsed) {
+        if (soundManager) soundManager->PlaySound(soundManager->UiPowerUpReady(), SOUND_CHANNEL);
+        hasBeenUsed = false;
+    }
+}
+
+void MultiplierBooster::ManualFill() {
+    currentScore = bubblesScoreCount;
+    CheckScore();
+}
+
+void MultiplierBooster::ResetBooster() {
+    if (readyParticleSystem) readyParticleSystem->Stop();
+    if (an) {
+        an->SetBool(b_isBoosterUsed, false);
+        an->SetBool(b_isBoosterReady, false);
+    }
+    if (multiplierIcon) multiplierIcon->SetColor(initialColor);
+    currentScore = 0;
+    SetProgress(0.0f);
+    StopAllRoutines();
+}
+
+void MultiplierBooster::UseBooster() {
+    if (an) an->SetBool(b_isBoosterUsed, false);
+}
+
+void MultiplierBooster::OnButtonClicked() {
+    const bool launcherActive = launcher && launcher->Active();
+    if (!launcherActive || !gameManager) return;
+    if (IsReady()) {
+        prevScore = currentScore;
+        gameManager->ActivateBooster();
+        ResetBooster();
+        if (an) {
+            an->SetBool(b_isBoosterUsed, true);
+            an->ResetTrigger(t_boosterFilled);
+        }
+        launcher->SetVFXReady(true);
+        hasBeenUsed = true;
+        if (soundManager) soundManager->PlaySound(soundManager->UiPowerUpActivate(), SOUND_CHANNEL);
+    } else if (gameManager->BoosterActivated()) {
+        // A cancelled activation was not a use: the refilled gauge stays quiet.
+        hasBeenUsed = false;
+        currentScore = prevScore;
+        CheckScore();
+        if (an) {
+            an->ResetTrigger(t_boosterFilled);
+            an->SetBool(b_isBoosterUsed, false);
+        }
+        gameManager->DeactiateBooster();
+        AnalyticsManager::LogSkillDeactivated(gameManager->WavesCount());
+        launcher->SetVFXReady(false);
+    }
+}
+
+void MultiplierBooster::GameManagerOnBubbleDestroyed(Bubble* b) {
+    if (!b) return;
+    currentScore +=
+        dynamic_cast<MultiplierBubble*>(b) ? destroyMultiplierBubbleScore : destroyBubbleScore;
+    CheckScore();
+}
+
+void MultiplierBooster::GameManagerOnBubbleCollected(Bubble* b) {
+    if (!b) return;
+    b->CollectState();
+    const bool multiplier = dynamic_cast<MultiplierBubble*>(b) != nullptr;
+    auto* tweens = TweenManager::Instance();
+    if (!tweens) {
+        OnBubbleAbsorbed(b, multiplier);
+        return;
+    }
+    engine::GameObject& go = b->GetGameObject();
+    auto move = tweens->DoMoveTween(&EaseFunction::SinIn, go, WorldPosition(), ABSORB_TIME);
+    tweens->DoScaleTween(&EaseFunction::SinOut, go, go.GetTransform().LocalScale() * 0.5f,
+                         ABSORB_TIME);
+    engine::Handle<MultiplierBooster> self(this);
+    engine::Handle<Bubble> bubble(b);
+    move->OnTweenFinished.Subscribe([self, bubble, multiplier](Vellum::Tweens::Tween&) {
+        MultiplierBooster* booster = self.GetLive();
+        Bubble* target = bubble.GetLive();
+        if (booster && target) booster->OnBubbleAbsorbed(target, multiplier);
+    });
+}
+
+void MultiplierBooster::OnBubbleAbsorbed(Bubble* b, bool multiplier) {
+    // The flight may be cut short by the pools of a new game taking the bubble back (or
+    // handing it out again): only a bubble still on its way to the booster counts.
+    if (b->State() != Bubble::STATE::COLLECTED || !b->GetGameObject().ActiveSelf()) return;
+    b->SetAvailable();
+    if (currentScore < bubblesScoreCount)
+        currentScore += multiplier ? absorbMultiplierBubbleScore : absorbBubbleScore;
+    CheckScore();
+}
+
+void MultiplierBooster::CancelDelays() {
+    bool any = false;
+    for (Vellum::Delayable* delay : GetGameObject().GetComponents<Vellum::Delayable>()) {
+        delay->ClearDelay();
+        GetScene().Destroy(*delay);
+        any = true;
+    }
+    if (any) engine::Log::Debug("clear delay booster");
+}
+
+void MultiplierBooster::GameManagerOnRetry() {
+    ResetBooster();
+    SetShown(false);
+    Vellum::Delayable::StartWithDelay(GetGameObject(), SHOW_DELAY, [this] {
+        if (gameManager && gameManager->State() != GameManager::STATE::HOME) SetShown(true);
+    });
+}
+
+void MultiplierBooster::GameManagerOnGameOver() {
+    CancelDelays();
+    SetShown(false);
+    ResetBooster();
+}
+
+void MultiplierBooster::GameManagerOnGameOverChooseContinue() {
+    SetShown(true);
+}
+
+}  // namespace hexfall

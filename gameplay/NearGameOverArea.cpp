@@ -1,0 +1,77 @@
+#include "gameplay/NearGameOverArea.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/log/Log.h"
+#include "gameplay/BubbleGrid.h"
+#include "gameplay/GameManager.h"
+#include "services/sound/SoundManager.h"
+
+namespace hexfall {
+
+void NearGameOverArea::DeclareDependencies(Vellum::IOC::SlotList<NearGameOverArea>& slots) {
+    slots.Property(&NearGameOverArea::SetBubbleGrid);
+    slots.Property(&NearGameOverArea::SetGameManager);
+    slots.Property(&NearGameOverArea::SetSoundManager);
+}
+
+void NearGameOverArea::Start() {
+    if (bubbleGrid)
+        subscriptions.emplace_back(
+            bubbleGrid->OnLineInserted.Subscribe([this] { OnLineInserted(); }));
+    if (gameManager) {
+        subscriptions.emplace_back(gameManager->OnGameOverDisplayContinue.Subscribe(
+            [this] { GameManagerOnGameOverDisplayContinue(); }));
+        subscriptions.emplace_back(
+            gameManager->OnGameOverEnded.Subscribe([this] { GameManagerOnGameOverEnded(); }));
+        subscriptions.emplace_back(
+            gameManager->OnGoToHome.Subscribe([this] { GameManagerOnGoToHome(); }));
+        subscriptions.emplace_back(
+            gameManager->OnRetry.Subscribe([this] { GameManagerOnRetry(); }));
+    }
+    DisableAll();
+}
+
+void NearGameOverArea::OnDestroy() {
+    subscriptions.clear();
+}
+
+void NearGameOverArea::OnLineInserted() {
+    if (!bubbleGrid) return;
+    const int rows = bubbleGrid->Rows();
+    if (bubbleGrid->HasBubblesAtRow(rows - 3)) {
+        SetAnimatorEnabled(lineAnimator, true);
+        if (bubbleGrid->HasBubblesAtRow(rows - 2)) SetAnimatorEnabled(bgAnimator, true);
+        if (soundManager) soundManager->PlaySound(soundManager->UIWarning(), 0);
+        engine::Log::Debug("warning");
+    } else {
+        DisableAll();
+        engine::Log::Debug("deactivated");
+    }
+}
+
+void NearGameOverArea::GameManagerOnGoToHome() {
+    DisableAll();
+}
+
+void NearGameOverArea::GameManagerOnGameOverEnded() {
+    DisableAll();
+}
+
+void NearGameOverArea::GameManagerOnGameOverDisplayContinue() {
+    DisableAll();
+}
+
+void NearGameOverArea::GameManagerOnRetry() {
+    DisableAll();
+}
+
+void NearGameOverArea::SetAnimatorEnabled(engine::Animator* animator, bool value) {
+    if (animator) animator->SetBool(IS_ENABLED, value);
+}
+
+void NearGameOverArea::DisableAll() {
+    SetAnimatorEnabled(lineAnimator, false);
+    SetAnimatorEnabled(bgAnimator, false);
+}
+
+}  // namespace hexfall

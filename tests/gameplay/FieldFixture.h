@@ -1,0 +1,225 @@
+#pragma once
+// A headless scene with just the play field: the session controller, the grid and its container,
+// the difficulty tuning, the bubble pools and the tween runner, driven by real frames of 1/60 s.
+// Bubbles come from templates shaped like the game's (body, collider, coloured sprite, number,
+// outline, burst effect), so every look and physics call has something real to act on.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
+#include "framework/ioc/ComponentExtensions.h"
+#include "framework/ioc/IOCContainer.h"
+#include "framework/pool/ObjectPool.h"
+#include "framework/tweens/TweenManager.h"
+#include "gameplay/Bubble.h"
+#include "gameplay/BubbleGrid.h"
+#include "gameplay/GameBalance.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Launcher.h"
+#include "gameplay/MultiplierBubble.h"
+#include "gameplay/TagsManager.h"
+#include "services/sound/SoundManager.h"
+
+namespace hexfall::testing {
+
+inline constexpr engine::Color RED{1.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr engine::Color BLUE{0.0f, 0.0f, 1.0f, 1.0f};
+inline constexpr engine::Color GREEN{0.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr engine::Color YELLOW{1.0f, 1.0f, 0.0f, 1.0f};
+
+/// Parts of a bubble template, for the fixture's own checks.
+inline engine::SpriteRenderer* BodySprite(Bubble& b) {
+    return b.toColorize.empty() ? nullptr : b.toColorize.front();
+}
+
+class FieldFixture : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t SEED = 7;
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    engine::Host host{MakeSettings()};
+    engine::Scene& scene = host.GetScene();
+    engine::PhysicsSystem* physics = nullptr;
+    GameManager* gm = nullptr;
+    BubbleGrid* grid = nullptr;
+    GameBalance* balance = nullptr;
+    Vellum::ObjectPool* pool = nullptr;
+    Vellum::Tweens::TweenManager* tweens = nullptr;
+    std::shared_ptr<Vellum::IOC::IOCContainer> container;
+
+    /// Field size and tuning before the grid's creation step; tests override to change them.
+    int rows = 10;
+    int columns = 5;
+    int plainBubbles = 40;
+    int multiplierBubbles = 6;
+
+    static engine::HostSettings MakeSettings() {
+        engine::HostSettings s;
+        s.seed = SEED;
+        return s;
+    }
+
+    virtual void ConfigureGrid(BubbleGrid& g) { (void)g; }
+
+    void SetUp() override {
+        physics = &scene.AddSystem<engine::PhysicsSystem>();
+        physics->DefineLayer(TagsManager::LAYER_ENVIRO);
+        const int bubbleLayer = physics->DefineLayer(TagsManager::LAYER_BUBBLE);
+        const int destroyedLayer = physics->DefineLayer(TagsManager::LAYER_DESTROYED_BUBBLE);
+        physics->SetLayerCollision(bubbleLayer, destroyedLayer, false);
+        physics->SetLayerCollision(destroyedLayer, destroyedLayer, false);
+        physics->SetLayerCollision(bubbleLayer, bubbleLayer, false);
+        RegisterTemplates();
+
+        scene.Build([&](engine::Scene& s) {
+            gm = &s.CreateObject("GameManager").AddComponent<GameManager>();
+            balance = &s.CreateObject("GameBalance").AddComponent<GameBalance>();
+            balance->valueMultiplier = {1.0f, 1.2f, 1.5f, 2.0f};
+            engine::GameObject& gridObject = s.CreateObject("Grid");
+            engine::GameObject& bubblesContainer =
+                s.CreateObject("Bubbles", &gridObject.GetTransform());
+            grid = &gridObject.AddComponent<BubbleGrid>();
+            grid->rows = rows;
+            grid->columns = columns;
+            grid->bubbleSizeX = 0.25f;
+            grid->bubbleSizeY = 0.25f;
+            grid->bubbleColors = {RED, BLUE, GREEN, YELLOW};
+            grid->colorSteps = {{1, 1}, {10, 2}, {25, 3}, {50, 4}};
+            grid->groupingProbas = {{1, 50.0f}};
+            grid->bubblesContainer = &bubblesContainer.GetTransform();
+            grid->bubbleTemplate = "Bubble";
+            grid->multiplierBubbleTemplate = "MultiplierBubble";
+            grid->SetGameManager(gm);
+            grid->SetGameBalance(balance);
+            ConfigureGrid(*grid);
+            gm->SetBubbleGrid(grid);
+        });
+
+        container = std::make_shared<Vellum::IOC::IOCContainer>();
+        container->Bind<GameManager>(gm);
+        container->Bind<BubbleGrid>(grid);
+        container->Bind<GameBalance>(balance);
+        container->Bind<SoundManager>(static_cast<SoundManager*>(nullptr));
+        container->Bind<Launcher>(static_cast<Launcher*>(nullptr));
+        Vellum::IOC::ComponentExtensions::SetIOCContainer(container);
+
+        scene.Build([&](engine::Scene& s) {
+            pool = &s.CreateObject("Pool").AddComponent<Vellum::ObjectPool>();
+            pool->objectTemplates = {
+                Vellum::ObjectPool::PoolDescriptor::Of<Bubble>("Bubble", plainBubbles),
+                Vellum::ObjectPool::PoolDescriptor::Of<MultiplierBubble>("MultiplierBubble",
+                                                                         multiplierBubbles)};
+        });
+        tweens = Vellum::Tweens::TweenManager::Instance();
+        host.RunFrame();  // first frame: every Start
+    }
+
+    void TearDown() override { Vellum::IOC::ComponentExtensions::SetIOCContainer(nullptr); }
+
+    static void BuildBubbleParts(engine::Scene& s, engine::GameObject& o, Bubble& b) {
+        o.SetTag(TagsManager::TAG_BUBBLE);
+        o.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_BUBBLE));
+        o.AddComponent<engine::Rigidbody2D>(engine::BodyType::Kinematic);
+        o.AddComponent<engine::CircleCollider2D>(0.12f);
+        engine::GameObject& gfx = s.CreateObject("graphics", &o.GetTransform());
+        auto& sprite = gfx.AddComponent<engine::SpriteRenderer>();
+        sprite.SetSortingOrder(5);
+        engine::GameObject& label = s.CreateObject("text", &gfx.GetTransform());
+        auto& text = label.AddComponent<engine::WorldText>();
+        text.SetSortingOrder(6);
+        engine::GameObject& outline = s.CreateObject("outline", &o.GetTransform());
+        outline.AddComponent<engine::SpriteRenderer>().SetSortingOrder(4);
+        engine::GameObject& fx = s.CreateObject("burst", &o.GetTransform());
+        auto& effect = fx.AddComponent<engine::ParticleSystem>();
+        b.toColorize = {&sprite};
+        b.text = &text;
+        b.destroyEffect = &effect;
+        b.outline = &outline;
+        b.graphicsContainer = &gfx;
+        b.fontSizes = {0.12f, 0.1f, 0.08f, 0.06f};
+    }
+
+    void RegisterTemplates() {
+        scene.RegisterPrefab(
+            "Bubble", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+                engine::GameObject& o = s.CreateObject("bubble", parent);
+                auto& b = o.AddComponent<Bubble>();
+                BuildBubbleParts(s, o, b);
+                return o;
+            });
+        scene.RegisterPrefab(
+            "MultiplierBubble",
+            [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+                engine::GameObject& o = s.CreateObject("multiplier", parent);
+                auto& b = o.AddComponent<MultiplierBubble>();
+                BuildBubbleParts(s, o, b);
+                engine::GameObject& center = s.CreateObject("center", &o.GetTransform());
+                center.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+                b.centerBubbleContainer = &center.GetTransform();
+                b.spriteRenderer = &center.AddComponent<engine::SpriteRenderer>();
+                engine::GameObject& ball = s.CreateObject("ball", &center.GetTransform());
+                b.bombRenderer = &ball.AddComponent<engine::SpriteRenderer>();
+                b.bombRenderer->SetColor(YELLOW);
+                return o;
+            });
+    }
+
+    /// Runs frames for about `seconds` of frame time.
+    void RunSeconds(float seconds) {
+        const long frames = static_cast<long>(seconds / FRAME + 0.5f);
+        host.RunFrames(frames);
+    }
+
+    /// A pooled bubble of colour `c` put into cell `index` at the cell's place, with number `r`.
+    template <class T = Bubble>
+    T* Place(int index, engine::Color c, int r = 1, int weight = 1) {
+        T* b = pool->GetAvailable<T>();
+        EXPECT_NE(b, nullptr);
+        if (!b) return nullptr;
+        b->GetTransform().SetParent(grid->bubblesContainer, false);
+        b->Init(grid->GetNeighborsIndexes(index), grid, index, BubbleWeight{c, weight});
+        b->SetInitialResistance(r);
+        const int row = grid->GetRowIndex(index);
+        b->GetTransform().SetLocalPosition({grid->GetPositionX(index - row * grid->Columns(), row),
+                                            grid->GetPositionY(row), 0.0f});
+        grid->SetBubbleAt(index, b);
+        return b;
+    }
+
+    /// An empty field of the grid's full size (what a new game starts from).
+    void EmptyField() {
+        grid->ResetField();
+        if (rows * columns > 0) grid->SetBubbleAt(rows * columns - 1, nullptr);
+    }
+
+    /// Ends turns (without inserting lines) until the session reaches `wave`.
+    void SetWave(int wave) {
+        const int keep = grid->newLineEndOfTurnCount;
+        grid->newLineEndOfTurnCount = INT_MAX;
+        while (gm->WavesCount() < wave) gm->EndOfTurn();
+        grid->newLineEndOfTurnCount = keep;
+    }
+
+    int CountInRow(int row) const {
+        int n = 0;
+        for (int c = 0; c < grid->Columns(); ++c)
+            n += grid->GetBubbleAt(row * grid->Columns() + c) ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace hexfall::testing

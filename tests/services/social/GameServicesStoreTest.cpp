@@ -1,0 +1,143 @@
+// The local game-services store: best scores, achievements at 100 %, a file that survives a
+// restart, and unreadable files reported and replaced.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <memory>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/log/MemorySink.h"
+#include "engine/platform/FakePlatform.h"
+#include "services/social/GameServicesStore.h"
+
+namespace hexfall {
+namespace {
+
+using Outcome = GameServicesStore::LoadOutcome;
+
+class GameServicesStoreTest : public ::testing::Test {
+protected:
+    std::string FilePath() const { return "/data/game_services.json"; }
+
+    std::shared_ptr<engine::MemorySink> logLines = std::make_shared<engine::MemorySink>();
+    engine::ScopedLogSink logSink{logLines};
+    engine::FakePlatform platform;
+    GameServicesStore store{platform.files, platform.dataFolder};
+};
+
+TEST_F(GameServicesStoreTest, LeaderboardKeepsTheBestScoresBestFirst) {
+    store.AddScore("board", 50);
+    store.AddScore("board", 120);
+    store.AddScore("board", 80);
+    EXPECT_EQ(store.Scores("board"), (std::vector<std::int64_t>{120, 80, 50}));
+    for (int score = 1; score <= 20; ++score) store.AddScore("board", score * 10);
+    std::vector<std::int64_t> kept = store.Scores("board");
+    ASSERT_EQ(kept.size(), GameServicesStore::MAX_SCORES);
+    EXPECT_EQ(kept.front(), 200);
+    EXPECT_EQ(kept.back(), 120) << "the lowest scores drop out";
+    EXPECT_TRUE(store.Scores("other").empty());
+}
+
+TEST_F(GameServicesStoreTest, AchievementUnlocksAtOneHundredPercentOnly) {
+    store.ReportProgress("a", 40.0);
+    EXPECT_FALSE(store.Achievement("a").unlocked);
+    EXPECT_DOUBLE_EQ(store.Achievement("a").progress, 40.0);
+    store.ReportProgress("a", 99.9);
+    EXPECT_FALSE(store.Achievement("a").unlocked);
+    store.ReportProgress("a", 100.0);
+    EXPECT_TRUE(store.Achievement("a").unlocked);
+    store.ReportProgress("a", 10.0);
+    EXPECT_TRUE(store.Achievement("a").unlocked) << "progress never goes down";
+    EXPECT_DOUBLE_EQ(store.Achievement("a").progress, 100.0);
+
+    store.ReportProgress("b", 250.0);
+    EXPECT_DOUBLE_EQ(store.Achievement("b").progress, 100.0);
+    store.ReportProgress("c", std::nan(""));
+    EXPECT_DOUBLE_EQ(store.Achievement("c").progress, 0.0);
+    EXPECT_FALSE(store.Achievement("never").unlocked);
+}
+
+TEST_F(GameServicesStoreTest, ContentSurvivesARestart) {
+    EXPECT_EQ(store.Load().outcome, Outcome::NEW_STORE);
+    store.AddScore("board", 120);
+    store.AddScore("board", 80);
+    store.ReportProgress("a", 100.0);
+    store.ReportProgress("b", 30.0);
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(platform.files.FileContent(FilePath()).has_value());
+
+    GameServicesStore restarted(platform.files, platform.dataFolder);
+    EXPECT_EQ(restarted.Load().outcome, Outcome::LOADED);
+    EXPECT_EQ(restarted.Scores("board"), (std::vector<std::int64_t>{120, 80}));
+    EXPECT_TRUE(restarted.Achievement("a").unlocked);
+    EXPECT_DOUBLE_EQ(restarted.Achievement("b").progress, 30.0);
+    EXPECT_FALSE(restarted.Achievement("b").unlocked);
+}
+
+TEST_F(GameServicesStoreTest, LeftoverOfAnInterruptedWriteIsDiscarded) {
+    store.AddScore("board", 5);
+    ASSERT_TRUE(store.Save());
+    store.AddScore("board", 9);
+    platform.files.CrashNextWriteBeforeRename();
+    EXPECT_FALSE(store.Save());
+
+    GameServicesStore restarted(platform.files, platform.dataFolder);
+    EXPECT_EQ(restarted.Load().outcome, Outcome::LOADED);
+    EXPECT_EQ(restarted.Scores("board"), std::vector<std::int64_t>{5});
+    EXPECT_FALSE(platform.files.FileContent(FilePath() + ".tmp").has_value());
+}
+
+struct BadFile {
+    const char* name;
+    std::string content;
+    friend std::ostream& operator<<(std::ostream& os, const BadFile& row) { return os << row.name; }
+};
+
+class UnreadableStore : public GameServicesStoreTest,
+                        public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(UnreadableStore, IsReportedKeptAsideAndReplaced) {
+    platform.files.SetFile(FilePath(), GetParam().content);
+    GameServicesStore::LoadResult result = store.Load();
+    EXPECT_EQ(result.outcome, Outcome::REPLACED);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_TRUE(logLines->Contains(engine::LogSeverity::Error, "game services: cannot read"));
+    EXPECT_EQ(result.keptAs.string(), FilePath() + ".corrupt-1");
+    EXPECT_EQ(platform.files.FileContent(result.keptAs), GetParam().content);
+    EXPECT_TRUE(store.GetContent().leaderboards.empty());
+
+    GameServicesStore restarted(platform.files, platform.dataFolder);
+    EXPECT_EQ(restarted.Load().outcome, Outcome::LOADED) << "a fresh store took its place";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableStore,
+    ::testing::Values(
+        BadFile{"Garbage", "\x01\x02not json at all"}, BadFile{"Empty", ""},
+        BadFile{"Truncated", R"({"format": 1, "leaderboards": {"b": [1, 2)"},
+        BadFile{"NotAnObject", "[1, 2, 3]"}, BadFile{"UnknownFormat", R"({"format": 7})"},
+        BadFile{"BoardsNotAnObject", R"({"format": 1, "leaderboards": [1]})"},
+        BadFile{"ScoreNotAnInteger", R"({"format": 1, "leaderboards": {"b": [1, "two"]}})"},
+        BadFile{"ProgressMissing", R"({"format": 1, "achievements": {"a": {"unlocked": true}}})"},
+        BadFile{"ProgressOutOfRange",
+                R"({"format": 1, "achievements": {"a": {"progress": 120}}})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameServicesStoreTest, SecondUnreadableFileGetsTheNextName) {
+    platform.files.SetFile(FilePath() + ".corrupt-1", "older");
+    platform.files.SetFile(FilePath(), "broken");
+    EXPECT_EQ(store.Load().keptAs.string(), FilePath() + ".corrupt-2");
+    EXPECT_EQ(platform.files.FileContent(FilePath() + ".corrupt-1"), "older");
+}
+
+TEST_F(GameServicesStoreTest, UnreadableDiskBlockIsReplacedToo) {
+    platform.files.SetFile(FilePath(), R"({"format": 1})");
+    platform.files.FailReadsOf(FilePath());
+    EXPECT_EQ(store.Load().outcome, Outcome::REPLACED);
+}
+
+}  // namespace
+}  // namespace hexfall
