@@ -63,8 +63,8 @@ std::vector<float> Bot::CandidateAngles(int count, float maxAngle, float margin)
 float Bot::Score(const AimCandidate& c, const AimWeights& w) {
     if (!c.hitsBubble) return w.miss - w.reflection * static_cast<float>(c.reflections);
     const float balls = static_cast<float>(std::max(c.balls, 1));
-    const float progress =
-        c.struckResistance > 0 ? std::min(1.0f, balls / static_cast<float>(c.struckResistance))
+    const float progress = c.struckResistance > 0
+                               ? std::min(1.0f, balls / static_cast<float>(c.struckResistance))
                                : 1.0f;
     return w.lowered * static_cast<float>(c.lowered) + w.burst * static_cast<float>(c.bursts) +
            w.fall * static_cast<float>(c.falls) + w.progress * progress +
@@ -267,7 +267,9 @@ void Bot::Start() {
     if (!launcher) engine::Log::Error("Bot: no launcher to aim with");
 }
 
-engine::ui::UISystem* Bot::UI() const { return GetScene().GetSystem<engine::ui::UISystem>(); }
+engine::ui::UISystem* Bot::UI() const {
+    return GetScene().GetSystem<engine::ui::UISystem>();
+}
 
 bool Bot::OverUI(engine::Vec2 point) const {
     const engine::ui::UISystem* ui = UI();
@@ -300,11 +302,16 @@ bool Bot::CanAim() const {
 bool Bot::WantsBooster() const {
     if (!booster || !booster->button || boosterTriedThisTurn) return false;
     if (!booster->IsReady() || !launcher || !launcher->Active()) return false;
+    // A press the launcher still thinks is held (one cut short by a pause) would turn the tap
+    // into an aim; the next aim's release clears it.
+    if (launcher->MouseDown()) return false;
     // A second press would cancel it.
     return !gameManager || !gameManager->BoosterActivated();
 }
 
-void Bot::TapButton(engine::ui::Button& button) { pendingTaps.push_back({&button, false}); }
+void Bot::TapButton(engine::ui::Button& button) {
+    pendingTaps.push_back({&button, false});
+}
 
 bool Bot::TapNamedButton(std::string_view objectName) {
     engine::GameObject* object = GetScene().FindObject(objectName);
@@ -429,6 +436,7 @@ void Bot::Update() {
         if (engine::ui::Button* button = tap.button.GetLive()) {
             if (StartTap(*button, tap.booster)) {
                 readyFrames = 0;
+                if (!gesture.empty()) EmitStep();
                 return;
             }
         }
@@ -443,6 +451,7 @@ void Bot::Update() {
         boosterTriedThisTurn = true;
         if (StartTap(*booster->button, true)) {
             readyFrames = 0;
+            if (!gesture.empty()) EmitStep();
             return;
         }
     }
@@ -466,12 +475,12 @@ void Bot::Aim() {
         for (float share : REACH_FALLBACKS) {
             std::optional<engine::Vec2> release = AimPoint(angle, geometry, reach * share);
             if (!release) break;
-            engine::Vec2 press =
-                geometry.center + (*release - geometry.center) * PRESS_SHARE;
+            engine::Vec2 press = geometry.center + (*release - geometry.center) * PRESS_SHARE;
             if (!IsLaunchable(press, geometry)) press = *release;
             std::vector<PointerStep> candidate = AimGesture(press, *release, holdFrames);
-            const bool clear = std::none_of(candidate.begin(), candidate.end(),
-                                            [&](const PointerStep& s) { return OverUI(s.position); });
+            const bool clear =
+                std::none_of(candidate.begin(), candidate.end(),
+                             [&](const PointerStep& s) { return OverUI(s.position); });
             if (clear) {
                 steps = std::move(candidate);
                 break;

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/WatchedBotInput.h"
+
 #include <chrono>
 #include <cstdlib>
 
@@ -27,6 +29,37 @@ bool HasDisplay() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (display && *display) || (wayland && *wayland);
+}
+
+void AddEngineSystems(engine::Host& host, const Options& options) {
+    engine::Scene& scene = host.GetScene();
+    std::unique_ptr<engine::InputSource> source;
+    if (options.headless)
+        source = std::make_unique<engine::ScriptedInputSource>();
+    else if (options.bot)
+        source = std::make_unique<WatchedBotInput>(std::make_unique<engine::SdlInputSource>());
+    else
+        source = std::make_unique<engine::SdlInputSource>();
+    scene.AddSystem<engine::InputSystem>(std::move(source));
+    scene.AddSystem<engine::PhysicsSystem>(engine::Vec2{0.0f, -9.81f});
+    engine::AudioSystemSettings audio;
+    audio.headless = options.headless;
+    scene.AddSystem<engine::AudioSystem>(scene, audio);
+    if (options.fast) return;
+    engine::WindowSettings window =
+        options.headless ? engine::HeadlessWindow() : engine::WindowSettings{};
+    auto& render = scene.AddSystem<engine::RenderSystem>(scene, window);
+    // Headless frames are drawn in software; SDL's smoothing rotation allocates a surface per
+    // rotated picture, which costs more than the rest of the frame.
+    if (options.headless) render.GetRenderer().SetSmoothRotation(false);
+    if (auto* sdl = dynamic_cast<engine::SdlInputSource*>(scene.GetSystem<engine::InputSystem>()->Source())) {
+        // A player's mouse is mapped through the letterbox; the bot already aims in game pixels.
+        engine::Window* w = &render.GetWindow();
+        sdl->SetViewMapping([w](engine::Vec2 p) { return w->WindowToScreen(p); });
+    }
+    if (!options.screenshotPath.empty())
+        render.RequestScreenshot(options.screenshotPath, options.screenshotFrame);
+    scene.AddSystem<engine::ui::UISystem>(scene);
 }
 
 int GameApp::Run(const SceneBuilder& build) {
@@ -57,27 +90,11 @@ int GameApp::Run(const SceneBuilder& build) {
     engine::Scene& scene = host.GetScene();
 
     const bool rendering = !options.fast;
-    std::unique_ptr<engine::InputSource> source;
-    if (options.headless)
-        source = std::make_unique<engine::ScriptedInputSource>();
-    else
-        source = std::make_unique<engine::SdlInputSource>();
-    auto& input = scene.AddSystem<engine::InputSystem>(std::move(source));
-    auto quitSub = input.OnQuit.Subscribe([&] { host.RequestQuit(); });
-    auto focusSub = input.OnFocusChanged.Subscribe([&](bool f) { host.SetApplicationFocus(f); });
-    auto pauseSub = input.OnPauseChanged.Subscribe([&](bool p) { host.SetApplicationPause(p); });
-    scene.AddSystem<engine::PhysicsSystem>(engine::Vec2{0.0f, -9.81f});
-    engine::AudioSystemSettings audio;
-    audio.headless = options.headless;
-    scene.AddSystem<engine::AudioSystem>(scene, audio);
-    if (rendering) {
-        engine::WindowSettings window = options.headless ? engine::HeadlessWindow()
-                                                         : engine::WindowSettings{};
-        auto& render = scene.AddSystem<engine::RenderSystem>(scene, window);
-        if (!options.screenshotPath.empty())
-            render.RequestScreenshot(options.screenshotPath, options.screenshotFrame);
-        scene.AddSystem<engine::ui::UISystem>(scene);
-    }
+    AddEngineSystems(host, options);
+    auto* input = scene.GetSystem<engine::InputSystem>();
+    auto quitSub = input->OnQuit.Subscribe([&] { host.RequestQuit(); });
+    auto focusSub = input->OnFocusChanged.Subscribe([&](bool f) { host.SetApplicationFocus(f); });
+    auto pauseSub = input->OnPauseChanged.Subscribe([&](bool p) { host.SetApplicationPause(p); });
 
     AnalyticsManager::SetClock(&host.Clock());
     AnalyticsManager::SetService(JsonLinesAnalyticsSink::InDataFolder(*platform.dataFolder));

@@ -39,4 +39,8 @@ private:
 /// True when a window can be opened here.
 bool HasDisplay();
 
+/// Adds the engine systems a game run needs to the host's scene: input (scripted when headless),
+/// physics, audio, and, unless `options.fast`, rendering and the UI.
+void AddEngineSystems(engine::Host& host, const Options& options);
+
 }  // namespace hexfall

@@ -6,6 +6,7 @@
 #include "app/SceneKit.h"
 #include "app/SessionDriver.h"
 #include "app/Templates.h"
+#include "app/WatchedBotInput.h"
 #include "debug/AverageFpsCounter.h"
 #include "debug/AverageFpsLogger.h"
 #include "engine/anim/Animator.h"
@@ -138,7 +139,7 @@ GameObject& MakeWall(engine::Scene& scene, SceneAssets& assets, const char* name
     // The collider's inner face sits on the field's edge.
     auto& box = wall.AddComponent<engine::BoxCollider2D>(Vec2{thickness, height * 3.0f});
     box.SetOffset({-normal.x * thickness * 0.5f, 0.0f});
-    GameObject& bar = Child(scene, wall.GetTransform(), "Bar", {-normal.x * 0.06f, 0, 0});
+    GameObject& bar = Child(scene, wall.GetTransform(), "Bar", {normal.x * 0.05f, 0, 0});
     AddSprite(bar, assets.Art().WallBar(), {0.12f, height * 1.4f}, Color(0.55f, 0.65f, 1.0f, 0.8f),
               Order::WALLS);
     wall.AddComponent<Wall>().normal = normal;
@@ -219,7 +220,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     auto& cameraScale = cameraObject.AddComponent<CameraScaleManager>();
     auto& shaker = cameraObject.AddComponent<CameraScreenShaker>();
     GameObject& backdrop = Child(scene, cameraObject.GetTransform(), "Backdrop", {0, 0, 10});
-    AddSprite(backdrop, art.Backdrop(), {30.0f, 40.0f}, kWhite, Order::BACKDROP);
+    AddSprite(backdrop, art.Backdrop(), {7.2f, 12.8f}, kWhite, Order::BACKDROP);
 
     // The field.
     GameObject& gridObject = scene.CreateObject("Grid");
@@ -261,7 +262,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     auto& readyBurst = AddBurst(burstFx, art, 26, 4.0f, 0.35f, Order::LAUNCHER + 3);
     GameObject& vignette = Child(scene, cameraObject.GetTransform(), "Vignette", {0, 0, 9});
     auto& vignetteSprite = AddSprite(vignette, art.Generator().RadialGradient(256, Color(1, 0.55f, 0.1f, 0.0f), Color(1, 0.45f, 0.05f, 0.45f)),
-                                     {16.0f, 24.0f}, kWhite, Order::TEXTS - 100);
+                                     {7.2f, 12.8f}, kWhite, Order::TEXTS - 100);
     (void)vignetteSprite;
 
     GameObject& trajectoryObject = Child(scene, launcherObject.GetTransform(), "Trajectory");
@@ -371,6 +372,8 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     if (context.options.bot) {
         auto* input = scene.GetSystem<engine::InputSystem>();
         auto* scripted = input ? dynamic_cast<engine::ScriptedInputSource*>(input->Source()) : nullptr;
+        if (auto* watched = input ? dynamic_cast<WatchedBotInput*>(input->Source()) : nullptr)
+            scripted = &watched->Bot();
         if (scripted) {
             auto& bot = driverObject.AddComponent<Bot>();
             bot.SetInput(scripted);
