@@ -52,7 +52,8 @@ void AddEngineSystems(engine::Host& host, const Options& options) {
     // Headless frames are drawn in software; SDL's smoothing rotation allocates a surface per
     // rotated picture, which costs more than the rest of the frame.
     if (options.headless) render.GetRenderer().SetSmoothRotation(false);
-    if (auto* sdl = dynamic_cast<engine::SdlInputSource*>(scene.GetSystem<engine::InputSystem>()->Source())) {
+    if (auto* sdl = dynamic_cast<engine::SdlInputSource*>(
+            scene.GetSystem<engine::InputSystem>()->Source())) {
         // A player's mouse is mapped through the letterbox; the bot already aims in game pixels.
         engine::Window* w = &render.GetWindow();
         sdl->SetViewMapping([w](engine::Vec2 p) { return w->WindowToScreen(p); });

@@ -14,7 +14,9 @@ std::uint8_t Byte(float v) {
 }
 
 /// Anti-aliased coverage of a disc of radius r (pixels) at distance d from its centre.
-float DiscCoverage(float d, float r) { return std::clamp(r - d + 0.5f, 0.0f, 1.0f); }
+float DiscCoverage(float d, float r) {
+    return std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+}
 
 }  // namespace
 

@@ -16,8 +16,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -101,7 +101,8 @@ void ApplyFieldTuning(BubbleGrid& grid, const nlohmann::json& f, const nlohmann:
     grid.bubbleSizeX = TuningValue(f, "bubbleSizeX", grid.bubbleSizeX);
     grid.bubbleSizeY = TuningValue(f, "bubbleSizeY", grid.bubbleSizeY);
     grid.maxGenerationRows = TuningValue(f, "maxGenerationRows", grid.maxGenerationRows);
-    grid.newLineEndOfTurnCount = TuningValue(f, "newLineEndOfTurnCount", grid.newLineEndOfTurnCount);
+    grid.newLineEndOfTurnCount =
+        TuningValue(f, "newLineEndOfTurnCount", grid.newLineEndOfTurnCount);
     grid.checkDetachTime = TuningValue(f, "checkDetachTime", grid.checkDetachTime);
     grid.endOfTurnTime = TuningValue(f, "endOfTurnTime", grid.endOfTurnTime);
     grid.reviveDestroyRows = TuningValue(f, "reviveDestroyRows", grid.reviveDestroyRows);
@@ -110,21 +111,25 @@ void ApplyFieldTuning(BubbleGrid& grid, const nlohmann::json& f, const nlohmann:
     grid.colorSteps.clear();
     if (f.contains("colorSteps") && f["colorSteps"].is_array()) {
         for (const auto& s : f["colorSteps"])
-            grid.colorSteps.push_back({TuningValue(s, "lineIndex", 1), TuningValue(s, "colorsCount", 1)});
+            grid.colorSteps.push_back(
+                {TuningValue(s, "lineIndex", 1), TuningValue(s, "colorsCount", 1)});
     }
     if (grid.colorSteps.empty()) grid.colorSteps = {{1, 2}};
     grid.groupingProbas.clear();
     if (f.contains("groupingProbas") && f["groupingProbas"].is_array()) {
         for (const auto& g : f["groupingProbas"])
-            grid.groupingProbas.push_back({TuningValue(g, "waveIndex", 1), TuningValue(g, "proba", 0.0f)});
+            grid.groupingProbas.push_back(
+                {TuningValue(g, "waveIndex", 1), TuningValue(g, "proba", 0.0f)});
     }
     if (grid.groupingProbas.empty()) grid.groupingProbas = {{1, 0.0f}};
     grid.bubbleColors.clear();
     if (palette.contains("bubbleColors") && palette["bubbleColors"].is_array()) {
-        for (const auto& c : palette["bubbleColors"]) grid.bubbleColors.push_back(ToColor(c, kWhite));
+        for (const auto& c : palette["bubbleColors"])
+            grid.bubbleColors.push_back(ToColor(c, kWhite));
     }
     if (grid.bubbleColors.empty())
-        grid.bubbleColors = {{1.0f, 0.36f, 0.45f}, {0.27f, 0.66f, 1.0f}, {1.0f, 0.8f, 0.24f}, {0.33f, 0.88f, 0.62f}};
+        grid.bubbleColors = {
+            {1.0f, 0.36f, 0.45f}, {0.27f, 0.66f, 1.0f}, {1.0f, 0.8f, 0.24f}, {0.33f, 0.88f, 0.62f}};
 }
 
 GameObject& MakeWall(engine::Scene& scene, SceneAssets& assets, const char* name, float x,
@@ -186,9 +191,12 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     gameBalance.startValue = TuningValue(balance, "startValue", gameBalance.startValue);
     gameBalance.minValue = TuningValue(balance, "minValue", gameBalance.minValue);
     gameBalance.retryFactor = TuningValue(balance, "retryFactor", gameBalance.retryFactor);
-    gameBalance.degressiveFactor = TuningValue(balance, "degressiveFactor", gameBalance.degressiveFactor);
-    gameBalance.firstDegressiveLevel = TuningValue(balance, "firstDegressiveLevel", gameBalance.firstDegressiveLevel);
-    gameBalance.valueMultiplier = TuningValue<std::vector<float>>(balance, "valueMultiplier", {1.0f, 1.2f, 1.4f, 1.6f});
+    gameBalance.degressiveFactor =
+        TuningValue(balance, "degressiveFactor", gameBalance.degressiveFactor);
+    gameBalance.firstDegressiveLevel =
+        TuningValue(balance, "firstDegressiveLevel", gameBalance.firstDegressiveLevel);
+    gameBalance.valueMultiplier =
+        TuningValue<std::vector<float>>(balance, "valueMultiplier", {1.0f, 1.2f, 1.4f, 1.6f});
     auto& profile = services.AddComponent<Profile>();
     profile.platform = &context.platform;
     GameObject& soundObject = Child(scene, services.GetTransform(), "Sound");
@@ -204,10 +212,13 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     using Pool = Vellum::ObjectPool::PoolDescriptor;
     pool.objectTemplates = {
         Pool::Of<Bubble>(TemplateNames::BUBBLE, TuningValue(pools, "Bubble", 96)),
-        Pool::Of<MultiplierBubble>(TemplateNames::MULTIPLIER_BUBBLE, TuningValue(pools, "MultiplierBubble", 16)),
+        Pool::Of<MultiplierBubble>(TemplateNames::MULTIPLIER_BUBBLE,
+                                   TuningValue(pools, "MultiplierBubble", 16)),
         Pool::Of<Bomb>(TemplateNames::BOMB, TuningValue(pools, "Bomb", 64)),
-        Pool::Of<Bomb>(TemplateNames::BOMB, TuningValue(pools, "BombMultiplier", 12), MultiplierBubble::MULTIPLIER_BUBBLE),
-        Pool::Of<DecreaseText>(TemplateNames::DECREASE_TEXT, TuningValue(pools, "DecreaseText", 48)),
+        Pool::Of<Bomb>(TemplateNames::BOMB, TuningValue(pools, "BombMultiplier", 12),
+                       MultiplierBubble::MULTIPLIER_BUBBLE),
+        Pool::Of<DecreaseText>(TemplateNames::DECREASE_TEXT,
+                               TuningValue(pools, "DecreaseText", 48)),
         Pool::Of<LauncherDot>(TemplateNames::LAUNCHER_DOT, TuningValue(pools, "LauncherDot", 48)),
     };
     services.AddComponent<Vellum::Tweens::TweenManager>();
@@ -216,7 +227,8 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     GameObject& rig = scene.CreateObject("CameraRig");
     GameObject& cameraObject = Child(scene, rig.GetTransform(), "Main Camera", {0, 0, -10});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetBackgroundColor(ToColor(palette.value("background", nlohmann::json()), Color(0.055f, 0.063f, 0.15f)));
+    camera.SetBackgroundColor(
+        ToColor(palette.value("background", nlohmann::json()), Color(0.055f, 0.063f, 0.15f)));
     auto& cameraScale = cameraObject.AddComponent<CameraScaleManager>();
     auto& shaker = cameraObject.AddComponent<CameraScreenShaker>();
     GameObject& backdrop = Child(scene, cameraObject.GetTransform(), "Backdrop", {0, 0, 10});
@@ -231,8 +243,10 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     grid.multiplierBubbleTemplate = TemplateNames::MULTIPLIER_BUBBLE;
     GameObject& container = Child(scene, gridObject.GetTransform(), "Bubbles");
     grid.bubblesContainer = &container.GetTransform();
-    GameObject& left = MakeWall(scene, assets, "WallLeft", -fieldWidth * 0.5f, fieldHeight, {1, 0, 0});
-    GameObject& right = MakeWall(scene, assets, "WallRight", fieldWidth * 0.5f, fieldHeight, {-1, 0, 0});
+    GameObject& left =
+        MakeWall(scene, assets, "WallLeft", -fieldWidth * 0.5f, fieldHeight, {1, 0, 0});
+    GameObject& right =
+        MakeWall(scene, assets, "WallRight", fieldWidth * 0.5f, fieldHeight, {-1, 0, 0});
     grid.leftWall = &left.GetTransform();
     grid.rightWall = &right.GetTransform();
     gameManager.wallLeftAniamtor = &assets.AddAnimator(left, "wall");
@@ -243,16 +257,20 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     launcherObject.GetTransform().SetPosition({0, launcherY, 0});
     GameObject& body = Child(scene, launcherObject.GetTransform(), "Body");
     GameObject& barrelPivot = Child(scene, body.GetTransform(), "Barrel");
-    AddSprite(Child(scene, barrelPivot.GetTransform(), "BarrelSprite", {0, 0.32f, 0}), art.LauncherBarrel(),
-              {0.34f, 0.76f}, Color(0.78f, 0.84f, 1.0f), Order::LAUNCHER);
-    auto& baseSprite = AddSprite(Child(scene, body.GetTransform(), "Base", {0, -0.28f, 0}),
-                                 art.LauncherBase(), {1.25f, 0.47f}, Color(0.36f, 0.42f, 0.75f), Order::LAUNCHER + 1);
+    AddSprite(Child(scene, barrelPivot.GetTransform(), "BarrelSprite", {0, 0.32f, 0}),
+              art.LauncherBarrel(), {0.34f, 0.76f}, Color(0.78f, 0.84f, 1.0f), Order::LAUNCHER);
+    auto& baseSprite =
+        AddSprite(Child(scene, body.GetTransform(), "Base", {0, -0.28f, 0}), art.LauncherBase(),
+                  {1.25f, 0.47f}, Color(0.36f, 0.42f, 0.75f), Order::LAUNCHER + 1);
     GameObject& spawn = Child(scene, launcherObject.GetTransform(), "BallSpawn");
     GameObject& centre = Child(scene, launcherObject.GetTransform(), "AimCentre");
     GameObject& nextColor = Child(scene, body.GetTransform(), "NextColor", {0, -0.28f, 0});
-    auto& nextSprite = AddSprite(nextColor, art.Sphere(64), {0.3f, 0.3f}, kWhite, Order::LAUNCHER + 2);
-    GameObject& pending = Child(scene, launcherObject.GetTransform(), "PendingBalls", {1.4f, -0.1f, 0});
-    GameObject& countObject = Child(scene, launcherObject.GetTransform(), "BallsCount", {0.95f, -0.3f, 0});
+    auto& nextSprite =
+        AddSprite(nextColor, art.Sphere(64), {0.3f, 0.3f}, kWhite, Order::LAUNCHER + 2);
+    GameObject& pending =
+        Child(scene, launcherObject.GetTransform(), "PendingBalls", {1.4f, -0.1f, 0});
+    GameObject& countObject =
+        Child(scene, launcherObject.GetTransform(), "BallsCount", {0.95f, -0.3f, 0});
     auto& countText = AddLabel(countObject, "x1", 0.36f, kWhite, Order::TEXTS);
     GameObject& plusOne = Child(scene, launcherObject.GetTransform(), "PlusOne", {0.95f, 0.1f, 0});
     auto& plusOneText = AddLabel(plusOne, "+1", 0.34f, Color(0.55f, 1.0f, 0.7f), Order::TEXTS);
@@ -261,7 +279,9 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     GameObject& burstFx = Child(scene, launcherObject.GetTransform(), "ReadyBurst");
     auto& readyBurst = AddBurst(burstFx, art, 26, 4.0f, 0.35f, Order::LAUNCHER + 3);
     GameObject& vignette = Child(scene, cameraObject.GetTransform(), "Vignette", {0, 0, 9});
-    auto& vignetteSprite = AddSprite(vignette, art.Generator().RadialGradient(256, Color(1, 0.55f, 0.1f, 0.0f), Color(1, 0.45f, 0.05f, 0.45f)),
+    auto& vignetteSprite = AddSprite(vignette,
+                                     art.Generator().RadialGradient(256, Color(1, 0.6f, 0.2f, 0.0f),
+                                                                    Color(1, 0.55f, 0.15f, 0.3f)),
                                      {7.2f, 12.8f}, kWhite, Order::TEXTS - 100);
     (void)vignetteSprite;
 
@@ -270,8 +290,8 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     line.SetWidth(0.05f);
     line.SetSortingOrder(Order::DOTS - 1);
     GameObject& ghost = Child(scene, trajectoryObject.GetTransform(), "Ghost");
-    AddSprite(ghost, art.Ring(128, 7.0f), {ft.pitchX * 0.95f, ft.pitchX * 0.95f}, kWhite.WithAlpha(0.8f),
-              Order::DOTS + 1);
+    AddSprite(ghost, art.Ring(128, 7.0f), {ft.pitchX * 0.95f, ft.pitchX * 0.95f},
+              kWhite.WithAlpha(0.8f), Order::DOTS + 1);
     auto& trajectory = trajectoryObject.AddComponent<Trajectory>();
     trajectory.bubbleHelper = &ghost.GetTransform();
     const nlohmann::json traj = launcherTuning.value("trajectory", nlohmann::json::object());
@@ -282,11 +302,14 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     assets.AddAnimator(launcherObject, "launcher");
     auto& launcher = launcherObject.AddComponent<Launcher>();
     launcher.launcherGraphics = &baseSprite;
-    launcher.launchBallsInterval = TuningValue(launcherTuning, "launchBallsInterval", launcher.launchBallsInterval);
+    launcher.launchBallsInterval =
+        TuningValue(launcherTuning, "launchBallsInterval", launcher.launchBallsInterval);
     launcher.maxLaunchTime = TuningValue(launcherTuning, "maxLaunchTime", launcher.maxLaunchTime);
     launcher.maxAngle = TuningValue(launcherTuning, "maxAngle", launcher.maxAngle);
-    launcher.minCenterDistance = TuningValue(launcherTuning, "minCenterDistance", launcher.minCenterDistance);
-    launcher.minLauncherDistance = TuningValue(launcherTuning, "minLauncherDistance", launcher.minLauncherDistance);
+    launcher.minCenterDistance =
+        TuningValue(launcherTuning, "minCenterDistance", launcher.minCenterDistance);
+    launcher.minLauncherDistance =
+        TuningValue(launcherTuning, "minLauncherDistance", launcher.minLauncherDistance);
     launcher.nextColorGraphics = &nextSprite;
     launcher.graphicsContainer = &barrelPivot.GetTransform();
     launcher.launcherReadyParticleSystem = &readyGlow;
@@ -303,15 +326,18 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     collectorObject.GetTransform().SetPosition({0, launcherY - 3.2f, 0});
     auto& collectorBody = collectorObject.AddComponent<engine::Rigidbody2D>();
     collectorBody.SetBodyType(engine::BodyType::Static);
-    collectorObject.AddComponent<engine::BoxCollider2D>(Vec2{fieldWidth * 3.0f, 1.0f}).SetIsTrigger(true);
+    collectorObject.AddComponent<engine::BoxCollider2D>(Vec2{fieldWidth * 3.0f, 1.0f})
+        .SetIsTrigger(true);
     auto& collector = collectorObject.AddComponent<BubblesCollector>();
     collectorObject.AddComponent<BombsCollector>();
 
     GameObject& danger = scene.CreateObject("DangerZone");
     danger.GetTransform().SetPosition({0, bottomRowY + ft.pitchY * 1.0f, 0});
     GameObject& dangerLine = Child(scene, danger.GetTransform(), "Line");
-    AddSprite(dangerLine, art.Disc(32), {fieldWidth, 0.05f}, Color(1.0f, 0.3f, 0.35f, 0.9f), Order::DANGER + 1);
-    GameObject& dangerBg = Child(scene, danger.GetTransform(), "Background", {0, -ft.pitchY * 1.4f, 0});
+    AddSprite(dangerLine, art.Disc(32), {fieldWidth, 0.05f}, Color(1.0f, 0.3f, 0.35f, 0.9f),
+              Order::DANGER + 1);
+    GameObject& dangerBg =
+        Child(scene, danger.GetTransform(), "Background", {0, -ft.pitchY * 1.4f, 0});
     AddSprite(dangerBg, art.DangerBand(), {fieldWidth, ft.pitchY * 2.8f}, kWhite, Order::DANGER);
     auto& nearGameOver = danger.AddComponent<NearGameOverArea>();
     nearGameOver.lineAnimator = &assets.AddAnimator(dangerLine, "danger_line");
@@ -348,11 +374,16 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     auto& boosterReady = AddBurst(boosterFx, art, 20, 3.0f, 0.3f, Order::TEXTS);
     assets.AddAnimator(boosterObject, "booster");
     auto& booster = boosterObject.AddComponent<MultiplierBooster>();
-    booster.bubblesScoreCount = TuningValue(boosterTuning, "bubblesScoreCount", booster.bubblesScoreCount);
-    booster.absorbBubbleScore = TuningValue(boosterTuning, "absorbBubbleScore", booster.absorbBubbleScore);
-    booster.absorbMultiplierBubbleScore = TuningValue(boosterTuning, "absorbMultiplierBubbleScore", booster.absorbMultiplierBubbleScore);
-    booster.destroyBubbleScore = TuningValue(boosterTuning, "destroyBubbleScore", booster.destroyBubbleScore);
-    booster.destroyMultiplierBubbleScore = TuningValue(boosterTuning, "destroyMultiplierBubbleScore", booster.destroyMultiplierBubbleScore);
+    booster.bubblesScoreCount =
+        TuningValue(boosterTuning, "bubblesScoreCount", booster.bubblesScoreCount);
+    booster.absorbBubbleScore =
+        TuningValue(boosterTuning, "absorbBubbleScore", booster.absorbBubbleScore);
+    booster.absorbMultiplierBubbleScore = TuningValue(boosterTuning, "absorbMultiplierBubbleScore",
+                                                      booster.absorbMultiplierBubbleScore);
+    booster.destroyBubbleScore =
+        TuningValue(boosterTuning, "destroyBubbleScore", booster.destroyBubbleScore);
+    booster.destroyMultiplierBubbleScore = TuningValue(
+        boosterTuning, "destroyMultiplierBubbleScore", booster.destroyMultiplierBubbleScore);
     booster.progresses = {&gaugeImage};
     booster.button = &boosterButton;
     booster.multiplierIcon = &iconImage;
@@ -371,7 +402,8 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     driver.waveLabel->SetShadow(Color(0, 0, 0, 0.5f), {0.0f, -0.03f});
     if (context.options.bot) {
         auto* input = scene.GetSystem<engine::InputSystem>();
-        auto* scripted = input ? dynamic_cast<engine::ScriptedInputSource*>(input->Source()) : nullptr;
+        auto* scripted =
+            input ? dynamic_cast<engine::ScriptedInputSource*>(input->Source()) : nullptr;
         if (auto* watched = input ? dynamic_cast<WatchedBotInput*>(input->Source()) : nullptr)
             scripted = &watched->Bot();
         if (scripted) {

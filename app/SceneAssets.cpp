@@ -33,14 +33,17 @@ engine::Animator& SceneAssets::AddAnimator(engine::GameObject& object,
     std::vector<float> spriteAlpha, labelAlpha;
     for (auto* s : sprites) spriteAlpha.push_back(s->Color().a);
     for (auto* l : labels) labelAlpha.push_back(l->Color().a);
-    std::vector<engine::Handle<engine::SpriteRenderer>> spriteHandles(sprites.begin(), sprites.end());
+    std::vector<engine::Handle<engine::SpriteRenderer>> spriteHandles(sprites.begin(),
+                                                                      sprites.end());
     std::vector<engine::Handle<engine::WorldText>> labelHandles(labels.begin(), labels.end());
     animator.opacityTarget = [spriteHandles, labelHandles, spriteAlpha, labelAlpha](float a) {
         for (std::size_t i = 0; i < spriteHandles.size(); ++i) {
-            if (auto* s = spriteHandles[i].Get()) s->SetColor(s->Color().WithAlpha(spriteAlpha[i] * a));
+            if (auto* s = spriteHandles[i].Get())
+                s->SetColor(s->Color().WithAlpha(spriteAlpha[i] * a));
         }
         for (std::size_t i = 0; i < labelHandles.size(); ++i) {
-            if (auto* l = labelHandles[i].Get()) l->SetColor(l->Color().WithAlpha(labelAlpha[i] * a));
+            if (auto* l = labelHandles[i].Get())
+                l->SetColor(l->Color().WithAlpha(labelAlpha[i] * a));
         }
     };
     return animator;

@@ -38,8 +38,8 @@ void SessionDriver::Start() {
         gameManager->OnBubbleDestroyed.Subscribe([this](Bubble*) { ++current.bubblesBurst; }));
     subscriptions.emplace_back(
         gameManager->OnBubbleCollected.Subscribe([this](Bubble*) { ++current.bubblesCollected; }));
-    Vellum::Delayable::StartWithDelay(GetGameObject(), START_DELAY, [this] { StartGame(); },
-                                      "first game");
+    Vellum::Delayable::StartWithDelay(
+        GetGameObject(), START_DELAY, [this] { StartGame(); }, "first game");
 }
 
 void SessionDriver::StartGame() {
@@ -62,9 +62,11 @@ void SessionDriver::GameEnded() {
     current.frames = Clock().FrameCount() - gameStartFrame;
     games.push_back(current);
     if (quitWhenDone) {
-        fmt::print("game {0}/{1}: wave {2}, {3} balls per volley, {4} bubbles burst, {5} collected, {6} frames\n",
-                   games.size(), gamesToPlay, current.waves, current.ballsPerVolley,
-                   current.bubblesBurst, current.bubblesCollected, current.frames);
+        fmt::print(
+            "game {0}/{1}: wave {2}, {3} balls per volley, {4} bubbles burst, {5} collected, {6} "
+            "frames\n",
+            games.size(), gamesToPlay, current.waves, current.ballsPerVolley, current.bubblesBurst,
+            current.bubblesCollected, current.frames);
         std::fflush(stdout);
     }
     if (quitWhenDone && static_cast<int>(games.size()) >= gamesToPlay) {
@@ -76,8 +78,8 @@ void SessionDriver::GameEnded() {
         GetGameObject(), NEXT_GAME_DELAY,
         [this] {
             gameManager->GoToHome();
-            Vellum::Delayable::StartWithDelay(GetGameObject(), START_DELAY, [this] { StartGame(); },
-                                              "next game");
+            Vellum::Delayable::StartWithDelay(
+                GetGameObject(), START_DELAY, [this] { StartGame(); }, "next game");
         },
         "back home");
 }
@@ -93,13 +95,15 @@ void SessionDriver::PrintSummary() const {
         collected += g.bubblesCollected;
         maxBalls = std::max(maxBalls, g.ballsPerVolley);
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
-    fmt::print("summary: {0} games; waves median {1}, quartiles {2}-{3}, best {4}; "
-               "up to {5} balls per volley; {6} bubbles burst, {7} collected; "
-               "{8} frames in {9:.1f} s ({10:.0f} frames/s)\n",
-               games.size(), Percentile(waves, 0.5), Percentile(waves, 0.25),
-               Percentile(waves, 0.75), Percentile(waves, 1.0), maxBalls, burst, collected, frames,
-               seconds, seconds > 0 ? static_cast<double>(Clock().FrameCount()) / seconds : 0.0);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+    fmt::print(
+        "summary: {0} games; waves median {1}, quartiles {2}-{3}, best {4}; "
+        "up to {5} balls per volley; {6} bubbles burst, {7} collected; "
+        "{8} frames in {9:.1f} s ({10:.0f} frames/s)\n",
+        games.size(), Percentile(waves, 0.5), Percentile(waves, 0.25), Percentile(waves, 0.75),
+        Percentile(waves, 1.0), maxBalls, burst, collected, frames, seconds,
+        seconds > 0 ? static_cast<double>(Clock().FrameCount()) / seconds : 0.0);
     std::fflush(stdout);
 }
 

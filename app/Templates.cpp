@@ -66,7 +66,8 @@ B& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets& ass
     bubble.destroyEffect = &effect;
     bubble.outline = &outline;
     bubble.graphicsContainer = &graphics;
-    bubble.fontSizes = TuningValue<std::vector<float>>(field, "fontSizes", {0.42f, 0.36f, 0.28f, 0.22f});
+    bubble.fontSizes =
+        TuningValue<std::vector<float>>(field, "fontSizes", {0.42f, 0.36f, 0.28f, 0.22f});
     for (float& s : bubble.fontSizes) s *= pitch / 0.8f;
     return bubble;
 }
@@ -78,82 +79,94 @@ void RegisterTemplates(engine::Scene& scene, SceneAssets& assets, float pitch) {
     const nlohmann::json& field = assets.Tuning("field");
     const nlohmann::json& launcher = assets.Tuning("launcher");
 
-    scene.RegisterPrefab(TemplateNames::BUBBLE, [a, pitch, field](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-        return BuildBubble<Bubble>(s, parent, *a, pitch, field).GetGameObject();
-    });
+    scene.RegisterPrefab(
+        TemplateNames::BUBBLE,
+        [a, pitch, field](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+            return BuildBubble<Bubble>(s, parent, *a, pitch, field).GetGameObject();
+        });
 
-    scene.RegisterPrefab(TemplateNames::MULTIPLIER_BUBBLE, [a, pitch, field](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-        GameArt& art = a->Art();
-        MultiplierBubble& bubble = BuildBubble<MultiplierBubble>(s, parent, *a, pitch, field);
-        engine::GameObject& root = bubble.GetGameObject();
-        root.SetName("MultiplierBubble");
-        engine::Transform& graphics = bubble.graphicsContainer->GetTransform();
-        // The number moves down to make room for the ball in the middle.
-        if (bubble.text) bubble.text->GetTransform().SetLocalPosition({0, -pitch * 0.22f, 0});
-        engine::GameObject& center = Child(s, graphics, "Center", {0, pitch * 0.08f, 0});
-        const float ball = pitch * 0.38f;
-        auto& halo = AddSprite(center, art.Glow(64), {ball * 1.9f, ball * 1.9f}, kWhite.WithAlpha(0.55f),
-                               Order::BUBBLES + 2);
-        halo.SetBlend(engine::BlendMode::Additive);
-        auto& ballSprite = AddSprite(Child(s, center.GetTransform(), "Ball"), art.Sphere(64),
-                                     {ball, ball}, kWhite, Order::BUBBLES + 2);
-        bubble.centerBubbleContainer = &center.GetTransform();
-        bubble.spriteRenderer = &ballSprite;
-        bubble.bombRenderer = &ballSprite;
-        return root;
-    });
+    scene.RegisterPrefab(
+        TemplateNames::MULTIPLIER_BUBBLE,
+        [a, pitch, field](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+            GameArt& art = a->Art();
+            MultiplierBubble& bubble = BuildBubble<MultiplierBubble>(s, parent, *a, pitch, field);
+            engine::GameObject& root = bubble.GetGameObject();
+            root.SetName("MultiplierBubble");
+            engine::Transform& graphics = bubble.graphicsContainer->GetTransform();
+            // The number moves down to make room for the ball in the middle.
+            if (bubble.text) bubble.text->GetTransform().SetLocalPosition({0, -pitch * 0.2f, 0});
+            for (float& size : bubble.fontSizes) size *= 0.78f;
+            engine::GameObject& center = Child(s, graphics, "Center", {0, pitch * 0.15f, 0});
+            const float ball = pitch * 0.3f;
+            auto& halo = AddSprite(center, art.Glow(64), {ball * 1.9f, ball * 1.9f},
+                                   kWhite.WithAlpha(0.55f), Order::BUBBLES + 2);
+            halo.SetBlend(engine::BlendMode::Additive);
+            auto& ballSprite = AddSprite(Child(s, center.GetTransform(), "Ball"), art.Sphere(64),
+                                         {ball, ball}, kWhite, Order::BUBBLES + 2);
+            bubble.centerBubbleContainer = &center.GetTransform();
+            bubble.spriteRenderer = &ballSprite;
+            bubble.bombRenderer = &ballSprite;
+            return root;
+        });
 
     const float launchForce = TuningValue(launcher, "launchForce", 17.0f);
     const float ballRadius = TuningValue(launcher, "ballRadius", 0.36f);
-    scene.RegisterPrefab(TemplateNames::BOMB, [a, launchForce, ballRadius](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-        GameArt& art = a->Art();
-        engine::GameObject& root = s.CreateObject("Bomb", parent);
-        root.SetTag(TagsManager::TAG_BOMB);
-        engine::GameObject& graphics = Child(s, root.GetTransform(), "Graphics");
-        const float d = ballRadius * 1.1f;
-        auto& sprite = AddSprite(graphics, art.Sphere(64), {d, d}, kWhite, Order::BALLS);
-        auto& trail = graphics.AddComponent<engine::TrailRenderer>();
-        trail.SetTime(0.18f);
-        trail.SetStartWidth(d * 0.8f);
-        trail.SetEndWidth(0.0f);
-        trail.SetSortingOrder(Order::BALLS - 1);
-        trail.SetEnabled(false);
-        engine::GameObject& fx = Child(s, root.GetTransform(), "Explosion");
-        auto& explosion = AddBurst(fx, art, 8, 2.2f, 0.2f, Order::BALLS + 1);
-        engine::GameObject& fireFx = Child(s, root.GetTransform(), "FireExplosion");
-        auto& fire = AddBurst(fireFx, art, 16, 3.6f, 0.3f, Order::BALLS + 1);
-        fire.SetStartColor(engine::Color(1.0f, 0.65f, 0.2f, 1.0f));
-        Bomb& bomb = root.AddComponent<Bomb>();
-        bomb.launchForce = launchForce;
-        bomb.radius = ballRadius;
-        bomb.spriteRenderer = &sprite;
-        bomb.trailRenderer = &trail;
-        bomb.Graphics = &graphics.GetTransform();
-        bomb.bombExplosionVFX = &explosion;
-        bomb.bombExplosionOnFireVFX = &fire;
-        return root;
-    });
+    scene.RegisterPrefab(
+        TemplateNames::BOMB,
+        [a, launchForce, ballRadius](engine::Scene& s,
+                                     engine::Transform* parent) -> engine::GameObject& {
+            GameArt& art = a->Art();
+            engine::GameObject& root = s.CreateObject("Bomb", parent);
+            root.SetTag(TagsManager::TAG_BOMB);
+            engine::GameObject& graphics = Child(s, root.GetTransform(), "Graphics");
+            const float d = ballRadius * 1.1f;
+            auto& sprite = AddSprite(graphics, art.Sphere(64), {d, d}, kWhite, Order::BALLS);
+            auto& trail = graphics.AddComponent<engine::TrailRenderer>();
+            trail.SetTime(0.18f);
+            trail.SetStartWidth(d * 0.8f);
+            trail.SetEndWidth(0.0f);
+            trail.SetSortingOrder(Order::BALLS - 1);
+            trail.SetEnabled(false);
+            engine::GameObject& fx = Child(s, root.GetTransform(), "Explosion");
+            auto& explosion = AddBurst(fx, art, 8, 2.2f, 0.2f, Order::BALLS + 1);
+            engine::GameObject& fireFx = Child(s, root.GetTransform(), "FireExplosion");
+            auto& fire = AddBurst(fireFx, art, 16, 3.6f, 0.3f, Order::BALLS + 1);
+            fire.SetStartColor(engine::Color(1.0f, 0.65f, 0.2f, 1.0f));
+            Bomb& bomb = root.AddComponent<Bomb>();
+            bomb.launchForce = launchForce;
+            bomb.radius = ballRadius;
+            bomb.spriteRenderer = &sprite;
+            bomb.trailRenderer = &trail;
+            bomb.Graphics = &graphics.GetTransform();
+            bomb.bombExplosionVFX = &explosion;
+            bomb.bombExplosionOnFireVFX = &fire;
+            return root;
+        });
 
-    scene.RegisterPrefab(TemplateNames::LAUNCHER_DOT, [a](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-        engine::GameObject& root = s.CreateObject("LauncherDot", parent);
-        auto& sprite = AddSprite(root, a->Art().Disc(32), {0.13f, 0.13f}, kWhite, Order::DOTS);
-        root.AddComponent<LauncherDot>().spriteRenderer = &sprite;
-        return root;
-    });
+    scene.RegisterPrefab(
+        TemplateNames::LAUNCHER_DOT,
+        [a](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+            engine::GameObject& root = s.CreateObject("LauncherDot", parent);
+            auto& sprite = AddSprite(root, a->Art().Disc(32), {0.13f, 0.13f}, kWhite, Order::DOTS);
+            root.AddComponent<LauncherDot>().spriteRenderer = &sprite;
+            return root;
+        });
 
-    scene.RegisterPrefab(TemplateNames::DECREASE_TEXT, [a, pitch](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-        engine::GameObject& root = s.CreateObject("DecreaseText", parent);
-        engine::GameObject& label = Child(s, root.GetTransform(), "Label");
-        auto& text = AddLabel(label, "-1", pitch * 0.34f, engine::Color(1.0f, 0.95f, 0.7f, 1.0f),
-                              Order::TEXTS);
-        text.SetShadow(engine::Color(0, 0, 0, 0.5f), {0.0f, -0.02f});
-        auto& an = a->AddAnimator(root, "decrease_text");
-        an.motionTarget = &label.GetTransform();  // the ball places the root on its bubble
-        an.CaptureRestPose();
-        root.AddComponent<HideWhenDone>();
-        root.AddComponent<DecreaseText>();
-        return root;
-    });
+    scene.RegisterPrefab(
+        TemplateNames::DECREASE_TEXT,
+        [a, pitch](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+            engine::GameObject& root = s.CreateObject("DecreaseText", parent);
+            engine::GameObject& label = Child(s, root.GetTransform(), "Label");
+            auto& text = AddLabel(label, "-1", pitch * 0.26f,
+                                  engine::Color(1.0f, 0.95f, 0.7f, 1.0f), Order::TEXTS);
+            text.SetShadow(engine::Color(0, 0, 0, 0.5f), {0.0f, -0.02f});
+            auto& an = a->AddAnimator(root, "decrease_text");
+            an.motionTarget = &label.GetTransform();  // the ball places the root on its bubble
+            an.CaptureRestPose();
+            root.AddComponent<HideWhenDone>();
+            root.AddComponent<DecreaseText>();
+            return root;
+        });
 }
 
 }  // namespace hexfall

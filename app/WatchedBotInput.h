@@ -12,7 +12,8 @@ namespace hexfall {
 
 class WatchedBotInput : public engine::InputSource {
 public:
-    explicit WatchedBotInput(std::unique_ptr<engine::InputSource> window) : window(std::move(window)) {}
+    explicit WatchedBotInput(std::unique_ptr<engine::InputSource> window)
+        : window(std::move(window)) {}
 
     engine::ScriptedInputSource& Bot() { return bot; }
     void Poll(std::vector<engine::InputEvent>& out) override;

@@ -6,8 +6,8 @@ namespace hexfall {
 namespace {
 
 TEST(CommandLineTest, OptionsTogether) {
-    ParseResult r = ParseCommandLine(
-        {"--games", "200", "--fast", "--seed", "7", "--screenshot", "a.png", "--data-dir", "/tmp/x"});
+    ParseResult r = ParseCommandLine({"--games", "200", "--fast", "--seed", "7", "--screenshot",
+                                      "a.png", "--data-dir", "/tmp/x"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.games, 200);
     EXPECT_TRUE(r.options.fast);

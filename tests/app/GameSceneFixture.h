@@ -1,0 +1,49 @@
+#pragma once
+// The whole game scene, headless, with the bot playing and the profile in memory.
+
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/GameScene.h"
+#include "app/SessionDriver.h"
+#include "engine/core/Host.h"
+#include "engine/platform/FakePlatform.h"
+#include "services/publishing/NativeApi.h"
+
+namespace hexfall::test {
+
+class GameSceneFixture {
+public:
+    explicit GameSceneFixture(int games, std::uint32_t seed = 1) {
+        // The stand-in publishing library is built beside the game, not beside the tests.
+        DizedavedaVEV::NativeLibrary::SetSearchFolders({HEXFALL_PUBLISHER_DIR});
+        options.headless = true;
+        options.fast = true;
+        options.bot = true;
+        options.games = games;
+        options.seed = seed;
+        engine::HostSettings settings;
+        settings.seed = seed;
+        host = std::make_unique<engine::Host>(settings);
+        AddEngineSystems(*host, options);
+        view = platform.View();
+        context = std::make_unique<AppContext>(AppContext{options, view, *host, false});
+        host->GetScene().Build([&](engine::Scene& s) { BuildGameScene(s, *context); });
+    }
+
+    /// Runs until the driver has asked to quit, or `maxFrames` have passed.
+    void Play(long maxFrames) {
+        for (long i = 0; i < maxFrames && !host->QuitRequested(); ++i) host->RunFrame();
+    }
+
+    SessionDriver* Driver() { return host->GetScene().FindObjectOfType<SessionDriver>(); }
+
+    Options options;
+    engine::FakePlatform platform;
+    engine::Platform view;
+    std::unique_ptr<engine::Host> host;
+    std::unique_ptr<AppContext> context;
+};
+
+}  // namespace hexfall::test
