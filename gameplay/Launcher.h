@@ -256,7 +256,7 @@ private:
     /// Per launched ball, its end-report subscription (dropped at the first call).
     struct BombSubscription {
         Bomb* bomb = nullptr;
-        engine::Subscription subscription;
+        engine::ScopedSubscription subscription;
     };
     std::vector<BombSubscription> bombSubscriptions;
     std::vector<engine::ScopedSubscription> subscriptions;

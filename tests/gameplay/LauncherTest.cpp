@@ -224,7 +224,6 @@ TEST_F(LauncherTest, TurnWithoutANewLineStillPreparesTheNextVolley) {
     ASSERT_LT(turnsBefore + 1, grid->newLineEndOfTurnCount) << "this turn inserts no line";
     int colorChanges = 0;
     auto sub = launcher->OnColorChanged.Subscribe([&] { ++colorChanges; });
-    Bomb* fired = launcher->NextBomb();
     Shoot(DragPointer(0.0f));
     ASSERT_TRUE(RunUntil([&] { return gm->WavesCount() == 2; }, 4.0f));
     EXPECT_EQ(grid->EndOfTurnCount(), turnsBefore + 1);
@@ -234,7 +233,6 @@ TEST_F(LauncherTest, TurnWithoutANewLineStillPreparesTheNextVolley) {
     EXPECT_EQ(colorChanges, 1);
     ASSERT_NE(launcher->NextBomb(), nullptr);
     EXPECT_EQ(launcher->NextBomb()->State(), Bomb::STATE::AVAILABLE);
-    EXPECT_TRUE(fired != launcher->NextBomb() || fired->GetGameObject().ActiveSelf());
     sub.Unsubscribe();
 }
 

@@ -377,7 +377,7 @@ protected:
         host.RunFrame();
     }
 
-    /// Presses at `from`, moves to `to` over one frame each, and holds for `holdFrames` frames.
+    /// Puts the pointer down at `at` and runs `holdFrames` frames with it held.
     void Press(engine::Vec2 at, int holdFrames = 1) {
         script->Press(at);
         host.RunFrames(holdFrames);
