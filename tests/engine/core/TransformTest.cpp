@@ -58,8 +58,12 @@ TEST_F(TransformTest, SiblingOrderAndCycleRefusal) {
     EXPECT_EQ(second.SiblingIndex(), 1);
     second.SetAsFirstSibling();
     EXPECT_EQ(parent.GetChild(0), &second);
+#ifdef NDEBUG
     parent.SetParent(&child);  // would be a cycle: refused
     EXPECT_EQ(parent.Parent(), nullptr);
+#else
+    EXPECT_DEATH(parent.SetParent(&child), "cycle");  // a programmer error: asserts in debug
+#endif
 }
 
 struct EulerCase {
