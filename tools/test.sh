@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once in the normal configuration, once with ASan + UBSan, then the
-# thread-sanitizer runs of the publishing library and its bridge, and a short fuzz run of the
-# save-file reader.
+# Builds and runs every test: the thread-sanitizer runs of the publishing library and its
+# bridge, a short fuzz run of the save-file reader, then the whole suite once in the normal
+# configuration and once with ASan + UBSan.
 # Usage: tools/test.sh [normal|sanitize|threads|fuzz|all]   (default: all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,17 +23,17 @@ case $which in
   *) echo "usage: $0 [normal|sanitize|threads|fuzz|all]" >&2; exit 2 ;;
 esac
 
-if [ "$which" = normal ] || [ "$which" = all ]; then
-  run_config build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEXFALL_BUILD_BENCH=ON
-fi
-if [ "$which" = sanitize ] || [ "$which" = all ]; then
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_config build-sanitize -DCMAKE_BUILD_TYPE=Debug -DHEXFALL_SANITIZE=ON -DHEXFALL_BUILD_BENCH=OFF
-fi
 if [ "$which" = threads ] || [ "$which" = all ]; then
   tools/tsan-publisher.sh --gtest_brief=1
   tools/tsan-bridge.sh --gtest_brief=1
 fi
 if [ "$which" = fuzz ] || [ "$which" = all ]; then
   tools/fuzz-profile.sh "${HEXFALL_FUZZ_SECONDS:-30}"
+fi
+if [ "$which" = normal ] || [ "$which" = all ]; then
+  run_config build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEXFALL_BUILD_BENCH=ON
+fi
+if [ "$which" = sanitize ] || [ "$which" = all ]; then
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_config build-sanitize -DCMAKE_BUILD_TYPE=Debug -DHEXFALL_SANITIZE=ON -DHEXFALL_BUILD_BENCH=OFF
 fi
