@@ -24,22 +24,22 @@ Result<AudioClipPtr> Failure(const std::string& name, const std::string& reason)
 // Takes ownership of `rw`.
 Result<AudioClipPtr> LoadFrom(SDL_RWops* rw, const std::string& name, int sampleRate) {
     if (!rw) return Failure(name, SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* raw = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &raw, &bytes)) return Failure(name, SDL_GetError());
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &raw, &bytes)) return Failure(name, SDL_GetError());
     if (bytes == 0) {
         SDL_FreeWAV(raw);
         return Failure(name, "no audio frames");
     }
 
-    const int channels = spec.channels == 1 ? 1 : 2;
-    const int rate = sampleRate > 0 ? sampleRate : spec.freq;
+    const int channels = format.channels == 1 ? 1 : 2;
+    const int rate = sampleRate > 0 ? sampleRate : format.freq;
     // One whole-buffer conversion: SDL's streaming converter drops the tail of short sounds.
     SDL_AudioCVT cvt;
     std::vector<Uint8> buffer;
     std::string error;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+    const int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
                                         static_cast<Uint8>(channels), rate);
     if (built < 0) {
         error = SDL_GetError();

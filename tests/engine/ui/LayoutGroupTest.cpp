@@ -130,13 +130,13 @@ TEST_P(LayoutTable, PlacesChildren) {
     group->SetChildForceExpandHeight(c.expandHeight);
     std::vector<RectTransform*> rects;
     for (std::size_t i = 0; i < c.children.size(); ++i) {
-        const ChildSpec& spec = c.children[i];
-        GameObject& child = MakeElement("child" + std::to_string(i), box, {0, 0}, spec.sizeDelta);
+        const ChildSpec& wanted = c.children[i];
+        GameObject& child = MakeElement("child" + std::to_string(i), box, {0, 0}, wanted.sizeDelta);
         auto& e = child.AddComponent<LayoutElement>();
-        e.SetMinWidth(spec.min.x);
-        e.SetMinHeight(spec.min.y);
-        e.SetPreferredWidth(spec.preferred.x);
-        e.SetPreferredHeight(spec.preferred.y);
+        e.SetMinWidth(wanted.min.x);
+        e.SetMinHeight(wanted.min.y);
+        e.SetPreferredWidth(wanted.preferred.x);
+        e.SetPreferredHeight(wanted.preferred.y);
         rects.push_back(child.GetComponent<RectTransform>());
     }
     host.RunFrame();
