@@ -13,6 +13,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/log/FileSink.h"
 #include "engine/log/Log.h"
+#include "engine/log/StderrSink.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
@@ -80,6 +81,12 @@ int GameApp::Run(const SceneBuilder& build) {
     std::unique_ptr<engine::DesktopPlatform> desktop = std::move(created).Value();
     engine::Platform platform = desktop->View();
 
+    // The console shows warnings and errors (HEXFALL_LOG=debug shows everything); the log file
+    // in the data folder keeps every line.
+    const engine::LogSeverity consoleMinimum = std::getenv("HEXFALL_LOG")
+                                                   ? engine::StderrSink::MinimumFromEnvironment()
+                                                   : engine::LogSeverity::Warning;
+    engine::ScopedLogSink consoleLog(std::make_shared<engine::StderrSink>(consoleMinimum));
     engine::ScopedLogSink fileLog;
     if (auto logPath = platform.dataFolder->Resolve("log.txt"))
         fileLog = engine::ScopedLogSink(std::make_shared<engine::FileSink>(logPath.Value()));
