@@ -244,8 +244,9 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     // A faint panel behind the field, so the play area reads at a glance.
     GameObject& panel = scene.CreateObject("FieldPanel");
     panel.GetTransform().SetPosition({0, gridCentreY + ft.pitchY * 0.5f, 0});
-    AddSprite(panel, art.Generator().RoundedRect(256, 512, 28.0f), {fieldWidth - 0.1f, fieldHeight + ft.pitchY * 1.2f},
-              Color(0.55f, 0.6f, 1.0f, 0.05f), Order::BACKDROP + 1);
+    AddSprite(panel, art.Generator().RoundedRect(256, 512, 28.0f),
+              {fieldWidth - 0.1f, fieldHeight + ft.pitchY * 1.2f}, Color(0.55f, 0.6f, 1.0f, 0.05f),
+              Order::BACKDROP + 1);
     GameObject& container = Child(scene, gridObject.GetTransform(), "Bubbles");
     grid.bubblesContainer = &container.GetTransform();
     GameObject& left =

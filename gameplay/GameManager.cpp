@@ -1,5 +1,7 @@
 #include "gameplay/GameManager.h"
 
+#include "debug/AverageFpsCounter.h"
+#include "debug/AverageFpsLogger.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -19,8 +21,6 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/sound/SoundManager.h"
-#include "debug/AverageFpsCounter.h"
-#include "debug/AverageFpsLogger.h"
 
 namespace hexfall {
 
@@ -62,8 +62,8 @@ void GameManager::Start() {
     }
     currentDate = NowWallSeconds(systemClock);
     if (adsManager) {
-        adsSubscriptions.emplace_back(adsManager->OnAdsWillDisplay.Subscribe(
-            [this](const std::string&, AdType type) {
+        adsSubscriptions.emplace_back(
+            adsManager->OnAdsWillDisplay.Subscribe([this](const std::string&, AdType type) {
                 if (type == AdType::INTERSTITIAL || type == AdType::INCENTIVIZED)
                     SetSoundAndMusic(false);
             }));
@@ -71,17 +71,18 @@ void GameManager::Start() {
             adsManager->OnBannerExpanded.Subscribe([this] { SetSoundAndMusic(false); }));
         adsSubscriptions.emplace_back(adsManager->OnBannerMinimized.Subscribe(
             [this] { SetSoundAndMusic(!profile || profile->Data().soundActive); }));
-        adsSubscriptions.emplace_back(adsManager->OnAdsClosedDisplay.Subscribe(
-            [this](const std::string&, AdType type) {
+        adsSubscriptions.emplace_back(
+            adsManager->OnAdsClosedDisplay.Subscribe([this](const std::string&, AdType type) {
                 if (type == AdType::INTERSTITIAL || type == AdType::INCENTIVIZED)
                     SetSoundAndMusic(!profile || profile->Data().soundActive);
             }));
-        adsSubscriptions.emplace_back(adsManager->OnReady.Subscribe([this] { CheckAdsAvailable(); }));
+        adsSubscriptions.emplace_back(
+            adsManager->OnReady.Subscribe([this] { CheckAdsAvailable(); }));
     }
     if (soundManager) soundManager->PlayMusic(soundManager->MusicClip());
     state = STATE::HOME;
-    Vellum::Delayable::StartWithDelay(GetGameObject(), 0.1f, [this] { CheckNewDay(); },
-                                      "CheckNewDay");
+    Vellum::Delayable::StartWithDelay(
+        GetGameObject(), 0.1f, [this] { CheckNewDay(); }, "CheckNewDay");
 }
 
 void GameManager::OnDestroy() {
@@ -220,9 +221,13 @@ void GameManager::DeactiateBooster() {
     OnMultiballUsed.Raise();
 }
 
-void GameManager::UpdateBallsCount() { ballsLaunchCount += 1; }
+void GameManager::UpdateBallsCount() {
+    ballsLaunchCount += 1;
+}
 
-void GameManager::BubbleDestroyed(Bubble* b) { OnBubbleDestroyed.Raise(b); }
+void GameManager::BubbleDestroyed(Bubble* b) {
+    OnBubbleDestroyed.Raise(b);
+}
 
 int GameManager::GetLevelScore() const {
     if (levelIndex < 0 || levelIndex >= static_cast<int>(levels.size())) return 0;
@@ -307,7 +312,9 @@ void GameManager::CheckAdsAvailable() {
         [this] {
             if (!adsManager) return;
             // Chains that have finished are dropped; two warm-ups may overlap.
-            std::erase_if(availabilityChains, [](const auto& c) { return c->remaining.empty() && !c->handler.Active(); });
+            std::erase_if(availabilityChains, [](const auto& c) {
+                return c->remaining.empty() && !c->handler.Active();
+            });
             auto chain = std::make_shared<AvailabilityChain>();
             chain->remaining = {AdsManager::LocationList::unlock_ball_iv,
                                 AdsManager::LocationList::unlock_theme_iv,

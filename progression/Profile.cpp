@@ -14,7 +14,9 @@ void Profile::DeclareDependencies(Vellum::IOC::SlotList<Profile>& slots) {
     slots.Property(&Profile::SetSocialManager);
 }
 
-void Profile::Awake() { Load(); }
+void Profile::Awake() {
+    Load();
+}
 
 void Profile::Load() {
     if (!platform || !platform->files || !platform->dataFolder) {
@@ -25,8 +27,12 @@ void Profile::Load() {
     lastLoad = store->Load();
 }
 
-ProfileData& Profile::Data() { return store ? store->data : fallback; }
-const ProfileData& Profile::Data() const { return store ? store->data : fallback; }
+ProfileData& Profile::Data() {
+    return store ? store->data : fallback;
+}
+const ProfileData& Profile::Data() const {
+    return store ? store->data : fallback;
+}
 
 engine::Status Profile::Save() {
     if (!store) return engine::Status::Failure("no data folder");
@@ -46,8 +52,8 @@ void Profile::Start() {
     Vellum::IOC::ComponentExtensions::Inject(this);
     if (!gameManager) return;
     onEndOfTurn = gameManager->OnEndOfTurn.Subscribe([this] { GameManagerOnEndOfTurn(); });
-    onBubbleCollected =
-        gameManager->OnBubbleCollected.Subscribe([this](Bubble* b) { GameManagerOnBubbleCollected(b); });
+    onBubbleCollected = gameManager->OnBubbleCollected.Subscribe(
+        [this](Bubble* b) { GameManagerOnBubbleCollected(b); });
 }
 
 void Profile::GameManagerOnBubbleCollected(Bubble*) {

@@ -18,7 +18,8 @@ public:
 private:
     engine::Routine Blink() {
         for (;;) {
-            co_await engine::WaitForSeconds{0.25f + 0.001f * static_cast<float>(Rng().Range(0, 100))};
+            co_await engine::WaitForSeconds{0.25f +
+                                            0.001f * static_cast<float>(Rng().Range(0, 100))};
             ++blinks;
         }
     }
@@ -33,7 +34,8 @@ void BM_HeadlessFrame1000Objects(benchmark::State& state) {
         engine::Transform& root = s.CreateObject("root").GetTransform();
         for (int i = 0; i < 1000; ++i) {
             engine::GameObject& o = s.CreateObject("spinner", &root);
-            o.GetTransform().SetLocalPosition({static_cast<float>(i % 40), static_cast<float>(i / 40), 0});
+            o.GetTransform().SetLocalPosition(
+                {static_cast<float>(i % 40), static_cast<float>(i / 40), 0});
             o.AddComponent<Spinner>();
         }
     });

@@ -39,8 +39,8 @@ Result<AudioClipPtr> LoadFrom(SDL_RWops* rw, const std::string& name, int sample
     SDL_AudioCVT cvt;
     std::vector<Uint8> buffer;
     std::string error;
-    const int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
-                                        static_cast<Uint8>(channels), rate);
+    const int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq,
+                                        AUDIO_F32SYS, static_cast<Uint8>(channels), rate);
     if (built < 0) {
         error = SDL_GetError();
     } else if (static_cast<std::size_t>(bytes) *

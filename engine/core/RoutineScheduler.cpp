@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/log/Log.h"
 #include "engine/core/Component.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

@@ -24,7 +24,8 @@ PoolableObject* ObjectPool::InstantiatePoolable(const PoolDescriptor& d, int ind
     PoolableObject* pooled = nullptr;
     for (const auto& c : copy->Components()) {
         engine::Component& component = *c;
-        if (std::type_index(typeid(component)) == d.type) pooled = dynamic_cast<PoolableObject*>(&component);
+        if (std::type_index(typeid(component)) == d.type)
+            pooled = dynamic_cast<PoolableObject*>(&component);
     }
     if (!pooled) {
         engine::Log::Error("template \"{0}\" has no pooled {1}", d.templateName,

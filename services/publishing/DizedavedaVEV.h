@@ -79,7 +79,8 @@ public:
     }
 
     /// Forgets the bridge (closing it first when open), the listener, the screen, the snapshot
-    /// and every queued action, as in a fresh process. For tests only: the game never re-creates it.
+    /// and every queued action, as in a fresh process. For tests only: the game never re-creates
+    /// it.
     static void ResetForTests();
 
 private:

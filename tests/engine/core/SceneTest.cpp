@@ -134,8 +134,8 @@ TEST_F(SceneTest, DestroyingOneComponentKeepsItsObjectAndSiblings) {
     host.RunFrame();
     EXPECT_FALSE(h);
     EXPECT_EQ(o.GetComponent<Recorder>(), &kept);
-    EXPECT_EQ(journal, (Journal{"kept.Update", "kept.LateUpdate", "doomed.OnDisable",
-                                "doomed.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (Journal{"kept.Update", "kept.LateUpdate", "doomed.OnDisable", "doomed.OnDestroy"}));
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ using Strings = std::vector<std::string>;
 
 class AdsFixture : public ::testing::Test {
 protected:
-
     void TearDown() override {
         if (ads) host.GetScene().Destroy(ads->GetGameObject());
         host.RunFrame();

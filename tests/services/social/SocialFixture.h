@@ -25,7 +25,6 @@ using Strings = std::vector<std::string>;
 
 class SocialFixture : public ::testing::Test {
 protected:
-
     static constexpr const char* BOARD_ID = "test.board";
     static constexpr const char* ACHIEVEMENT_ID = "test.achievement.score_25";
 
