@@ -95,11 +95,21 @@ struct FieldTuning {
     float pitchY = 0.7f;
 };
 
-void ApplyFieldTuning(BubbleGrid& grid, const nlohmann::json& f, const nlohmann::json& palette) {
-    grid.rows = TuningValue(f, "rows", grid.rows);
-    grid.columns = TuningValue(f, "columns", grid.columns);
-    grid.bubbleSizeX = TuningValue(f, "bubbleSizeX", grid.bubbleSizeX);
-    grid.bubbleSizeY = TuningValue(f, "bubbleSizeY", grid.bubbleSizeY);
+FieldTuning ReadFieldSize(const nlohmann::json& f) {
+    FieldTuning ft;
+    ft.rows = TuningValue(f, "rows", ft.rows);
+    ft.columns = TuningValue(f, "columns", ft.columns);
+    ft.pitchX = TuningValue(f, "bubbleSizeX", ft.pitchX);
+    ft.pitchY = TuningValue(f, "bubbleSizeY", ft.pitchY);
+    return ft;
+}
+
+void ApplyFieldTuning(BubbleGrid& grid, const FieldTuning& size, const nlohmann::json& f,
+                      const nlohmann::json& palette) {
+    grid.rows = size.rows;
+    grid.columns = size.columns;
+    grid.bubbleSizeX = size.pitchX;
+    grid.bubbleSizeY = size.pitchY;
     grid.maxGenerationRows = TuningValue(f, "maxGenerationRows", grid.maxGenerationRows);
     grid.newLineEndOfTurnCount =
         TuningValue(f, "newLineEndOfTurnCount", grid.newLineEndOfTurnCount);
@@ -167,11 +177,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     const nlohmann::json& boosterTuning = assets.Tuning("booster");
     GameArt& art = assets.Art();
 
-    FieldTuning ft;
-    ft.rows = TuningValue(field, "rows", ft.rows);
-    ft.columns = TuningValue(field, "columns", ft.columns);
-    ft.pitchX = TuningValue(field, "bubbleSizeX", ft.pitchX);
-    ft.pitchY = TuningValue(field, "bubbleSizeY", ft.pitchY);
+    const FieldTuning ft = ReadFieldSize(field);
     const float fieldWidth = ft.columns * ft.pitchX;
     const float fieldHeight = ft.rows * ft.pitchY;
     // The grid's object sits so that row 0 is near the top and the last row above the launcher.
@@ -238,7 +244,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     GameObject& gridObject = scene.CreateObject("Grid");
     gridObject.GetTransform().SetPosition({0, gridCentreY, 0});
     auto& grid = gridObject.AddComponent<BubbleGrid>();
-    ApplyFieldTuning(grid, field, palette);
+    ApplyFieldTuning(grid, ft, field, palette);
     grid.bubbleTemplate = TemplateNames::BUBBLE;
     grid.multiplierBubbleTemplate = TemplateNames::MULTIPLIER_BUBBLE;
     // A faint panel behind the field, so the play area reads at a glance.

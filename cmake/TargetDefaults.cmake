@@ -15,10 +15,3 @@ function(hexfall_target_defaults target)
     target_compile_options(${target} PRIVATE -Wno-unknown-warning-option)
   endif()
 endfunction()
-
-# A module folder adds its library only when its sources exist yet.
-macro(hexfall_add_module dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-endmacro()

@@ -277,9 +277,13 @@ bool RendererImpl::CopyQuad(SDL_Texture* texture, BlendMode blend, const Vec2 c[
     Vec2 centre = (c[0] + c[2]) * 0.5f;
     SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     bool plain = flip == SDL_FLIP_NONE && std::fabs(angle) < 0.05f;
-    // Rotating and flipping blits go through a temporary surface the size of the quad; a huge
-    // one is drawn as triangles instead, which clip to the screen.
+    // Rotating and flipping blits go through a temporary surface the size of the quad, and so
+    // do scaled ones; a quad far larger than the output is drawn as triangles instead, which
+    // clip to the screen.
     if (!plain && (w > kMaxRotatedCopy || h > kMaxRotatedCopy)) return false;
+    if (plain && outputWidth > 0 && outputHeight > 0 &&
+        (w > 2.0f * static_cast<float>(outputWidth) || h > 2.0f * static_cast<float>(outputHeight)))
+        return false;
     Flush();
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
