@@ -27,10 +27,13 @@ const engine::Color kWhite = engine::Color::White();
 /// Hides its object once its animator has played to the state "Done" (the end of a pop).
 class HideWhenDone : public engine::Component {
 public:
+    void Awake() override { an = GetGameObject().GetComponent<engine::Animator>(); }
     void LateUpdate() override {
-        auto* an = GetGameObject().GetComponent<engine::Animator>();
         if (an && an->IsInState("Done")) GetGameObject().SetActive(false);
     }
+
+private:
+    engine::Animator* an = nullptr;  // on the same object, which outlives this component
 };
 
 /// The parts every bubble has; returns the root.
