@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${HEXFALL_TSAN_DIR:-$root/build-tsan}
 project=$dir/standalone
 
-mkdir -p "$project/publisher"
+mkdir -p "$project"
 cat >"$project/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.25)
 project(HexfallPublisherTsan LANGUAGES C CXX)
@@ -24,11 +24,9 @@ find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 add_subdirectory("$root/publisher" lib)
 enable_testing()
-# Defines the test-program helper and adds the folders of this project that mirror tests/:
-# only publisher/, which forwards to the library's tests.
-include("$root/tests/CMakeLists.txt")
+include(TestPrograms)
+add_subdirectory("$root/tests/publisher" tests_publisher)
 CMAKE
-echo "add_subdirectory(\"$root/tests/publisher\" tests_publisher)" >"$project/publisher/CMakeLists.txt"
 
 flags="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S "$project" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
