@@ -36,4 +36,4 @@ cmake -S "$project" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$dir" --target publisher publisher_tests
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-"$dir/publisher/tests_publisher/publisher_tests" "$@"
+"$dir/tests_publisher/publisher_tests" "$@"
