@@ -9,9 +9,11 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "progression/Profile.h"
+#include "progression/achievements/AchievementManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"
 #include "services/sound/SoundManager.h"
+#include "skins/SkinsPanelUI.h"
 
 namespace hexfall {
 
@@ -24,6 +26,8 @@ void Bootstrapper::Configure(Vellum::IOC::IOCContainer& container) {
     container.Bind<CameraScreenShaker>(screenShake);
     container.Bind<CameraScaleManager>(cameraScaleManager);
     container.Bind<AdsManager>(adsManager);
+    container.Bind<SkinsPanelUI>(skinsUI);
+    container.Bind<AchievementManager>(achievementsManager);
     container.Bind<SocialManager>(socialManager);
     container.Bind<GameBalance>(gameBalance);
     container.Bind<SoundManager>(soundManager);

@@ -6,6 +6,7 @@
 
 namespace hexfall {
 
+class AchievementManager;
 class AdsManager;
 class AverageFpsLogger;
 class BubbleGrid;
@@ -16,6 +17,7 @@ class GameBalance;
 class GameManager;
 class Launcher;
 class Profile;
+class SkinsPanelUI;
 class SocialManager;
 class SoundManager;
 
@@ -31,6 +33,8 @@ public:
     CameraScreenShaker* screenShake = nullptr;
     CameraScaleManager* cameraScaleManager = nullptr;
     AdsManager* adsManager = nullptr;
+    SkinsPanelUI* skinsUI = nullptr;
+    AchievementManager* achievementsManager = nullptr;
     SocialManager* socialManager = nullptr;
     GameBalance* gameBalance = nullptr;
     SoundManager* soundManager = nullptr;
