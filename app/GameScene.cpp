@@ -5,6 +5,7 @@
 #include "app/SceneAssets.h"
 #include "app/SceneKit.h"
 #include "app/SessionDriver.h"
+#include "app/SkinsScene.h"
 #include "app/Templates.h"
 #include "app/WatchedBotInput.h"
 #include "debug/AverageFpsCounter.h"
@@ -429,6 +430,8 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
         }
     }
 
+    const SkinsSceneParts skins = BuildSkinsScene(scene, assets);
+
     GameObject& boot = scene.CreateObject("Bootstrapper");
     auto& bootstrapper = boot.AddComponent<Bootstrapper>();
     bootstrapper.bubblesCollector = &collector;
@@ -439,6 +442,8 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     bootstrapper.screenShake = &shaker;
     bootstrapper.cameraScaleManager = &cameraScale;
     bootstrapper.adsManager = &ads;
+    bootstrapper.skinsUI = skins.panel;
+    bootstrapper.achievementsManager = skins.achievements;
     bootstrapper.socialManager = &social;
     bootstrapper.gameBalance = &gameBalance;
     bootstrapper.soundManager = &sound;
