@@ -41,6 +41,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--revive") {
+            const std::string* v = value();
+            if (!v) return fail("--revive needs a value: always, never or random");
+            if (*v == "always")
+                o.revive = ReviveChoice::ALWAYS;
+            else if (*v == "never")
+                o.revive = ReviveChoice::NEVER;
+            else if (*v == "random")
+                o.revive = ReviveChoice::RANDOM;
+            else
+                return fail(fmt::format("--revive: \"{0}\" is not always, never or random", *v));
         } else if (a == "--games" || a == "--seed" || a == "--frames" || a == "--data-dir" ||
                    a == "--screenshot" || a == "--screenshot-frame") {
             const std::string* v = value();
@@ -73,6 +84,7 @@ std::string Usage(const std::string& program) {
         "  --fast                 headless without drawing: simulate as fast as possible\n"
         "  --bot                  let the built-in bot play in the window\n"
         "  --games N              games the bot plays before the program ends (default 1)\n"
+        "  --revive CHOICE        the bot at the revive offer: always, never or random (default)\n"
         "  --seed S               seed of the run's random generator (default 1)\n"
         "  --frames N             stop after N frames\n"
         "  --data-dir PATH        keep the profile and logs in PATH\n"

@@ -9,6 +9,9 @@
 
 namespace hexfall {
 
+/// What the bot does at the revive offer.
+enum class ReviveChoice { ALWAYS, NEVER, RANDOM };
+
 struct Options {
     /// Run without a window; also chosen when there is no display.
     bool headless = false;
@@ -17,6 +20,7 @@ struct Options {
     /// Let the built-in bot play (always on headless).
     bool bot = false;
     int games = 1;
+    ReviveChoice revive = ReviveChoice::RANDOM;
     std::uint32_t seed = 1;
     /// Stop after this many frames (0: no limit).
     long frames = 0;

@@ -1,10 +1,12 @@
 #include "app/GameScene.h"
 
 #include "app/Bot.h"
+#include "app/BotPilot.h"
 #include "app/GameApp.h"
+#include "app/RunReport.h"
 #include "app/SceneAssets.h"
 #include "app/SceneKit.h"
-#include "app/SessionDriver.h"
+#include "app/ScreensScene.h"
 #include "app/SkinsScene.h"
 #include "app/Templates.h"
 #include "app/WatchedBotInput.h"
@@ -51,6 +53,7 @@
 #include "gameplay/Trajectory.h"
 #include "gameplay/Wall.h"
 #include "progression/Profile.h"
+#include "screens/UIManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"
 #include "services/sound/SoundManager.h"
@@ -402,17 +405,18 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     booster.multiplierIcon = &iconImage;
     booster.readyParticleSystem = &boosterReady;
 
-    // Until the home, revive and game-over screens exist, this drives the sessions.
-    GameObject& driverObject = scene.CreateObject("SessionDriver");
-    auto& driver = driverObject.AddComponent<SessionDriver>();
-    driver.gameManager = &gameManager;
-    driver.gamesToPlay = context.options.games;
-    driver.quitWhenDone = context.options.headless;
-    driver.host = &context.host;
-    GameObject& waveObject = scene.CreateObject("WaveLabel");
-    waveObject.GetTransform().SetPosition({0, gridCentreY + fieldHeight * 0.5f + 0.75f, 0});
-    driver.waveLabel = &AddLabel(waveObject, "WAVE 1", 0.5f, kWhite, Order::TEXTS);
-    driver.waveLabel->SetShadow(Color(0, 0, 0, 0.5f), {0.0f, -0.03f});
+    // The screens around play.
+    const FieldFrame frame{fieldWidth, fieldHeight, gridCentreY, ft.pitchY};
+    UIManager& uiManager = BuildScreens(scene, assets, context.platform, frame);
+
+    // The run: its report, and the bot that plays it.
+    GameObject& runObject = scene.CreateObject("Run");
+    auto& report = runObject.AddComponent<RunReport>();
+    report.gameManager = &gameManager;
+    report.host = &context.host;
+    report.gamesToPlay = context.options.games;
+    report.print = context.options.headless || context.options.bot;
+    report.quitWhenDone = context.options.bot;
     if (context.options.bot) {
         auto* input = scene.GetSystem<engine::InputSystem>();
         auto* scripted =
@@ -420,13 +424,16 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
         if (auto* watched = input ? dynamic_cast<WatchedBotInput*>(input->Source()) : nullptr)
             scripted = &watched->Bot();
         if (scripted) {
-            auto& bot = driverObject.AddComponent<Bot>();
+            auto& bot = runObject.AddComponent<Bot>();
             bot.SetInput(scripted);
             bot.SetLauncher(&launcher);
             bot.SetBubbleGrid(&grid);
             bot.SetBooster(&booster);
             bot.SetGameManager(&gameManager);
-            driver.bot = &bot;
+            auto& pilot = runObject.AddComponent<BotPilot>();
+            pilot.bot = &bot;
+            pilot.report = &report;
+            pilot.revive = context.options.revive;
         }
     }
 
@@ -440,6 +447,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     bootstrapper.profile = &profile;
     bootstrapper.launcher = &launcher;
     bootstrapper.screenShake = &shaker;
+    bootstrapper.uiManager = &uiManager;
     bootstrapper.cameraScaleManager = &cameraScale;
     bootstrapper.adsManager = &ads;
     bootstrapper.skinsUI = skins.panel;

@@ -1,7 +1,7 @@
 #pragma once
 // The one game scene: services, the field with its walls and bubble container, the launcher
 // with its trajectory and guide dots, the collector and danger zone, the camera, the booster,
-// the pools, and the temporary session driver.
+// the pools, the screens, and the run's report and bot.
 
 namespace engine {
 class Scene;

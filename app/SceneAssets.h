@@ -27,6 +27,7 @@ public:
 
     engine::Assets& Files() { return assets; }
     GameArt& Art() { return art; }
+    engine::AnimatorLibrary& Animations() { return animations; }
     /// The tuning file `Tuning/<name>.json`; an empty object (with an error in the log) when it
     /// is missing or broken, so every value falls back to its default.
     const nlohmann::json& Tuning(const std::string& name);

@@ -10,6 +10,7 @@
 #include "gameplay/Launcher.h"
 #include "progression/Profile.h"
 #include "progression/achievements/AchievementManager.h"
+#include "screens/UIManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"
 #include "services/sound/SoundManager.h"
@@ -24,6 +25,7 @@ void Bootstrapper::Configure(Vellum::IOC::IOCContainer& container) {
     container.Bind<Profile>(profile);
     container.Bind<Launcher>(launcher);
     container.Bind<CameraScreenShaker>(screenShake);
+    container.Bind<UIManager>(uiManager);
     container.Bind<CameraScaleManager>(cameraScaleManager);
     container.Bind<AdsManager>(adsManager);
     container.Bind<SkinsPanelUI>(skinsUI);

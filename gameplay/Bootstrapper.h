@@ -20,17 +20,19 @@ class Profile;
 class SkinsPanelUI;
 class SocialManager;
 class SoundManager;
+class UIManager;
 
 class Bootstrapper : public Vellum::IOC::AbstractBootstrapper {
 public:
-    // Scene references, in the order they are bound. The UI manager, the skins panel and the
-    // achievement registry come with the screens and skins.
+    // Scene references, in the order they are bound. The skins panel and the achievement
+    // registry come with the skins.
     BubblesCollector* bubblesCollector = nullptr;
     GameManager* gameManager = nullptr;
     BubbleGrid* grid = nullptr;
     Profile* profile = nullptr;
     Launcher* launcher = nullptr;
     CameraScreenShaker* screenShake = nullptr;
+    UIManager* uiManager = nullptr;
     CameraScaleManager* cameraScaleManager = nullptr;
     AdsManager* adsManager = nullptr;
     SkinsPanelUI* skinsUI = nullptr;

@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/GameScene.h"
-#include "app/SessionDriver.h"
+#include "app/RunReport.h"
 #include "engine/core/Host.h"
 #include "engine/platform/FakePlatform.h"
 #include "services/publishing/NativeApi.h"
@@ -37,7 +37,7 @@ public:
         for (long i = 0; i < maxFrames && !host->QuitRequested(); ++i) host->RunFrame();
     }
 
-    SessionDriver* Driver() { return host->GetScene().FindObjectOfType<SessionDriver>(); }
+    RunReport* Report() { return host->GetScene().FindObjectOfType<RunReport>(); }
 
     Options options;
     engine::FakePlatform platform;

@@ -17,7 +17,7 @@ TEST(GameSceneSoak, HundredGames) {
     engine::ScopedLogSink attached(log);
     GameSceneFixture game(100, 11);
     game.Play(60L * 60 * 60 * 100);
-    ASSERT_EQ(game.Driver()->Games().size(), 100u);
+    ASSERT_EQ(game.Report()->Games().size(), 100u);
     auto* pool = Vellum::ObjectPool::Instance();
     ASSERT_NE(pool, nullptr);
     EXPECT_LT(pool->Objects(typeid(Bubble)).size(), 400u);

@@ -13,10 +13,10 @@ TEST(GameSceneTest, TheBotPlaysWholeGamesThroughTheRealScene) {
     engine::ScopedLogSink attached(log);
     GameSceneFixture game(2, 7);
     game.Play(60 * 60 * 60);
-    SessionDriver* driver = game.Driver();
+    RunReport* driver = game.Report();
     ASSERT_NE(driver, nullptr);
     ASSERT_EQ(driver->Games().size(), 2u) << "both games reach their end";
-    for (const SessionDriver::GameStats& g : driver->Games()) {
+    for (const RunReport::GameStats& g : driver->Games()) {
         EXPECT_GT(g.waves, 5) << "the bot survives more than a few turns";
         EXPECT_GT(g.bubblesBurst, 0);
         EXPECT_GT(g.ballsPerVolley, 1) << "multiplier bubbles add balls";
@@ -31,7 +31,7 @@ TEST(GameSceneTest, SameSeedSameGame) {
     auto wavesOf = [](std::uint32_t seed) {
         GameSceneFixture game(1, seed);
         game.Play(60 * 60 * 30);
-        return game.Driver()->Games().empty() ? -1 : game.Driver()->Games()[0].waves;
+        return game.Report()->Games().empty() ? -1 : game.Report()->Games()[0].waves;
     };
     EXPECT_EQ(wavesOf(3), wavesOf(3));
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Temporary: drives the sessions until the home, revive and game-over screens exist. It starts
-// a game at launch, takes the leave path at a game over, and starts the next game; headless it
-// prints one progress line per game and a summary, and ends the run after the last game.
+// Counts the games of a run as they end through the real screens, prints one line per game and
+// a summary when the run ends, and ends the run after the games asked for.
 
 #include <chrono>
 #include <vector>
@@ -11,22 +10,20 @@
 
 namespace engine {
 class Host;
-class WorldText;
-}  // namespace engine
+}
 
 namespace hexfall {
 
-class Bot;
 class GameManager;
 
-class SessionDriver : public engine::Component {
+class RunReport : public engine::Component {
 public:
     GameManager* gameManager = nullptr;
-    Bot* bot = nullptr;
     engine::Host* host = nullptr;
-    /// The wave counter at the top of the field.
-    engine::WorldText* waveLabel = nullptr;
     int gamesToPlay = 1;
+    /// Print the lines (headless runs and watched bot runs).
+    bool print = false;
+    /// Quit once the games are played and their game-over screen has gone home.
     bool quitWhenDone = false;
 
     struct GameStats {
@@ -34,6 +31,7 @@ public:
         int ballsPerVolley = 0;
         int bubblesBurst = 0;
         int bubblesCollected = 0;
+        bool revived = false;
         long frames = 0;
     };
     const std::vector<GameStats>& Games() const { return games; }
@@ -42,14 +40,12 @@ public:
     void Update() override;
 
 private:
-    void StartGame();
     void GameEnded();
     void PrintSummary() const;
 
     std::vector<GameStats> games;
     GameStats current;
     long gameStartFrame = 0;
-    int shownWave = -1;
     std::chrono::steady_clock::time_point runStart;
     std::vector<engine::ScopedSubscription> subscriptions;
 };

@@ -1,0 +1,157 @@
+#include "screens/HomeUI.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/timing/Delayable.h"
+#include "gameplay/GameManager.h"
+#include "progression/Profile.h"
+#include "screens/AnimsHelper.h"
+#include "screens/MenuButton.h"
+#include "screens/TapLock.h"
+#include "screens/UIManager.h"
+#include "services/ads/AdsManager.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/social/SocialManager.h"
+#include "services/sound/SoundManager.h"
+
+namespace hexfall {
+
+void HomeUI::DeclareDependencies(Vellum::IOC::SlotList<HomeUI>& slots) {
+    slots.Property(&HomeUI::SetGameManager);
+    slots.Property(&HomeUI::SetUIManager);
+    slots.Property(&HomeUI::SetProfile);
+    slots.Property(&HomeUI::SetSocialManager);
+    slots.Property(&HomeUI::SetSoundManager);
+    slots.Property(&HomeUI::SetAdsManager);
+}
+
+void HomeUI::Awake() {
+    animsHelper = GetGameObject().GetComponent<AnimsHelper>();
+    tapLock = &GetGameObject().AddComponent<TapLock>();
+}
+
+void HomeUI::Start() {
+    StartRoutine(StartUp());
+}
+
+void HomeUI::OnDestroy() {
+    subscriptions.clear();
+}
+
+bool HomeUI::Displayed() const {
+    return animsHelper && animsHelper->Displayed();
+}
+
+engine::Routine HomeUI::StartUp() {
+    Subscribe();
+    UpdateBest();
+    if (themeNotification) themeNotification->GetGameObject().SetActive(false);
+    if (profile) SetSound(profile->Data().soundActive);
+    if (leaderboardButton && leaderboardButton->Button())
+        subscriptions.emplace_back(leaderboardButton->Button()->OnClick.Subscribe([this] {
+            if (tapLock->DoTapLock()) return;
+            if (socialManager) socialManager->ShowLeaderboard();
+        }));
+    co_await engine::WaitForSeconds{START_WAIT};
+    WireButtons();
+    ShowHome();
+    co_await engine::WaitForSeconds{START_WAIT};
+}
+
+void HomeUI::Subscribe() {
+    if (uiManager) {
+        subscriptions.emplace_back(uiManager->OnSkinPanelHidden.Subscribe([this] { ShowHome(); }));
+        subscriptions.emplace_back(uiManager->OnSkinPanelShown.Subscribe([this] { HideHome(); }));
+        subscriptions.emplace_back(uiManager->OnHomePlay.Subscribe([this] { OnHomePlay(); }));
+    }
+    if (gameManager)
+        subscriptions.emplace_back(gameManager->OnGoToHome.Subscribe([this] {
+            UpdateBest();
+            ShowHome();
+        }));
+    if (adsManager)
+        subscriptions.emplace_back(adsManager->OnReady.Subscribe(
+            [this] { adsManager->ShowBanner(AdsManager::LocationList::in_game_banner); }));
+    if (socialManager) {
+        subscriptions.emplace_back(socialManager->OnSignedIn.Subscribe([this] {
+            if (leaderboardButton) leaderboardButton->SetButtonActive(true);
+            if (Displayed()) animsHelper->Show();
+        }));
+        subscriptions.emplace_back(socialManager->OnSignedOut.Subscribe([this] {
+            if (leaderboardButton) leaderboardButton->SetButtonActive(false);
+        }));
+    }
+}
+
+void HomeUI::WireButtons() {
+    // A tap on a screen that is already leaving is ignored like a second tap.
+    auto accepts = [this] { return Displayed() && !tapLock->DoTapLock(); };
+    if (playButton)
+        subscriptions.emplace_back(playButton->OnClick.Subscribe([this, accepts] {
+            if (accepts()) OnHomePlay();
+        }));
+    if (skinsButton)
+        subscriptions.emplace_back(skinsButton->OnClick.Subscribe([this, accepts] {
+            if (!accepts()) return;
+            RefreshBadge();
+            if (uiManager) uiManager->ShowSkinsMenu();
+        }));
+    if (soundButton)
+        subscriptions.emplace_back(soundButton->OnClick.Subscribe([this, accepts] {
+            if (!accepts() || !profile) return;
+            profile->Data().soundActive = !profile->Data().soundActive;
+            profile->Save();
+            SetSound(profile->Data().soundActive);
+        }));
+}
+
+void HomeUI::ShowHome() {
+    if (adsManager) adsManager->ShowBanner(AdsManager::LocationList::in_game_banner);
+    if (animsHelper) animsHelper->Show();
+    if (leaderboardButton)
+        leaderboardButton->SetButtonActive(socialManager && socialManager->IsSignedIn());
+    RefreshBadge();
+}
+
+void HomeUI::HideHome() {
+    if (animsHelper) animsHelper->Hide();
+}
+
+void HomeUI::OnHomePlay() {
+    // Nothing starts a game before the licence is accepted.
+    if (profile && !profile->Data().hideCLUF) return;
+    if (animsHelper) {
+        animsHelper->WillDisplay();
+        animsHelper->Hide();
+    }
+    if (profile) AnalyticsManager::LogRetry(AnalyticsManager::FROM::HOME, profile->Data());
+    if (!gameManager) return;
+    hexfall::GameManager* session = gameManager;
+    Vellum::Delayable::StartWithDelay(
+        gameManager->GetGameObject(), PLAY_DELAY, [session] { session->Retry(); }, "home play");
+}
+
+void HomeUI::UpdateBest() {
+    const int best = profile ? profile->Data().highScore : 0;
+    if (bestContainer) bestContainer->SetActive(best != 0);
+    if (best != 0 && bestText) bestText->SetText(std::to_string(best));
+}
+
+void HomeUI::SetSound(bool active) {
+    if (soundManager) {
+        soundManager->SetMusicActive(active);
+        soundManager->SetSoundActive(active);
+    }
+    if (soundImage) soundImage->SetSprite(active ? soundOnSprite : soundOffSprite);
+}
+
+void HomeUI::RefreshBadge() {
+    if (!themeNotification || !profile) return;
+    themeNotification->GetGameObject().SetActive(profile->Data().GetNewSkinsCount() > 0);
+}
+
+}  // namespace hexfall

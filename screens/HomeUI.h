@@ -1,0 +1,96 @@
+#pragma once
+// The screen the game opens on and returns to after each run: the best score, play, the skins
+// panel with its new-skins badge, the leaderboard (its look follows the sign-in) and the sound
+// switch, whose stored choice is applied before the screen first shows.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/render/Picture.h"
+#include "framework/ioc/Dependency.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace hexfall {
+
+class AdsManager;
+class AnimsHelper;
+class GameManager;
+class MenuButton;
+class Profile;
+class SocialManager;
+class SoundManager;
+class TapLock;
+class UIManager;
+
+class HomeUI : public engine::Component {
+    VELLUM_DEPENDENCIES(HomeUI, engine::Component)
+
+public:
+    static constexpr float PLAY_DELAY = 0.5f;
+    static constexpr float START_WAIT = 1.0f;
+
+    engine::ui::Button* playButton = nullptr;
+    engine::ui::Button* skinsButton = nullptr;
+    engine::ui::Button* soundButton = nullptr;
+    MenuButton* leaderboardButton = nullptr;
+    engine::ui::Text* bestText = nullptr;
+    engine::GameObject* bestContainer = nullptr;
+    engine::ui::Image* themeNotification = nullptr;
+    engine::ui::Image* soundImage = nullptr;
+    engine::Picture soundOnSprite;
+    engine::Picture soundOffSprite;
+
+    hexfall::GameManager* GameManager() const { return gameManager; }
+    void SetGameManager(hexfall::GameManager* v) { gameManager = v; }
+    hexfall::UIManager* UIManager() const { return uiManager; }
+    void SetUIManager(hexfall::UIManager* v) { uiManager = v; }
+    hexfall::Profile* Profile() const { return profile; }
+    void SetProfile(hexfall::Profile* v) { profile = v; }
+    hexfall::SocialManager* SocialManager() const { return socialManager; }
+    void SetSocialManager(hexfall::SocialManager* v) { socialManager = v; }
+    hexfall::SoundManager* SoundManager() const { return soundManager; }
+    void SetSoundManager(hexfall::SoundManager* v) { soundManager = v; }
+    hexfall::AdsManager* AdsManager() const { return adsManager; }
+    void SetAdsManager(hexfall::AdsManager* v) { adsManager = v; }
+
+    void ShowHome();
+    void HideHome();
+    void OnHomePlay();
+    void UpdateBest();
+    void SetSound(bool active);
+    /// Shows the new-skins badge while the profile counts new skins.
+    void RefreshBadge();
+
+    bool Displayed() const;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine StartUp();
+    void Subscribe();
+    void WireButtons();
+
+    hexfall::GameManager* gameManager = nullptr;
+    hexfall::UIManager* uiManager = nullptr;
+    hexfall::Profile* profile = nullptr;
+    hexfall::SocialManager* socialManager = nullptr;
+    hexfall::SoundManager* soundManager = nullptr;
+    hexfall::AdsManager* adsManager = nullptr;
+
+    AnimsHelper* animsHelper = nullptr;
+    TapLock* tapLock = nullptr;
+    std::vector<engine::ScopedSubscription> subscriptions;
+};
+
+}  // namespace hexfall

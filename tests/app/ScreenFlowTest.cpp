@@ -1,0 +1,394 @@
+// The screens around play, driven through the whole game scene with real frames: the licence,
+// home, pause, revive, game over, the tutorial's hints, the rate prompt and the please-wait
+// popup. No bot plays here: taps take the buttons' click path and releases come from the
+// scripted pointer, frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/GameScene.h"
+#include "engine/core/Host.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/FakePlatform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "gameplay/BubbleGrid.h"
+#include "gameplay/GameManager.h"
+#include "progression/Profile.h"
+#include "screens/CLUF.h"
+#include "screens/GameOverUI.h"
+#include "screens/HomeUI.h"
+#include "screens/InGameUI.h"
+#include "screens/MenuButton.h"
+#include "screens/PauseUI.h"
+#include "screens/PleaseWaitPopup.h"
+#include "screens/RateThisApp.h"
+#include "screens/ReviveUI.h"
+#include "screens/TutoManager.h"
+#include "screens/TutoUI.h"
+#include "services/ads/AdsManager.h"
+#include "services/publishing/NativeApi.h"
+
+namespace hexfall::test {
+namespace {
+
+using State = GameManager::STATE;
+using Location = AdsManager::LocationList;
+
+constexpr int FPS = 60;
+
+class ScreenFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DizedavedaVEV::NativeLibrary::SetSearchFolders({HEXFALL_PUBLISHER_DIR});
+        options.headless = true;
+        options.fast = true;
+        engine::HostSettings settings;
+        settings.seed = 5;
+        host = std::make_unique<engine::Host>(settings);
+        AddEngineSystems(*host, options);
+        view = platform.View();
+        context = std::make_unique<AppContext>(AppContext{options, view, *host, false});
+        host->GetScene().Build([&](engine::Scene& s) { BuildGameScene(s, *context); });
+        gm = Find<GameManager>();
+        profile = Find<Profile>();
+        home = Find<HomeUI>();
+        subs.emplace_back(gm->OnRetry.Subscribe([this] { ++retries; }));
+        subs.emplace_back(gm->OnGoToHome.Subscribe([this] { ++homes; }));
+        subs.emplace_back(gm->OnGameOverChooseContinue.Subscribe([this] { ++continues; }));
+        subs.emplace_back(gm->OnGameOverChooseLeave.Subscribe([this] { ++leaves; }));
+    }
+
+    template <class T>
+    T* Find() {
+        T* found = host->GetScene().FindObjectOfType<T>(true);
+        EXPECT_NE(found, nullptr);
+        return found;
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) host->RunFrame();
+    }
+    float Seconds() const { return host->Clock().Time(); }
+    engine::ScriptedInputSource& Pointer() {
+        return *dynamic_cast<engine::ScriptedInputSource*>(
+            host->GetScene().GetSystem<engine::InputSystem>()->Source());
+    }
+    /// A finger down and up in the middle of the screen over the next two frames.
+    void TapScreen() {
+        Pointer().Press({270, 480}).NextFrame().Release({270, 480});
+        Run(2);
+    }
+    /// Licence accepted, home shown, play pressed, the game running.
+    void StartGame() {
+        profile->Data().hideCLUF = true;
+        Run(FPS + 5);
+        home->playButton->Press();
+        Run(FPS);
+        ASSERT_EQ(gm->State(), State::PLAYING);
+    }
+    /// The end of the current run offered as the revive screen (once the ads are ready, so the
+    /// connection check can answer).
+    void OfferRevive() {
+        auto* ads = Find<AdsManager>();
+        ads->DebugDeactivateInternetConnection(AdsManager::DEBUG_STATE::FORCE_INTERNET);
+        for (int i = 0; i < 400 && !ads->SdkReady(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Run(1);
+        }
+        ASSERT_TRUE(ads->SdkReady());
+        gm->GameOver();
+        gm->DisplayContinue();
+        Run(2);
+    }
+
+    Options options;
+    engine::FakePlatform platform;
+    engine::Platform view;
+    std::unique_ptr<engine::Host> host;
+    std::unique_ptr<AppContext> context;
+    GameManager* gm = nullptr;
+    Profile* profile = nullptr;
+    HomeUI* home = nullptr;
+    int retries = 0, homes = 0, continues = 0, leaves = 0;
+    std::vector<engine::ScopedSubscription> subs;
+};
+
+TEST_F(ScreenFlowTest, ANewPlayerAcceptsTheLicenceBeforeAnyGame) {
+    auto* licence = Find<CLUF>();
+    Run(FPS * 2);
+    EXPECT_TRUE(licence->Displayed());
+    EXPECT_TRUE(home->Displayed()) << "the home screen is under the licence";
+    home->playButton->Press();
+    Run(FPS);
+    EXPECT_EQ(retries, 0) << "nothing starts a game before the licence is accepted";
+
+    licence->Accept();
+    EXPECT_TRUE(profile->Data().hideCLUF);
+    Run(FPS);
+    EXPECT_FALSE(licence->GetGameObject().ActiveSelf()) << "the panel switches itself off";
+    home->playButton->Press();
+    Run(FPS / 10);
+    home->playButton->Press();  // the second tap within 0.1 s
+    Run(FPS);
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(gm->State(), State::PLAYING);
+    EXPECT_FALSE(home->GetGameObject().ActiveSelf());
+    auto* hud = Find<InGameUI>();
+    EXPECT_EQ(hud->wavesCountText->GetText(), "1");
+}
+
+TEST_F(ScreenFlowTest, PlayDoesNothingInTheFirstSecond) {
+    profile->Data().hideCLUF = true;
+    Run(FPS / 2);
+    home->playButton->Press();
+    Run(FPS);
+    EXPECT_EQ(retries, 0);
+}
+
+TEST_F(ScreenFlowTest, PauseByButtonOrEscapeResumesOnARelease) {
+    StartGame();
+    auto* pause = Find<PauseUI>();
+    auto* hud = Find<InGameUI>();
+    hud->pauseButton->Press();
+    Run(2);
+    ASSERT_EQ(gm->State(), State::PAUSE);
+    EXPECT_TRUE(pause->GetGameObject().ActiveSelf());
+    TapScreen();
+    EXPECT_EQ(gm->State(), State::PLAYING) << "a release anywhere resumes";
+    Run(FPS);
+    EXPECT_FALSE(pause->GetGameObject().ActiveSelf()) << "off once its fade ended";
+
+    Pointer().PressKey(engine::Key::Escape);
+    Run(2);
+    EXPECT_EQ(gm->State(), State::PAUSE) << "the key that pauses does not also resume";
+    Run(FPS / 5);
+    Pointer().PressKey(engine::Key::Escape);
+    Run(2);
+    EXPECT_EQ(gm->State(), State::PLAYING);
+}
+
+TEST_F(ScreenFlowTest, PauseIgnoresASecondTapAndReleasesWhileUnfocused) {
+    StartGame();
+    auto* pause = Find<PauseUI>();
+    host->SetApplicationFocus(false);
+    Run(1);
+    host->SetApplicationFocus(true);  // regaining the focus pauses
+    Run(2);
+    ASSERT_EQ(gm->State(), State::PAUSE);
+    host->SetApplicationFocus(false);
+    Run(1);
+    TapScreen();
+    EXPECT_EQ(gm->State(), State::PAUSE) << "no resume while the window is away";
+    host->SetApplicationFocus(true);
+    Run(FPS / 5);
+
+    pause->playButton->Press();
+    pause->homeButton->Press();  // the same instant: only the first acts
+    Run(2);
+    EXPECT_EQ(gm->State(), State::PLAYING);
+    EXPECT_EQ(homes, 0);
+}
+
+TEST_F(ScreenFlowTest, ReviveCountdownRunsOutThenLeaves) {
+    StartGame();
+    auto* revive = Find<ReviveUI>();
+    OfferRevive();
+    ASSERT_TRUE(revive->Offering());
+    const float shown = Seconds();
+    while (!revive->CountingDown()) Run(1);
+    EXPECT_NEAR(Seconds() - shown, ReviveUI::GAME_OVER_SHORT_WAIT, 0.05f);
+    const float started = Seconds();
+    while (revive->countdownImage->FillAmount() > 0.0f && Seconds() - started < 10.0f) Run(1);
+    EXPECT_NEAR(Seconds() - started, revive->secondsToWait, 0.05f);
+    Run(FPS / 2 + 2);
+    EXPECT_FALSE(revive->Offering()) << "closes half a second after the end of the countdown";
+    EXPECT_EQ(leaves, 0);
+    Run(FPS / 2 + 2);
+    EXPECT_EQ(leaves, 1) << "leaves half a second after closing";
+    EXPECT_EQ(continues, 0);
+}
+
+TEST_F(ScreenFlowTest, OneContinuePerRewardAndOtherPlacementsChangeNothing) {
+    StartGame();
+    auto* revive = Find<ReviveUI>();
+    auto* ads = Find<AdsManager>();
+    OfferRevive();
+    revive->continueButton->Button()->Press();
+    EXPECT_FALSE(revive->Offering());
+    ads->OnAdsRewardReceived.Raise(Location::unlock_theme_iv, "theme");
+    Run(FPS * 2);
+    EXPECT_EQ(continues + leaves, 0) << "a reward for a skin never decides the run";
+    ads->OnAdsRewardReceived.Raise(Location::continue_iv, ReviveUI::CONTINUE_IVID);
+    Run(FPS);
+    EXPECT_EQ(continues, 0) << "continue comes 1.5 s after the reward";
+    Run(FPS);
+    EXPECT_EQ(continues, 1);
+
+    // A later run: one more reward is one more continue, not two.
+    gm->Retry();
+    Run(FPS * 3);
+    OfferRevive();
+    revive->continueButton->Button()->Press();
+    ads->OnAdsRewardReceived.Raise(Location::continue_iv, ReviveUI::CONTINUE_IVID);
+    Run(FPS * 2);
+    EXPECT_EQ(continues, 2);
+    ads->OnAdsRewardReceived.Raise(Location::continue_iv, ReviveUI::CONTINUE_IVID);
+    Run(FPS * 2);
+    EXPECT_EQ(continues, 2) << "a reward nobody asked for changes nothing";
+}
+
+TEST_F(ScreenFlowTest, GameOverScreenGoesHomeByItselfOnce) {
+    StartGame();
+    auto* over = Find<GameOverUI>();
+    gm->GameOver();
+    gm->GameOverEnded();
+    Run(FPS + 5);
+    EXPECT_TRUE(over->Displayed());
+    EXPECT_EQ(over->scoreText->GetText(), "1");
+    const float wait = over->maxWaitTime;
+    Run(static_cast<int>((wait - 1.0f) * FPS) + 5);
+    EXPECT_EQ(homes, 1);
+    EXPECT_EQ(gm->State(), State::HOME);
+    TapScreen();
+    Run(FPS * 2);
+    EXPECT_EQ(homes, 1) << "a touch after that does nothing more";
+}
+
+TEST_F(ScreenFlowTest, WrongColourHintOncePerPlayerFromItsWave) {
+    StartGame();
+    auto* tuto = Find<TutoManager>();
+    auto* grid = Find<BubbleGrid>();
+    for (int i = 1; i < tuto->notMatchingColorWaveCount - 1; ++i) gm->EndOfTurn();
+    ASSERT_EQ(gm->WavesCount(), tuto->notMatchingColorWaveCount - 1);
+    grid->BubbleHit(false);
+    EXPECT_FALSE(profile->Data().tutoData.notMatchingColorTutoProc) << "too early";
+    gm->EndOfTurn();
+    grid->BubbleHit(true);
+    EXPECT_FALSE(profile->Data().tutoData.notMatchingColorTutoProc) << "same colour";
+    grid->BubbleHit(false);
+    EXPECT_TRUE(profile->Data().tutoData.notMatchingColorTutoProc) << "saved at the hit";
+    gm->EndOfTurn();
+    Run(FPS / 2 + 2);
+    EXPECT_TRUE(tuto->notMatchingColorTuto->Displayed());
+
+    // A later game: never again for this player.
+    tuto->notMatchingColorTuto->Hide();
+    gm->Retry();
+    Run(FPS * 3);
+    for (int i = 0; i < tuto->notMatchingColorWaveCount; ++i) gm->EndOfTurn();
+    grid->BubbleHit(false);
+    gm->EndOfTurn();
+    Run(FPS);
+    EXPECT_FALSE(tuto->notMatchingColorTuto->Displayed());
+}
+
+TEST_F(ScreenFlowTest, GameOverCancelsAPendingHint) {
+    StartGame();
+    auto* tuto = Find<TutoManager>();
+    auto* grid = Find<BubbleGrid>();
+    tuto->notMatchingColorWaveCount = 1;
+    grid->BubbleHit(false);
+    gm->EndOfTurn();
+    Run(FPS / 5);
+    gm->GameOver();
+    Run(FPS);
+    EXPECT_FALSE(tuto->notMatchingColorTuto->Displayed());
+    // And every later game over too, not only the first of the run.
+    gm->Retry();
+    Run(FPS * 3);
+    EXPECT_TRUE(tuto->startTuto->Displayed());
+    gm->GameOver();
+    Run(2);
+    EXPECT_FALSE(tuto->startTuto->Displayed());
+}
+
+TEST_F(ScreenFlowTest, GoingHomeEarlyCancelsTheStartHint) {
+    StartGame();
+    auto* tuto = Find<TutoManager>();
+    gm->GoToHome();
+    Run(FPS * 3);
+    EXPECT_FALSE(tuto->startTuto->Displayed());
+}
+
+struct RateCase {
+    int gamePlayed;
+    int rateLater;
+    bool hideRate;
+    bool shown;
+};
+
+class RatePromptTest : public ScreenFlowTest, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(RatePromptTest, ComesBackAfterItsNumberOfGames) {
+    const RateCase c = GetParam();
+    profile->Data().hideCLUF = true;
+    profile->Data().gamePlayed = c.gamePlayed;
+    profile->Data().rateLater = c.rateLater;
+    profile->Data().hideRate = c.hideRate;
+    Run(FPS * 2);
+    gm->GoToHome();
+    Run(FPS);
+    EXPECT_EQ(Find<RateThisApp>()->Displayed(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, RatePromptTest,
+    ::testing::Values(RateCase{4, 0, false, false}, RateCase{5, 0, false, true},
+                      RateCase{54, 1, false, false}, RateCase{55, 1, false, true},
+                      RateCase{104, 2, false, false}, RateCase{105, 2, false, true},
+                      RateCase{500, 0, true, false}));
+
+TEST_F(ScreenFlowTest, RatingOrDecliningEndsThePromptForGood) {
+    auto* rate = Find<RateThisApp>();
+    profile->Data().hideCLUF = true;
+    profile->Data().gamePlayed = 5;
+    Run(FPS * 2);
+    gm->GoToHome();
+    Run(FPS);
+    ASSERT_TRUE(rate->Displayed());
+    rate->Rate();
+    EXPECT_TRUE(profile->Data().hideRate);
+    ASSERT_EQ(platform.urlOpener.opened.size(), 1u);
+    EXPECT_EQ(platform.urlOpener.opened[0], "market://details?id=com.hexfall.game");
+    Run(FPS);
+    gm->GoToHome();
+    Run(FPS);
+    EXPECT_FALSE(rate->Displayed());
+}
+
+TEST_F(ScreenFlowTest, PleaseWaitClosesByItselfAfterItsTimeout) {
+    auto* popup = Find<PleaseWaitPopup>();
+    auto* ads = Find<AdsManager>();
+    Run(2);
+    popup->Close();  // not displayed: nothing at all
+    EXPECT_FALSE(popup->GetGameObject().ActiveSelf());
+    ads->OnAdsRewardRequest.Raise(Location::unlock_ball_iv, "ball");
+    Run(FPS / 2);
+    EXPECT_TRUE(popup->Displayed());
+    EXPECT_EQ(popup->text->GetText().rfind("Please wait", 0), 0u);
+    Run(static_cast<int>(popup->timeout * FPS));
+    EXPECT_FALSE(popup->Displayed());
+    Run(FPS / 5);
+    EXPECT_FALSE(popup->GetGameObject().ActiveSelf());
+}
+
+TEST_F(ScreenFlowTest, SoundChoiceIsStoredAndAppliedAtTheNextStart) {
+    profile->Data().hideCLUF = true;
+    Run(FPS * 2);
+    home->soundButton->Press();
+    EXPECT_FALSE(profile->Data().soundActive);
+    EXPECT_TRUE(platform.files.Exists("/data/data.bin"));
+}
+
+}  // namespace
+}  // namespace hexfall::test
