@@ -2,24 +2,30 @@
 
 #include <fmt/core.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
 #include "progression/Profile.h"
 #include "progression/achievements/Achievement.h"
 #include "progression/achievements/AchievementManager.h"
+#include "screens/AnimsHelper.h"
+#include "screens/UIManager.h"
 #include "services/ads/AdsManager.h"
 #include "skins/BallUI.h"
+#include "skins/LockedSkinPopupUI.h"
 #include "skins/ThemeUI.h"
 
 namespace hexfall {
 
 void SkinsPanelUI::DeclareDependencies(Vellum::IOC::SlotList<SkinsPanelUI>& slots) {
     slots.Property(&SkinsPanelUI::SetGameManager);
+    slots.Property(&SkinsPanelUI::SetUIManager);
     slots.Property(&SkinsPanelUI::SetProfile);
     slots.Property(&SkinsPanelUI::SetAchievementsManager);
     slots.Property(&SkinsPanelUI::SetAdsManager);
@@ -33,6 +39,10 @@ const Ball* SkinsPanelUI::CurrentBall() const {
     return equipedBall ? equipedBall->Ball() : nullptr;
 }
 
+void SkinsPanelUI::Awake() {
+    animsHelper = GetGameObject().GetComponent<AnimsHelper>();
+}
+
 void SkinsPanelUI::Start() {
     StartRoutine(StartUp());
 }
@@ -43,6 +53,21 @@ engine::Routine SkinsPanelUI::StartUp() {
         savedTheme = profile->Data().themeId;
         savedBall = profile->Data().ballId;
     }
+    SetBadge(themeNotification, false);
+    SetBadge(ballNotification, false);
+    if (closeButton)
+        subscriptions.emplace_back(closeButton->OnClick.Subscribe([this] {
+            if (uiManager) uiManager->HideSkinsMenu();
+        }));
+    if (uiManager) {
+        subscriptions.emplace_back(
+            uiManager->OnSkinPanelShown.Subscribe([this] { ShowSkinsPanel(); }));
+        subscriptions.emplace_back(
+            uiManager->OnSkinPanelHidden.Subscribe([this] { HideSkinsPanel(); }));
+    }
+    if (achievementsManager)
+        subscriptions.emplace_back(achievementsManager->OnEquiped.Subscribe(
+            [this](RewardUI* r) { AchievementsManagerOnEquiped(r); }));
     // Every listener subscribes and the achievements lock their items during this frame.
     co_await engine::EndOfFrame{};
     SelectTheme(StartItem(FindTheme(savedTheme), themeList));
@@ -195,6 +220,7 @@ void SkinsPanelUI::SelectBall(BallUI* s) {
 
 void SkinsPanelUI::ApplyTheme(const Theme& t) {
     OnThemeChange.Raise(t);
+    RecolorButtons();
 }
 
 void SkinsPanelUI::ApplyBall(const Ball& b) {
@@ -246,14 +272,23 @@ void SkinsPanelUI::UnlockBall(int ballId) {
 }
 
 ThemeUI* SkinsPanelUI::GetThemeUIClone(int id) {
-    for (const auto& t : themes)
-        if (t->id == id) return MakeThemeItem(*t, nullptr, false);
+    for (const auto& t : themes) {
+        if (t->id != id) continue;
+        // A picture, not an item of the panel: a click on it selects nothing.
+        ThemeUI* clone = MakeThemeItem(*t, nullptr, false);
+        clone->panel = nullptr;
+        return clone;
+    }
     return nullptr;
 }
 
 BallUI* SkinsPanelUI::GetBallUIClone(int id) {
-    for (const auto& b : balls)
-        if (b->id == id) return MakeBallItem(*b, nullptr, false);
+    for (const auto& b : balls) {
+        if (b->id != id) continue;
+        BallUI* clone = MakeBallItem(*b, nullptr, false);
+        clone->panel = nullptr;
+        return clone;
+    }
     return nullptr;
 }
 
@@ -277,7 +312,88 @@ void SkinsPanelUI::LinkAchievement(Achievement* achievement) {
 }
 
 void SkinsPanelUI::ShowLockedPopup(RewardUI* rewardUI) {
-    (void)rewardUI;
+    if (lockedSkinPopup && rewardUI) lockedSkinPopup->Display(rewardUI->LinkedAchievement());
+}
+
+void SkinsPanelUI::HidePopUp() {
+    if (lockedSkinPopup) lockedSkinPopup->Hide();
+}
+
+void SkinsPanelUI::ShowSkinsPanel() {
+    if (animsHelper) animsHelper->WillDisplay();
+    GetGameObject().SetActive(true);
+    shown = true;
+    if (adsManager) {
+        adsManager->HideBanner();
+        adsManager->CheckAdAvailable(AdsManager::LocationList::unlock_ball_iv);
+        adsManager->CheckAdAvailable(AdsManager::LocationList::unlock_theme_iv);
+    }
+    StartRoutine(ShowRoutine());
+}
+
+engine::Routine SkinsPanelUI::ShowRoutine() {
+    co_await engine::WaitForSeconds{SHOW_WAIT};
+    if (animsHelper) animsHelper->Show();
+    if (closeButtonAnimator) closeButtonAnimator->SetBool(b_SHOWN, true);
+    ChangePanel();
+    RecolorButtons();
+    RefreshBallBadge();
+    RefreshThemeBadge();
+}
+
+void SkinsPanelUI::HideSkinsPanel() {
+    shown = false;
+    if (animsHelper) animsHelper->Hide();
+    if (closeButtonAnimator) closeButtonAnimator->SetBool(b_SHOWN, false);
+    if (themePanelAnimator) themePanelAnimator->SetBool(b_SHOWN, false);
+    if (ballsPanelAnimator) ballsPanelAnimator->SetBool(b_SHOWN, false);
+    SetBadge(themeNotification, false);
+    SetBadge(ballNotification, false);
+}
+
+void SkinsPanelUI::SelectCategory(int category) {
+    selectedCategory = category == 1 ? BUTTON_CATEGORY::BALL : BUTTON_CATEGORY::THEME;
+    ChangePanel();
+    RecolorButtons();
+}
+
+void SkinsPanelUI::ChangePanel() {
+    const bool balls = selectedCategory == BUTTON_CATEGORY::BALL;
+    if (themePanelAnimator) themePanelAnimator->SetBool(b_SHOWN, !balls);
+    if (ballsPanelAnimator) ballsPanelAnimator->SetBool(b_SHOWN, balls);
+    if (balls)
+        RefreshBallBadge();
+    else
+        RefreshThemeBadge();
+}
+
+void SkinsPanelUI::RecolorButtons() {
+    const Theme* t = CurrentTheme();
+    if (!t) return;
+    const bool balls = selectedCategory == BUTTON_CATEGORY::BALL;
+    const engine::Color on = t->Get(ColorType::COLOR_UI_BUTTONS);
+    const engine::Color off = t->Get(ColorType::COLOR_TEXT);
+    if (themeButtonImage) themeButtonImage->SetColor(balls ? off : on);
+    if (ballsButtonImage) ballsButtonImage->SetColor(balls ? on : off);
+}
+
+void SkinsPanelUI::AchievementsManagerOnEquiped(RewardUI* r) {
+    if (dynamic_cast<BallUI*>(r))
+        RefreshBallBadge();
+    else if (dynamic_cast<ThemeUI*>(r))
+        RefreshThemeBadge();
+}
+
+void SkinsPanelUI::SetBadge(engine::ui::Image* badge, bool visible) {
+    if (badge) badge->GetGameObject().SetActive(visible);
+}
+
+void SkinsPanelUI::RefreshThemeBadge() {
+    SetBadge(themeNotification, profile && profile->Data().GetNewThemesCount() > 0);
+}
+
+void SkinsPanelUI::RefreshBallBadge() {
+    SetBadge(ballNotification, profile && profile->Data().GetNewBallsCount() > 0);
 }
 
 int SkinsPanelUI::UnlockedCount() const {

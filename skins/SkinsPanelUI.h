@@ -16,9 +16,11 @@
 #include "skins/Theme.h"
 
 namespace engine {
+class Animator;
 class Assets;
 class Transform;
 namespace ui {
+class Button;
 class Image;
 class Text;
 }  // namespace ui
@@ -29,11 +31,14 @@ namespace hexfall {
 class Achievement;
 class AchievementManager;
 class AdsManager;
+class AnimsHelper;
 class BallUI;
 class GameManager;
+class LockedSkinPopupUI;
 class Profile;
 class RewardUI;
 class ThemeUI;
+class UIManager;
 
 class SkinsPanelUI : public engine::Component {
     VELLUM_DEPENDENCIES(SkinsPanelUI, engine::Component)
@@ -45,6 +50,10 @@ public:
     static constexpr float LOCKED_ALPHA = 0.2f;
 
     enum class BUTTON_CATEGORY { THEME = 0, BALL = 1 };
+    /// Bool of the panel's, the lists' and the close button's animators.
+    static constexpr const char* b_SHOWN = "isShown";
+    /// Seconds between the panel's activation and its show animation.
+    static constexpr float SHOW_WAIT = 0.4f;
 
     // --- Scene data.
     /// Templates cloned for each item, and the containers that receive them.
@@ -61,6 +70,19 @@ public:
     /// Counter of unlocked skins over all skins ("3/20") and its fill bar.
     engine::ui::Text* totalSkinText = nullptr;
     engine::ui::Image* totalSkinFill = nullptr;
+    // --- Screen parts (scene data).
+    engine::ui::Button* closeButton = nullptr;
+    engine::Animator* closeButtonAnimator = nullptr;
+    engine::Animator* themePanelAnimator = nullptr;
+    engine::Animator* ballsPanelAnimator = nullptr;
+    /// The two tab buttons.
+    engine::ui::Image* themeButtonImage = nullptr;
+    engine::ui::Image* ballsButtonImage = nullptr;
+    LockedSkinPopupUI* lockedSkinPopup = nullptr;
+    /// Badges of the two tabs, shown while new skins of that kind exist.
+    engine::ui::Image* themeNotification = nullptr;
+    engine::ui::Image* ballNotification = nullptr;
+    BUTTON_CATEGORY selectedCategory = BUTTON_CATEGORY::THEME;
 
     engine::Event<const Theme&> OnThemeChange;
     engine::Event<const Ball&> OnBallChange;
@@ -68,6 +90,8 @@ public:
     // --- Injected.
     hexfall::GameManager* GameManager() const { return gameManager; }
     void SetGameManager(hexfall::GameManager* v) { gameManager = v; }
+    hexfall::UIManager* UIManager() const { return uiManager; }
+    void SetUIManager(hexfall::UIManager* v) { uiManager = v; }
     hexfall::Profile* Profile() const { return profile; }
     void SetProfile(hexfall::Profile* v) { profile = v; }
     AchievementManager* AchievementsManager() const { return achievementsManager; }
@@ -109,16 +133,33 @@ public:
     void LinkAchievement(Achievement* achievement);
     /// Opens the locked-skin popup on the item's achievement.
     void ShowLockedPopup(RewardUI* rewardUI);
+    void HidePopUp();
+    /// Subscribers of the UI manager's skins-menu events.
+    void ShowSkinsPanel();
+    void HideSkinsPanel();
+    /// The tab buttons: 0 themes, 1 balls.
+    void SelectCategory(int category);
+    void ChangePanel();
+    /// The open tab's button in COLOR_UI_BUTTONS, the other in COLOR_TEXT.
+    void RecolorButtons();
+    /// An item was equipped: its tab's badge follows the profile's new skins.
+    void AchievementsManagerOnEquiped(RewardUI* r);
+    bool Shown() const { return shown; }
     /// Refreshes the "unlocked/all" counter and its bar.
     void UpdateTotalSkins();
     /// Unlocked items over all items.
     int UnlockedCount() const;
     int TotalCount() const;
 
+    void Awake() override;
     void Start() override;
 
 private:
     engine::Routine StartUp();
+    engine::Routine ShowRoutine();
+    void SetBadge(engine::ui::Image* badge, bool shown);
+    void RefreshThemeBadge();
+    void RefreshBallBadge();
     void LoadFolder(const char* folder, bool themesFolder);
     ThemeUI* MakeThemeItem(const Theme& t, engine::Transform* parent, bool updateState);
     BallUI* MakeBallItem(const Ball& b, engine::Transform* parent, bool updateState);
@@ -128,6 +169,7 @@ private:
     Item* StartItem(Item* saved, const std::vector<Item*>& list) const;
 
     hexfall::GameManager* gameManager = nullptr;
+    hexfall::UIManager* uiManager = nullptr;
     hexfall::Profile* profile = nullptr;
     AchievementManager* achievementsManager = nullptr;
     hexfall::AdsManager* adsManager = nullptr;
@@ -139,6 +181,9 @@ private:
     int savedTheme = 0;
     int savedBall = 0;
     bool started = false;
+    bool shown = false;
+    AnimsHelper* animsHelper = nullptr;
+    std::vector<engine::ScopedSubscription> subscriptions;
 };
 
 }  // namespace hexfall

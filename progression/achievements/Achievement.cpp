@@ -9,10 +9,13 @@
 #include "framework/ioc/ComponentExtensions.h"
 #include "gameplay/GameManager.h"
 #include "progression/Profile.h"
+#include "screens/MenuButton.h"
+#include "screens/UIManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/social/SocialManager.h"
 #include "skins/BallUI.h"
 #include "skins/ColorType.h"
+#include "skins/LockedSkinPopupUI.h"
 #include "skins/RewardUI.h"
 #include "skins/SkinnableObject.h"
 #include "skins/SkinsPanelUI.h"
@@ -24,6 +27,7 @@ void Achievement::DeclareDependencies(Vellum::IOC::SlotList<Achievement>& slots)
     slots.Property(&Achievement::SetGameManager);
     slots.Property(&Achievement::SetSkinUI);
     slots.Property(&Achievement::SetProfile);
+    slots.Property(&Achievement::SetUIManager);
     slots.Property(&Achievement::SetSocialManager);
 }
 
@@ -32,6 +36,17 @@ Achievement::~Achievement() = default;
 void Achievement::Register() {
     Vellum::IOC::DataAssetExtensions::InjectToAsset(this);
     achieved = profile && profile->Data().HasAchievementId(id);
+}
+
+void Achievement::SetPlayButtonActive(MenuButton& playButton) {
+    playButton.SetButtonActive(true);
+}
+
+void Achievement::PlayAchievement(LockedSkinPopupUI& popup) {
+    popup.Hide();
+    if (!uiManager) return;
+    uiManager->HideSkinsMenu();
+    uiManager->HomePlay();
 }
 
 float Achievement::ProgressCoef() const {

@@ -20,10 +20,13 @@ class Transform;
 namespace hexfall {
 
 class GameManager;
+class LockedSkinPopupUI;
+class MenuButton;
 class Profile;
 class RewardUI;
 class SkinsPanelUI;
 class SocialManager;
+class UIManager;
 
 /// Root of the data assets that take injection.
 class DataAsset {
@@ -68,6 +71,8 @@ public:
     void SetSkinUI(SkinsPanelUI* v) { skinUI = v; }
     hexfall::Profile* Profile() const { return profile; }
     void SetProfile(hexfall::Profile* v) { profile = v; }
+    hexfall::UIManager* UIManager() const { return uiManager; }
+    void SetUIManager(hexfall::UIManager* v) { uiManager = v; }
     hexfall::SocialManager* SocialManager() const { return socialManager; }
     void SetSocialManager(hexfall::SocialManager* v) { socialManager = v; }
 
@@ -78,6 +83,10 @@ public:
     virtual void Register();
     /// Drops the subscription Register made.
     virtual void UnRegister() {}
+    /// Whether the locked-skin popup's play button may be used now: always, here.
+    virtual void SetPlayButtonActive(MenuButton& playButton);
+    /// What the locked-skin popup's play button does: here, close the skins and play a game.
+    virtual void PlayAchievement(LockedSkinPopupUI& popup);
 
     bool InstantDisplay() const { return instantDisplay; }
     bool Achieved() const { return achieved; }
@@ -98,6 +107,7 @@ protected:
     hexfall::GameManager* gameManager = nullptr;
     SkinsPanelUI* skinUI = nullptr;
     hexfall::Profile* profile = nullptr;
+    hexfall::UIManager* uiManager = nullptr;
     hexfall::SocialManager* socialManager = nullptr;
     bool achieved = false;
     engine::Handle<RewardUI> currentRewardUI;

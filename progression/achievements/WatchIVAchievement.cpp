@@ -3,6 +3,8 @@
 #include "framework/ioc/ComponentExtensions.h"
 #include "gameplay/GameManager.h"
 #include "progression/Profile.h"
+#include "screens/MenuButton.h"
+#include "skins/LockedSkinPopupUI.h"
 
 namespace hexfall {
 
@@ -33,7 +35,17 @@ void WatchIVAchievement::Register() {
             });
 }
 
-void WatchIVAchievement::PlayVideo() {
+void WatchIVAchievement::SetPlayButtonActive(MenuButton& playButton) {
+    playButton.SetButtonActive(false);
+    if (!adsManager) return;
+    engine::Handle<MenuButton> button(&playButton);
+    adsManager->CheckInternetConnection(ivLocation, [button](bool hasConnection) {
+        if (MenuButton* b = button.GetLive(); b && hasConnection) b->SetButtonActive(true);
+    });
+}
+
+void WatchIVAchievement::PlayAchievement(LockedSkinPopupUI& popup) {
+    (void)popup;
     if (adsManager) adsManager->ShowIV(ivLocation, name);
 }
 

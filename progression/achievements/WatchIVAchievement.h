@@ -25,8 +25,10 @@ public:
     int CurrentScore() const override;
     void Register() override;
     void UnRegister() override { subscription.Unsubscribe(); }
+    /// Inactive until the ads manager reports a connection for its placement.
+    void SetPlayButtonActive(MenuButton& playButton) override;
     /// Plays a video of its placement with its own reward id.
-    void PlayVideo();
+    void PlayAchievement(LockedSkinPopupUI& popup) override;
     void AdsManagerOnAdsRewardReceived(hexfall::AdsManager::LocationList location,
                                        const std::string& ivID);
 
