@@ -24,12 +24,14 @@
 #include "engine/ui/Text.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Launcher.h"
 #include "progression/Profile.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
 #include "screens/InGameUI.h"
 #include "screens/MenuButton.h"
+#include "screens/NewColorUI.h"
 #include "screens/PauseUI.h"
 #include "screens/PleaseWaitPopup.h"
 #include "screens/RateThisApp.h"
@@ -388,6 +390,26 @@ TEST_F(ScreenFlowTest, SoundChoiceIsStoredAndAppliedAtTheNextStart) {
     home->soundButton->Press();
     EXPECT_FALSE(profile->Data().soundActive);
     EXPECT_TRUE(platform.files.Exists("/data/data.bin"));
+}
+
+}  // namespace
+}  // namespace hexfall::test
+
+namespace hexfall::test {
+namespace {
+
+TEST_F(ScreenFlowTest, NewColourFliesIntoTheLauncherAndGoes) {
+    StartGame();
+    auto* launcher = Find<Launcher>();
+    auto* announce = Find<NewColorUI>();
+    while (!launcher->Active()) Run(1);
+    const engine::Color green{0.2f, 0.9f, 0.4f, 1.0f};
+    Find<BubbleGrid>()->OnNewColorAdded.Raise(green);
+    Run(2);
+    EXPECT_TRUE(announce->GetGameObject().ActiveSelf());
+    Run(FPS * 2 + 10);
+    EXPECT_FALSE(announce->GetGameObject().ActiveSelf());
+    EXPECT_EQ(launcher->SelectedColor(), green);
 }
 
 }  // namespace
