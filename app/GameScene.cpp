@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/Bot.h"
+#include "app/DebugConsoleScene.h"
 #include "app/GameApp.h"
 #include "app/SceneAssets.h"
 #include "app/SceneKit.h"
@@ -192,7 +193,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     auto& gameManager = services.AddComponent<GameManager>();
     gameManager.systemClock = context.platform.clock;
     gameManager.startBallsCount = TuningValue(balance, "startBallsCount", 1);
-    gameManager.isDebugBuild = true;
+    gameManager.isDebugBuild = ConsoleEnabled(context.options);
     auto& gameBalance = services.AddComponent<GameBalance>();
     gameBalance.startValue = TuningValue(balance, "startValue", gameBalance.startValue);
     gameBalance.minValue = TuningValue(balance, "minValue", gameBalance.minValue);
@@ -443,6 +444,9 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     bootstrapper.gameBalance = &gameBalance;
     bootstrapper.soundManager = &sound;
     bootstrapper.avgFpsLogger = &fps;
+
+    BuildDebugConsole(scene, assets, context, gameManager, &booster);
+    BuildMoreGamesButton(scene, assets, canvasObject.GetTransform());
 }
 
 }  // namespace hexfall
