@@ -163,9 +163,8 @@ GameObject& BuildDebugConsole(engine::Scene& scene, SceneAssets& assets, const A
     row.AddComponent<DebugUI>();
 
     GameObject& fieldObject = Element(scene, row.GetTransform(), "InputField");
-    auto& fieldBack = fieldObject.AddComponent<ui::Image>();
-    fieldBack.SetSprite(assets.Art().Generator().RoundedRect(128, 128, 36.0f));
-    fieldBack.SetColor(FIELD_COLOR);
+    // A plain band: a rounded picture would stretch out of shape across the row.
+    fieldObject.AddComponent<ui::Image>().SetColor(FIELD_COLOR);
     fieldObject.AddComponent<ui::LayoutElement>().SetFlexibleWidth(1.0f);
     auto& field = fieldObject.AddComponent<ui::InputField>();
     field.SetCaretColor(TEXT_COLOR);

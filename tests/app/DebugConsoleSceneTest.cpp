@@ -60,16 +60,17 @@ protected:
         auto corners = c.GetGameObject().GetComponent<engine::ui::RectTransform>()->WorldCorners();
         return (corners[0] + corners[2]) * 0.5f;
     }
-    /// Mean brightness of a band across the screen, `fromTop` a share of the height.
-    static float Brightness(const engine::Image& frame, float fromTop) {
-        const int y = static_cast<int>(frame.Height() * fromTop);
+    /// Mean brightness of the screen pixels from `x0` to `x1` and `y0` to `y1` (from the bottom).
+    static float Brightness(const engine::Image& frame, int x0, int x1, int y0, int y1) {
         float sum = 0.0f;
         int count = 0;
-        for (int x = frame.Width() / 8; x < frame.Width() * 7 / 8; ++x, ++count) {
-            engine::Rgba8 p = frame.At(x, y);
-            sum += (p.r + p.g + p.b) / (3.0f * 255.0f);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x, ++count) {
+                engine::Rgba8 p = frame.At(x, frame.Height() - 1 - y);
+                sum += (p.r + p.g + p.b) / (3.0f * 255.0f);
+            }
         }
-        return sum / static_cast<float>(count);
+        return count > 0 ? sum / static_cast<float>(count) : 0.0f;
     }
 
     Options options;
@@ -100,9 +101,20 @@ TEST_F(DebugConsoleSceneTest, OpensFromItsButtonAndRunsWhatIsTyped) {
     EXPECT_EQ(console->inputField->GetText(), "destroy_lines") << "the second match of \"s\"";
     const engine::Image open = Capture("console-open.png");
 
-    // Below the top row of bubbles and above the messages, the panel darkens the backdrop.
-    EXPECT_LT(Brightness(open, 0.16f), Brightness(closed, 0.16f) * 0.5f);
-    EXPECT_LT(Brightness(open, 0.16f), 0.08f);
+    // The panel's margin left of the messages, halfway up: the panel darkens the backdrop there
+    // once open, whatever the messages say.
+    auto panel =
+        console->consoleContainer->GetComponent<engine::ui::RectTransform>()->WorldCorners();
+    auto text = console->consoleText->GetGameObject()
+                    .GetComponent<engine::ui::RectTransform>()
+                    ->WorldCorners();
+    const int x0 = static_cast<int>(panel[0].x) + 2, x1 = static_cast<int>(text[0].x) - 2;
+    const int yMid = static_cast<int>((panel[0].y + panel[1].y) * 0.5f);
+    ASSERT_LT(x0, x1);
+    const float before = Brightness(closed, x0, x1, yMid - 40, yMid + 40);
+    const float after = Brightness(open, x0, x1, yMid - 40, yMid + 40);
+    EXPECT_LT(after, before * 0.5f);
+    EXPECT_LT(after, 0.08f);
 }
 
 }  // namespace
