@@ -114,7 +114,10 @@ void DebugConsoleView::DrainLog() {
         std::lock_guard<std::mutex> guard(pendingLog->lock);
         lines.swap(pendingLog->lines);
     }
-    for (const auto& [severity, text] : lines) DisplayMessage(text, SeverityOf(severity));
+    if (lines.empty()) return;
+    // Measuring the text is most of a message's cost: a burst of lines is trimmed once.
+    for (const auto& [severity, text] : lines) AppendLine(text, SeverityOf(severity));
+    TruncateOverflowingLines();
 }
 
 void DebugConsoleView::AddDebugCommand(const std::string& commandName,
@@ -148,11 +151,14 @@ std::string DebugConsoleView::ResolveCommand(const std::string& commandText) con
 }
 
 void DebugConsoleView::DisplayMessage(const std::string& message, MessageSeverity severity) {
-    if (consoleText) {
+    AppendLine(message, severity);
+    TruncateOverflowingLines();
+}
+
+void DebugConsoleView::AppendLine(const std::string& message, MessageSeverity severity) {
+    if (consoleText)
         consoleText->SetText(consoleText->GetText() +
                              DebugMessageDecorator::Decorate(severity, message));
-        TruncateOverflowingLines();
-    }
     OnMessageDisplayed.Raise(severity, message);
 }
 
@@ -165,14 +171,29 @@ void DebugConsoleView::TruncateOverflowingLines() {
     engine::ui::RectTransform* rect = consoleText->GetRectTransform();
     if (!rect) return;
     const float height = rect->Rect().height;
-    while (consoleText->PreferredHeight() > height) {
-        const std::string& text = consoleText->GetText();
-        std::size_t firstBreak = text.find('\n');
-        consoleText->SetText(firstBreak == std::string::npos ? std::string()
-                                                             : text.substr(firstBreak + 1));
-        // A rectangle without height fits nothing: one line goes, and that is all.
-        if (height <= 0.0f || consoleText->GetText().empty()) break;
+    if (consoleText->PreferredHeight() <= height) return;
+    const std::string text = consoleText->GetText();
+    // Where the text starts once the first k + 1 lines are gone; the last start leaves nothing.
+    std::vector<std::size_t> starts;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        starts.push_back(at + 1);
+    if (starts.empty() || starts.back() != text.size()) starts.push_back(text.size());
+    auto keep = [&](std::size_t k) { consoleText->SetText(text.substr(starts[k])); };
+    keep(0);
+    // A rectangle without height fits nothing: one line goes, and that is all.
+    if (height <= 0.0f || consoleText->PreferredHeight() <= height) return;
+    // Fewer lines are never taller, so the fewest to drop is found by halving, each try a
+    // measure of the text (the costly part).
+    std::size_t overflows = 0, fits = starts.size() - 1;
+    while (fits - overflows > 1) {
+        std::size_t mid = overflows + (fits - overflows) / 2;
+        keep(mid);
+        if (consoleText->PreferredHeight() <= height)
+            fits = mid;
+        else
+            overflows = mid;
     }
+    keep(fits);
 }
 
 std::string DebugConsoleView::InputText() const {

@@ -136,6 +136,7 @@ public:
 private:
     struct PendingLog;
 
+    void AppendLine(const std::string& message, MessageSeverity severity);
     void UpdateHistory(int inc);
     void TruncateOverflowingLines();
     void OnInputValueChanged(const std::string& text);

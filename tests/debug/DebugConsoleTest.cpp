@@ -355,6 +355,25 @@ TEST_F(TrimTest, AWrappedLongLineCountsForItsHeight) {
     EXPECT_LE(text->PreferredHeight(), 300.0f);
 }
 
+TEST_F(TrimTest, ABurstOfLogLinesKeepsWhatLinesShownOneByOneWouldKeep) {
+    Build();
+    text->GetRectTransform()->SetSizeDelta({500, 400});
+    std::vector<std::string> lines;
+    for (int i = 0; i < 60; ++i)
+        lines.push_back("line " + std::to_string(i) +
+                        std::string(static_cast<std::size_t>(i % 7) * 9, 'w'));
+    for (const std::string& line : lines) view->DisplayMessage(line);
+    const std::string oneByOne = text->GetText();
+    view->ClearConsole();
+    view->showLog = true;
+    view->GetGameObject().SetActive(false);
+    view->GetGameObject().SetActive(true);
+    for (const std::string& line : lines) engine::Log::Debug("{0}", line);
+    host.RunFrame();
+    EXPECT_EQ(text->GetText(), oneByOne);
+    EXPECT_LE(text->PreferredHeight(), 400.0f);
+}
+
 TEST_F(TrimTest, AnAreaWithoutHeightDropsOneLinePerMessage) {
     Build();
     for (const char* m : {"a", "b", "c"}) view->DisplayMessage(m);
