@@ -109,8 +109,7 @@ bool ConsoleEnabled(const Options& options) {
 }
 
 GameObject& BuildDebugConsole(engine::Scene& scene, SceneAssets& assets, const AppContext& context,
-                              GameManager& gameManager, MultiplierBooster* booster) {
-    (void)gameManager;  // reaches the commands through the container
+                              MultiplierBooster* booster) {
     GameObject& root = scene.CreateObject("DebugConsole");
     root.AddComponent<ui::RectTransform>();
     root.AddComponent<ui::Canvas>().SetSortingOrder(CONSOLE_SORTING_ORDER);
@@ -209,11 +208,11 @@ GameObject& BuildDebugConsole(engine::Scene& scene, SceneAssets& assets, const A
 
 GameObject& BuildMoreGamesButton(engine::Scene& scene, SceneAssets& assets,
                                  engine::Transform& parent) {
-    (void)assets;  // its pictures are its own
     GameObject& o = Element(scene, parent, "MoreFreeGamesButton");
     Pin(*o.GetComponent<ui::RectTransform>(), {1, 1}, {MORE_GAMES_SIZE, MORE_GAMES_SIZE},
         {-MARGIN, -MARGIN});
     auto& art = o.AddComponent<MoreGamesArt>();
+    art.DrawAll(assets.Art().Generator());
     auto& image = o.AddComponent<ui::Image>();
     image.SetPreserveAspect(true);
     auto& button = o.AddComponent<ui::Button>();

@@ -12,7 +12,6 @@ namespace hexfall {
 
 struct AppContext;
 struct Options;
-class GameManager;
 class MultiplierBooster;
 class SceneAssets;
 
@@ -20,11 +19,11 @@ class SceneAssets;
 /// --console-stdin). The session's IsDebugBuild takes this value.
 bool ConsoleEnabled(const Options& options);
 
-/// The console on a canvas of its own, over everything; hidden by its commands' manager when
-/// `gameManager` is not a debug build. `booster` is what "booster_fill" fills (may be null).
+/// The console on a canvas of its own, over everything; its commands reach the session and the
+/// services through the container, and hide it unless the session is a debug build.
+/// `booster` is what "booster_fill" fills (may be null).
 engine::GameObject& BuildDebugConsole(engine::Scene& scene, SceneAssets& assets,
-                                      const AppContext& context, GameManager& gameManager,
-                                      MultiplierBooster* booster);
+                                      const AppContext& context, MultiplierBooster* booster);
 
 /// The more-games button in the top right corner of `parent` (a full-screen UI element).
 engine::GameObject& BuildMoreGamesButton(engine::Scene& scene, SceneAssets& assets,

@@ -445,7 +445,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     bootstrapper.soundManager = &sound;
     bootstrapper.avgFpsLogger = &fps;
 
-    BuildDebugConsole(scene, assets, context, gameManager, &booster);
+    BuildDebugConsole(scene, assets, context, &booster);
     BuildMoreGamesButton(scene, assets, canvasObject.GetTransform());
 }
 

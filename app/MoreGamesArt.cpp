@@ -87,7 +87,7 @@ engine::Picture MoreGamesArt::Draw(engine::PictureGenerator& generator, int fram
     return engine::Picture(std::move(img), name);
 }
 
-MoreGamesArt::MoreGamesArt() {
+void MoreGamesArt::DrawAll(engine::PictureGenerator& generator) {
     for (int i = 0; i < MoreFreeGamesButton::PICTURES_COUNT; ++i) {
         for (bool notification : {false, true}) {
             engine::Picture picture = Draw(generator, i, notification);

@@ -15,14 +15,13 @@ public:
     static constexpr int SIZE = 256;
 
     /// Draws every picture into Pictures().
-    MoreGamesArt();
+    void DrawAll(engine::PictureGenerator& generator);
     const engine::PictureLibrary& Pictures() const { return pictures; }
 
     /// Picture `frame` (0 to 9) of the animation.
     static engine::Picture Draw(engine::PictureGenerator& generator, int frame, bool notification);
 
 private:
-    engine::PictureGenerator generator;
     engine::PictureLibrary pictures;
 };
 

@@ -18,6 +18,8 @@ namespace {
 
 TEST(MoreGamesArtTest, DrawsTwentyDistinctPicturesUnderTheButtonsPaths) {
     MoreGamesArt art;
+    engine::PictureGenerator generator;
+    art.DrawAll(generator);
     std::set<std::string> names;
     for (int i = 0; i < MoreFreeGamesButton::PICTURES_COUNT; ++i) {
         for (const char* path :
