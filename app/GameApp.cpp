@@ -69,7 +69,8 @@ int GameApp::Run(const SceneBuilder& build) {
         engine::Log::Debug("no display: running headless with the bot");
         options.headless = true;
     }
-    if (options.headless) options.bot = true;
+    // A console script drives the game itself; the bot plays only when asked to.
+    if (options.headless && !options.consoleStdin) options.bot = true;
 
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) dataDir = options.dataDir;

@@ -2,6 +2,7 @@
 
 #include "app/Bot.h"
 #include "app/BotPilot.h"
+#include "app/DebugConsoleScene.h"
 #include "app/GameApp.h"
 #include "app/RunReport.h"
 #include "app/SceneAssets.h"
@@ -195,7 +196,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     auto& gameManager = services.AddComponent<GameManager>();
     gameManager.systemClock = context.platform.clock;
     gameManager.startBallsCount = TuningValue(balance, "startBallsCount", 1);
-    gameManager.isDebugBuild = true;
+    gameManager.isDebugBuild = ConsoleEnabled(context.options);
     auto& gameBalance = services.AddComponent<GameBalance>();
     gameBalance.startValue = TuningValue(balance, "startValue", gameBalance.startValue);
     gameBalance.minValue = TuningValue(balance, "minValue", gameBalance.minValue);
@@ -451,6 +452,8 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     bootstrapper.gameBalance = &gameBalance;
     bootstrapper.soundManager = &sound;
     bootstrapper.avgFpsLogger = &fps;
+
+    BuildDebugConsole(scene, assets, context, &booster);
 }
 
 }  // namespace hexfall

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/DebugConsoleScene.h"
 #include "app/SceneAssets.h"
 #include "app/SceneKit.h"
 #include "app/UiKit.h"
@@ -119,6 +120,9 @@ void BuildHome(UiKit& kit, UIManager& ui) {
 
     Button& sound = kit.RoundButton(t, "Sound", IconKind::SoundOn, c.buttonQuiet, c.icon, CENTRE,
                                     {gap, row}, size);
+
+    // The more-games corner button belongs to the home screen and leaves with it.
+    BuildMoreGamesButton(kit.GetScene(), kit.Assets(), t);
 
     auto& home = root.AddComponent<HomeUI>();
     home.playButton = &playButton;
