@@ -167,7 +167,7 @@ void BuildHud(UiKit& kit, SceneAssets& assets, const FieldFrame& field) {
               {-95, -2}, {200, 70})
         .SetAlignment(engine::ui::TextAnchor::MiddleRight);
     hud.wavesCountText = &kit.Label(upBand.GetTransform(), "Waves", "1", TextRole::Title, c.text,
-                                    CENTRE, {70, 0}, {300, 120});
+                                    CENTRE, {175, 0}, {300, 120});
     hud.wavesCountText->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
     hud.wavesCountText->SetFontSize(84.0f);
 
