@@ -72,6 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(GameManagerTest, ARaisedStreakRecordsItsDaySoASecondCheckCountsNothing) {
+    Build({{2024, 3, 10}, 10, 0, 0});
+    profile->Data().consecutiveDaysPlayed = 5;
+    profile->Data().lastDate = engine::DateTimeBinary::Encode({{2024, 3, 9}, 20, 0, 0});
+    StartUp();
+    ASSERT_EQ(profile->Data().consecutiveDaysPlayed, 6);
+    EXPECT_EQ(engine::DateTimeBinary::Decode(profile->Data().lastDate).date, (Date{2024, 3, 10}));
+    gm->CheckNewDay();  // again before anything saved the day
+    EXPECT_EQ(profile->Data().consecutiveDaysPlayed, 6);
+}
+
 TEST_F(GameManagerTest, NoSavedDayKeepsTheStreakAndTheFirstSaveRecordsToday) {
     Build({{2024, 5, 1}, 9, 0, 0});
     StartUp();
