@@ -26,24 +26,54 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
                        localRotation.Inverse().Rotate(inParent - localPosition));
 }
 
+void Transform::Invalidate() {
+    if (stale) return;
+    stale = true;
+    for (Transform* child : children) child->Invalidate();
+}
+
+void Transform::Refresh() const {
+    if (!stale) return;
+    if (parent) parent->Refresh();
+    kept = 0;
+    stale = false;
+}
+
 Vec3 Transform::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    Refresh();
+    if (!(kept & KEPT_POSITION)) {
+        cachedPosition = parent ? parent->TransformPoint(localPosition) : localPosition;
+        kept |= KEPT_POSITION;
+    }
+    return cachedPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    Invalidate();
 }
 
 Quat Transform::Rotation() const {
-    return parent ? (parent->Rotation() * localRotation).Normalized() : localRotation;
+    Refresh();
+    if (!(kept & KEPT_ROTATION)) {
+        cachedRotation = parent ? (parent->Rotation() * localRotation).Normalized() : localRotation;
+        kept |= KEPT_ROTATION;
+    }
+    return cachedRotation;
 }
 
 void Transform::SetRotation(Quat world) {
     localRotation = (parent ? parent->Rotation().Inverse() * world : world).Normalized();
+    Invalidate();
 }
 
 Vec3 Transform::LossyScale() const {
-    return parent ? Vec3::Scale(parent->LossyScale(), localScale) : localScale;
+    Refresh();
+    if (!(kept & KEPT_SCALE)) {
+        cachedScale = parent ? Vec3::Scale(parent->LossyScale(), localScale) : localScale;
+        kept |= KEPT_SCALE;
+    }
+    return cachedScale;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -84,6 +114,7 @@ void Transform::DetachFromParent() {
     auto& list = parent ? parent->children : owner.GetScene().roots;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent = nullptr;
+    Invalidate();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -100,12 +131,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent = newParent;
     (newParent ? newParent->children : owner.GetScene().roots).push_back(this);
+    owner.RefreshActiveInHierarchy();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
         localScale = Vec3::Scale(worldScale, SafeInverse(parentScale));
+        Invalidate();
     }
     bool isActive = owner.ActiveInHierarchy();
     if (wasActive != isActive) {
