@@ -39,18 +39,40 @@ void Transform::Refresh() const {
     stale = false;
 }
 
+bool Transform::IsWorldIdentity() const {
+    Refresh();
+    if (!(kept & KEPT_IDENTITY)) {
+        const Quat none;
+        const bool local = localPosition == Vec3() && localScale == Vec3::One() &&
+                           localRotation.x == none.x && localRotation.y == none.y &&
+                           localRotation.z == none.z && localRotation.w == none.w;
+        cachedIdentity = local && (!parent || parent->IsWorldIdentity());
+        kept |= KEPT_IDENTITY;
+    }
+    return cachedIdentity;
+}
+
 Vec3 Transform::Position() const {
     Refresh();
     if (!(kept & KEPT_POSITION)) {
-        cachedPosition = parent ? parent->TransformPoint(localPosition) : localPosition;
+        cachedPosition = !parent || parent->IsWorldIdentity()
+                             ? localPosition
+                             : parent->TransformPoint(localPosition);
         kept |= KEPT_POSITION;
     }
     return cachedPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    localPosition =
+        !parent || parent->IsWorldIdentity() ? world : parent->InverseTransformPoint(world);
     Invalidate();
+    // The new world position is known: keep it rather than derive it again.
+    if (!parent || parent->IsWorldIdentity()) {
+        Refresh();
+        cachedPosition = world;
+        kept |= KEPT_POSITION;
+    }
 }
 
 Quat Transform::Rotation() const {

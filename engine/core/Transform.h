@@ -86,7 +86,16 @@ private:
     /// Drops the kept world values when they are out of date (refreshing the parent first).
     void Refresh() const;
 
-    enum : unsigned char { KEPT_POSITION = 1, KEPT_ROTATION = 2, KEPT_SCALE = 4 };
+    /// No translation, rotation or scale from this transform up to the root: points of its
+    /// children are their world points as they are (exactly as the full product would give).
+    bool IsWorldIdentity() const;
+
+    enum : unsigned char {
+        KEPT_POSITION = 1,
+        KEPT_ROTATION = 2,
+        KEPT_SCALE = 4,
+        KEPT_IDENTITY = 8,
+    };
 
     GameObject& owner;
     Vec3 localPosition;
@@ -99,6 +108,7 @@ private:
     mutable Vec3 cachedPosition;
     mutable Quat cachedRotation;
     mutable Vec3 cachedScale;
+    mutable bool cachedIdentity = false;
 };
 
 }  // namespace engine
