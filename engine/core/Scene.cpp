@@ -239,7 +239,8 @@ void Scene::RunStage(std::map<int, std::vector<Component*>>& stage, bool Compone
         const std::size_t count = list.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (!c || !c->started || !c->IsActiveAndEnabled()) continue;
+            // Delivered OnEnable is active and enabled, known without a visit to the object.
+            if (!c || !c->started || !c->enabledCalled || c->IsDestroyed()) continue;
             Guard(*c, what, [&] { call(*c); });
             if (c->*isDefault && i < list.size() && list[i] == c) {
                 list[i] = nullptr;
