@@ -59,6 +59,10 @@ public:
     Vec3 Up() const { return Rotation().Rotate({0, 1, 0}); }
     void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
 
+    /// No translation, rotation or scale from this transform up to the root: points of its
+    /// children are their world points as they are (exactly as the full product would give).
+    bool IsWorldIdentity() const;
+
     Transform* Parent() const { return parent; }
     /// Re-parents now; with `worldPositionStays` the world pose is kept. Refuses cycles.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
@@ -85,10 +89,6 @@ private:
     void Invalidate();
     /// Drops the kept world values when they are out of date (refreshing the parent first).
     void Refresh() const;
-
-    /// No translation, rotation or scale from this transform up to the root: points of its
-    /// children are their world points as they are (exactly as the full product would give).
-    bool IsWorldIdentity() const;
 
     enum : unsigned char {
         KEPT_POSITION = 1,
