@@ -389,6 +389,7 @@ TEST_F(ScreenFlowTest, SoundChoiceIsStoredAndAppliedAtTheNextStart) {
     Run(FPS * 2);
     home->soundButton->Press();
     EXPECT_FALSE(profile->Data().soundActive);
+    Run(FPS + 2);  // writes are grouped, never more than a second behind
     EXPECT_TRUE(platform.files.Exists("/data/data.bin"));
 }
 

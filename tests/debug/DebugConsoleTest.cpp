@@ -95,9 +95,10 @@ TEST_F(ConsoleFixture, AStringCommandTypedWithItsArgumentGetsTheTextAfterTheFirs
     Type("set_last_day 2024-02-29T10:30:00");
     Press(engine::Key::Return);
     EXPECT_EQ(SelectedCommands(), std::vector<std::string>{"set_last_day"});
-    engine::LocalDateTime stored = engine::DateTimeBinary::Decode(profile->Data().lastDate);
-    EXPECT_EQ(stored.ToString(), "2024-02-29 10:30:00");
     EXPECT_EQ(profile->Data().consecutiveDaysPlayed, 2) << "the day before today: a streak";
+    // Raising the streak records today, so the same day never counts twice.
+    engine::LocalDateTime stored = engine::DateTimeBinary::Decode(profile->Data().lastDate);
+    EXPECT_EQ(stored.ToString(), "2024-03-01 08:00:00");
     EXPECT_TRUE(platform.files.Exists("/data/data.bin")) << "the profile was saved";
 }
 
