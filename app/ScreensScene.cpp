@@ -106,7 +106,7 @@ void BuildHome(UiKit& kit, UIManager& ui) {
 
     // The round buttons: skins, leaderboard, sound.
     const float row = -520.0f, gap = 210.0f, size = 150.0f;
-    Button& skins = kit.RoundButton(t, "Skins", IconKind::Grid, c.buttonQuiet, c.icon, CENTRE,
+    Button& skins = kit.RoundButton(t, "Skins", IconKind::Palette, c.buttonQuiet, c.icon, CENTRE,
                                     {-gap, row}, size);
     GameObject& badge = kit.Node(skins.GetTransform(), "Badge", {1.0f, 1.0f}, {-18, -18}, {60, 60});
     kit.AddImage(badge, kit.Assets().Art().Disc(64), c.danger).SetRaycastTarget(false);

@@ -168,7 +168,7 @@ engine::ui::Button& UiKit::PillButton(engine::Transform& parent, const std::stri
         const float iconSize = size.y * 0.5f;
         // Icon and label centred together as one group.
         const float gap = 36.0f;
-        const float labelWidth = 0.55f * 64.0f * static_cast<float>(label.size());
+        const float labelWidth = 0.68f * 64.0f * static_cast<float>(label.size());
         const float group = iconSize + gap + labelWidth;
         engine::GameObject& i = Node(face.GetTransform(), "Icon", {0.5f, 0.5f},
                                      {-group * 0.5f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize});
