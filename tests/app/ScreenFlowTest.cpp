@@ -59,6 +59,7 @@ protected:
         settings.seed = 5;
         host = std::make_unique<engine::Host>(settings);
         AddEngineSystems(*host, options);
+        UseInstantAdNetwork(options);
         view = platform.View();
         context = std::make_unique<AppContext>(AppContext{options, view, *host, false});
         host->GetScene().Build([&](engine::Scene& s) { BuildGameScene(s, *context); });
@@ -228,25 +229,24 @@ TEST_F(ScreenFlowTest, OneContinuePerRewardAndOtherPlacementsChangeNothing) {
     revive->continueButton->Button()->Press();
     EXPECT_FALSE(revive->Offering());
     ads->OnAdsRewardReceived.Raise(Location::unlock_theme_iv, "theme");
-    Run(FPS * 2);
-    EXPECT_EQ(continues + leaves, 0) << "a reward for a skin never decides the run";
-    ads->OnAdsRewardReceived.Raise(Location::continue_iv, ReviveUI::CONTINUE_IVID);
     Run(FPS);
-    EXPECT_EQ(continues, 0) << "continue comes 1.5 s after the reward";
+    EXPECT_EQ(continues + leaves, 0) << "a reward for a skin never decides the run";
+    // The stand-in network plays the video and grants its reward; play goes on 1.5 s later.
     Run(FPS);
     EXPECT_EQ(continues, 1);
+    EXPECT_EQ(gm->State(), State::PLAYING);
+    ads->OnAdsRewardReceived.Raise(Location::continue_iv, ReviveUI::CONTINUE_IVID);
+    Run(FPS * 2);
+    EXPECT_EQ(continues, 1) << "a reward nobody asked for changes nothing";
 
     // A later run: one more reward is one more continue, not two.
     gm->Retry();
     Run(FPS * 3);
     OfferRevive();
     revive->continueButton->Button()->Press();
-    ads->OnAdsRewardReceived.Raise(Location::continue_iv, ReviveUI::CONTINUE_IVID);
     Run(FPS * 2);
     EXPECT_EQ(continues, 2);
-    ads->OnAdsRewardReceived.Raise(Location::continue_iv, ReviveUI::CONTINUE_IVID);
-    Run(FPS * 2);
-    EXPECT_EQ(continues, 2) << "a reward nobody asked for changes nothing";
+    EXPECT_EQ(leaves, 0);
 }
 
 TEST_F(ScreenFlowTest, GameOverScreenGoesHomeByItselfOnce) {
