@@ -52,6 +52,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.revive = ReviveChoice::RANDOM;
             else
                 return fail(fmt::format("--revive: \"{0}\" is not always, never or random", *v));
+        } else if (a == "--console") {
+            o.console = true;
+        } else if (a == "--console-stdin") {
+            o.consoleStdin = true;
+            o.console = true;
         } else if (a == "--games" || a == "--seed" || a == "--frames" || a == "--data-dir" ||
                    a == "--screenshot" || a == "--screenshot-frame") {
             const std::string* v = value();
@@ -74,6 +79,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail(fmt::format("unknown argument \"{0}\"", a));
         }
     }
+    if (o.consoleStdin && !o.headless) return fail("--console-stdin needs --headless");
     return result;
 }
 
@@ -90,6 +96,10 @@ std::string Usage(const std::string& program) {
         "  --data-dir PATH        keep the profile and logs in PATH\n"
         "  --screenshot PATH      write the frame given by --screenshot-frame to a PNG\n"
         "  --screenshot-frame N   frame to capture (default 120)\n"
+        "  --console              show the developer console (always there in debug builds)\n"
+        "  --console-stdin        with --headless: run console commands read from standard\n"
+        "                         input, one per line (\"wait N\" lets N frames pass); the\n"
+        "                         console's messages go to standard output\n"
         "  --help                 this text\n",
         program);
 }

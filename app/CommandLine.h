@@ -27,6 +27,10 @@ struct Options {
     std::string dataDir;
     std::string screenshotPath;
     long screenshotFrame = 120;
+    /// Show the developer console (always there in debug builds).
+    bool console = false;
+    /// Headless: run console command lines read from standard input; implies `console`.
+    bool consoleStdin = false;
     bool help = false;
 };
 

@@ -32,6 +32,15 @@ bool HasDisplay() {
     return (display && *display) || (wayland && *wayland);
 }
 
+void UseInstantAdNetwork(const Options& options) {
+    if (!options.fast) return;
+    for (const char* name :
+         {"HEXFALL_PUBLISHER_READY_DELAY_MS", "HEXFALL_PUBLISHER_AVAILABILITY_DELAY_MS",
+          "HEXFALL_PUBLISHER_DISPLAY_DELAY_MS", "HEXFALL_PUBLISHER_INTERSTITIAL_DURATION_MS",
+          "HEXFALL_PUBLISHER_REWARDED_DURATION_MS", "HEXFALL_PUBLISHER_MORE_GAMES_DELAY_MS"})
+        setenv(name, "0", 0);
+}
+
 void AddEngineSystems(engine::Host& host, const Options& options) {
     engine::Scene& scene = host.GetScene();
     std::unique_ptr<engine::InputSource> source;
@@ -69,7 +78,8 @@ int GameApp::Run(const SceneBuilder& build) {
         engine::Log::Debug("no display: running headless with the bot");
         options.headless = true;
     }
-    if (options.headless) options.bot = true;
+    // A console script drives the game itself; the bot plays only when asked to.
+    if (options.headless && !options.consoleStdin) options.bot = true;
 
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) dataDir = options.dataDir;
@@ -107,6 +117,7 @@ int GameApp::Run(const SceneBuilder& build) {
     AnalyticsManager::SetClock(&host.Clock());
     AnalyticsManager::SetService(JsonLinesAnalyticsSink::InDataFolder(*platform.dataFolder));
 
+    UseInstantAdNetwork(options);
     AppContext context{options, platform, host, rendering};
     scene.Build([&](engine::Scene& s) { build(s, context); });
 

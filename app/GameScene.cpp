@@ -2,6 +2,7 @@
 
 #include "app/Bot.h"
 #include "app/BotPilot.h"
+#include "app/DebugConsoleScene.h"
 #include "app/GameApp.h"
 #include "app/RunReport.h"
 #include "app/SceneAssets.h"
@@ -196,7 +197,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     auto& gameManager = services.AddComponent<GameManager>();
     gameManager.systemClock = context.platform.clock;
     gameManager.startBallsCount = TuningValue(balance, "startBallsCount", 1);
-    gameManager.isDebugBuild = true;
+    gameManager.isDebugBuild = ConsoleEnabled(context.options);
     auto& gameBalance = services.AddComponent<GameBalance>();
     gameBalance.startValue = TuningValue(balance, "startValue", gameBalance.startValue);
     gameBalance.minValue = TuningValue(balance, "minValue", gameBalance.minValue);
@@ -215,6 +216,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     auto& fps = services.AddComponent<AverageFpsLogger>();
     auto& ads = services.AddComponent<AdsManager>();
     ads.platform = &context.platform;
+    ads.lockstep = context.options.headless;
     auto& social = services.AddComponent<SocialManager>();
     social.platform = &context.platform;
     social.assets = &assets.Files();
@@ -456,6 +458,8 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     bootstrapper.gameBalance = &gameBalance;
     bootstrapper.soundManager = &sound;
     bootstrapper.avgFpsLogger = &fps;
+
+    BuildDebugConsole(scene, assets, context, &booster);
 }
 
 }  // namespace hexfall

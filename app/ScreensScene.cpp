@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/DebugConsoleScene.h"
 #include "app/SceneAssets.h"
 #include "app/SceneKit.h"
 #include "app/UiKit.h"
@@ -93,7 +94,7 @@ void BuildHome(UiKit& kit, UIManager& ui) {
     kit.Label(t, "Tagline", "Aim. Match. Bring them down.", TextRole::Body, c.textDim, TOP,
               {0, -760}, {1000, 70});
 
-    GameObject& best = kit.Node(t, "Best", CENTRE, {0, 60}, {700, 260});
+    GameObject& best = kit.Node(t, "Best", CENTRE, {0, 30}, {700, 260});
     kit.Label(best.GetTransform(), "Caption", "BEST", TextRole::Body, c.textDim, TOP, {0, -30},
               {600, 60});
     Text& bestText = kit.Label(best.GetTransform(), "Score", "0", TextRole::Display, c.textScore,
@@ -105,7 +106,7 @@ void BuildHome(UiKit& kit, UIManager& ui) {
 
     // The round buttons: skins, leaderboard, sound.
     const float row = -520.0f, gap = 210.0f, size = 150.0f;
-    Button& skins = kit.RoundButton(t, "Skins", IconKind::Grid, c.buttonQuiet, c.icon, CENTRE,
+    Button& skins = kit.RoundButton(t, "Skins", IconKind::Palette, c.buttonQuiet, c.icon, CENTRE,
                                     {-gap, row}, size);
     GameObject& badge = kit.Node(skins.GetTransform(), "Badge", {1.0f, 1.0f}, {-18, -18}, {60, 60});
     kit.AddImage(badge, kit.Assets().Art().Disc(64), c.danger).SetRaycastTarget(false);
@@ -119,6 +120,9 @@ void BuildHome(UiKit& kit, UIManager& ui) {
 
     Button& sound = kit.RoundButton(t, "Sound", IconKind::SoundOn, c.buttonQuiet, c.icon, CENTRE,
                                     {gap, row}, size);
+
+    // The more-games corner button belongs to the home screen and leaves with it.
+    BuildMoreGamesButton(kit.GetScene(), kit.Assets(), t);
 
     auto& home = root.AddComponent<HomeUI>();
     home.playButton = &playButton;
@@ -146,7 +150,8 @@ void BuildHud(UiKit& kit, SceneAssets& assets, const FieldFrame& field) {
     const float s0 = CameraScaleManager::OrthoSizeFor(field.width, field.height, 1080.0f, 1920.0f);
     const float top = field.centreY + field.height * 0.5f;
     const float bottom = field.centreY - field.height * 0.5f + field.pitchY;
-    const float topHeight = REFERENCE_HEIGHT * (s0 - top) / (2.0f * s0) - 10.0f;
+    // The band ends half a row above the first row's centres, so the whole row shows.
+    const float topHeight = REFERENCE_HEIGHT * (s0 - top - field.pitchY * 0.5f) / (2.0f * s0);
     const float bottomHeight = REFERENCE_HEIGHT * (bottom + s0) / (2.0f * s0);
     GameObject& upBand = kit.Fill(root.GetTransform(), "TopBand");
     Band(upBand, true, topHeight);
@@ -157,14 +162,17 @@ void BuildHud(UiKit& kit, SceneAssets& assets, const FieldFrame& field) {
     hud.upBgContainer = upBand.GetComponent<engine::ui::RectTransform>();
     hud.bottomBgContainer = bottomBand.GetComponent<engine::ui::RectTransform>();
 
-    kit.Label(upBand.GetTransform(), "WaveCaption", "WAVE", TextRole::Caption, c.textDim, TOP,
-              {0, -56}, {400, 50});
-    hud.wavesCountText = &kit.Label(upBand.GetTransform(), "Waves", "1", TextRole::Display, c.text,
-                                    TOP, {0, -160}, {600, 160});
-    hud.wavesCountText->SetFontSize(120.0f);
+    // The wave counter: "WAVE" and the number side by side, in the middle of the band.
+    kit.Label(upBand.GetTransform(), "WaveCaption", "WAVE", TextRole::Body, c.textDim, CENTRE,
+              {-95, -2}, {200, 70})
+        .SetAlignment(engine::ui::TextAnchor::MiddleRight);
+    hud.wavesCountText = &kit.Label(upBand.GetTransform(), "Waves", "1", TextRole::Title, c.text,
+                                    CENTRE, {175, 0}, {300, 120});
+    hud.wavesCountText->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
+    hud.wavesCountText->SetFontSize(84.0f);
 
     Button& pause = kit.RoundButton(upBand.GetTransform(), "Pause", IconKind::Pause, c.buttonQuiet,
-                                    c.icon, {1.0f, 1.0f}, {-48 - 70, -48 - 70}, 140);
+                                    c.icon, {1.0f, 0.5f}, {-48 - 66, 0}, 132);
     hud.pauseButton = &pause;
     hud.pauseButtonAnimator = &kit.AddUiAnimator(pause.GetGameObject(), "fade");
 

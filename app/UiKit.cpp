@@ -166,10 +166,14 @@ engine::ui::Button& UiKit::PillButton(engine::Transform& parent, const std::stri
     float textShift = 0.0f;
     if (icon) {
         const float iconSize = size.y * 0.5f;
-        engine::GameObject& i = Node(face.GetTransform(), "Icon", {0.0f, 0.5f},
-                                     {size.y * 0.55f, 0.0f}, {iconSize, iconSize});
+        // Icon and label centred together as one group.
+        const float gap = 36.0f;
+        const float labelWidth = 0.68f * 64.0f * static_cast<float>(label.size());
+        const float group = iconSize + gap + labelWidth;
+        engine::GameObject& i = Node(face.GetTransform(), "Icon", {0.5f, 0.5f},
+                                     {-group * 0.5f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize});
         AddImage(i, Icon(*icon), ink).SetRaycastTarget(false);
-        textShift = size.y * 0.25f;
+        textShift = (iconSize + gap) * 0.5f;
     }
     auto& text = Label(face.GetTransform(), "Label", label, TextRole::Headline, ink, {0.5f, 0.5f},
                        {textShift, 0.0f}, {size.x - 2.0f * textShift, size.y});

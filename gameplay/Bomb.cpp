@@ -154,6 +154,8 @@ void Bomb::ComputeDirection(int i) {
     if (i < 0 || static_cast<std::size_t>(i) + 1 >= path.points.size()) return;
     engine::Vec3 a = path.points[static_cast<std::size_t>(i)];
     engine::Vec3 b = path.points[static_cast<std::size_t>(i) + 1];
+    segmentStart = a;
+    segmentLength = (b - a).Length();
     float angle = std::atan2(b.y - a.y, b.x - a.x) * Launcher::RAD_TO_DEG - 90.0f;
     launchDirection = Trajectory::DirectionOf(angle);
     GetTransform().SetPosition(a);
@@ -189,10 +191,8 @@ void Bomb::Update() {
 
     const std::size_t count = path.points.size();
     if (static_cast<std::size_t>(pathIndex) + 1 < count) {
-        engine::Vec3 a = path.points[static_cast<std::size_t>(pathIndex)];
-        engine::Vec3 b = path.points[static_cast<std::size_t>(pathIndex) + 1];
         engine::Vec3 p = GetTransform().Position();
-        if ((p - a).Length() >= (b - a).Length()) {
+        if ((p - segmentStart).Length() >= segmentLength) {
             ++pathIndex;
             GetTransform().SetPosition(path.points[static_cast<std::size_t>(pathIndex)]);
             if (static_cast<std::size_t>(pathIndex) + 1 >= count)

@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "framework/ioc/Dependency.h"
 #include "gameplay/BubbleTypes.h"
@@ -24,6 +25,9 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace Vellum {
+class Delayable;
+}
 namespace Vellum::Tweens {
 class Tween;
 }
@@ -244,6 +248,8 @@ private:
     /// Wave number of the session; 1 without a session controller.
     int WavesCount() const;
     void PlaceOnField();
+    /// Stops the delayed build of a new game's field, if one is waiting.
+    void CancelFieldBuild();
 
     hexfall::GameManager* gameManager = nullptr;
     SkinsPanelUI* skinsPanel = nullptr;
@@ -263,6 +269,8 @@ private:
     std::vector<engine::ScopedSubscription> subscriptions;
     /// The first last-row bubble's end of its game-over animation.
     engine::Subscription gameOverAnimEnded;
+    /// The delay that builds the field of the game just started.
+    engine::Handle<Vellum::Delayable> fieldBuild;
 };
 
 }  // namespace hexfall

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "framework/timing/Delayable.h"
@@ -207,7 +208,16 @@ void BubbleGrid::OnGameOverChooseLeave() {
     if (gameManager) gameManager->GameOverEnded();
 }
 
+void BubbleGrid::CancelFieldBuild() {
+    Vellum::Delayable* pending = fieldBuild.GetLive();
+    fieldBuild.Reset();
+    if (!pending) return;
+    pending->ClearDelay();
+    GetScene().Destroy(*pending);
+}
+
 void BubbleGrid::GameManagerOnGoToHome() {
+    CancelFieldBuild();
     for (Bubble* b : bubbles) {
         if (b) b->SetAvailable();
     }
@@ -221,7 +231,9 @@ void BubbleGrid::GameManagerOnRetry() {
         if (auto* b = o.GetComponent<Bubble>()) b->SetAvailable();
     }
     ResetField();
-    Vellum::Delayable::StartWithDelay(
+    // A new game within a second of the last one replaces its build, never adds a second one.
+    CancelFieldBuild();
+    fieldBuild = &Vellum::Delayable::StartWithDelay(
         GetGameObject(), 1.0f, [this] { OnRetryWithDelay(); }, "OnRetryWithDelay");
 }
 

@@ -261,6 +261,10 @@ void GameManager::CheckNewDay() {
 void GameManager::UpdateConsecutiveDays() {
     if (!profile) return;
     profile->Data().consecutiveDaysPlayed += 1;
+    // The day is recorded with the raise, so a second check before the next save of the day
+    // (a console date, a crash) cannot count it again.
+    profile->Data().lastDate =
+        engine::DateTimeBinary::Encode(engine::LocalDateTime::FromWallSeconds(currentDate));
     profile->Save();
     engine::Log::Debug("updated consecutive days {0}", profile->Data().consecutiveDaysPlayed);
     OnConsecutiveDaysUpdated.Raise();

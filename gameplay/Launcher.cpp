@@ -46,6 +46,8 @@ constexpr float SHOW_DELAY = 2.0f;
 constexpr float ACTIVATE_DELAY = 0.5f;
 constexpr float LINE_ACTIVATE_DELAY = 0.2f;
 constexpr float LABEL_PULSE = 1.3f;
+// Seconds: a ball due this close to now leaves now (frame times are sums of rounded steps).
+constexpr float SCHEDULE_SLACK = 1e-5f;
 
 std::string FormatPoint(engine::Vec3 p) {
     return fmt::format("({0:.2f}, {1:.2f}, {2:.2f})", p.x, p.y, p.z);
@@ -251,8 +253,22 @@ engine::Routine Launcher::LaunchBallsRoutine() {
     const engine::Vec3 graphicsScale =
         launcherGraphics ? launcherGraphics->GetTransform().LocalScale() : engine::Vec3::One();
 
+    // Ball i leaves at start + i x interval of game time: waits never add up frame by frame, so
+    // the volley keeps its length at any frame rate (several balls share a frame when the
+    // interval is shorter than one). A pause moves the rest of the schedule by its length.
+    double start = GetScene().Clock().PreciseTime();
+    auto secondsUntil = [&](double offset) {
+        return static_cast<float>(start + offset - GetScene().Clock().PreciseTime());
+    };
     for (int i = 0; i < count; ++i) {
-        while (paused) co_await engine::EndOfFrame{};
+        const double due = static_cast<double>(i) * static_cast<double>(interval);
+        if (const float wait = secondsUntil(due); wait > SCHEDULE_SLACK)
+            co_await engine::WaitForSeconds{wait};
+        if (paused) {
+            const double pausedAt = GetScene().Clock().PreciseTime();
+            while (paused) co_await engine::EndOfFrame{};
+            start += GetScene().Clock().PreciseTime() - pausedAt;
+        }
         const bool lastShot = i == count - 1;
         if (nextBomb) {
             Bomb* bomb = nextBomb;
@@ -276,16 +292,18 @@ engine::Routine Launcher::LaunchBallsRoutine() {
                 screenShake->StartScreenShake();
             }
         }
-        co_await engine::WaitForSeconds{interval / 2.0f};
-        if (!lastShot) {
-            nextBomb = GetNextBomb(false);
-            if (nextBomb) {
-                nextBomb->SetGraphicsActive(true);
-                UpdateNextBombPosition(nextBomb);
-            }
+        if (lastShot) break;
+        // The next ball shows half an interval after this one left.
+        if (const float wait = secondsUntil(due + interval / 2.0); wait > SCHEDULE_SLACK)
+            co_await engine::WaitForSeconds{wait};
+        nextBomb = GetNextBomb(false);
+        if (nextBomb) {
+            nextBomb->SetGraphicsActive(true);
+            UpdateNextBombPosition(nextBomb);
         }
-        co_await engine::WaitForSeconds{interval / 2.0f};
     }
+    if (const float wait = secondsUntil(static_cast<double>(count) * interval); wait > SCHEDULE_SLACK)
+        co_await engine::WaitForSeconds{wait};
     SetVFXReady(false);
     launchBallsRoutine = {};
 }
@@ -529,6 +547,12 @@ engine::Routine Launcher::ConsumePendingBombs(int startCount, float waitTime) {
 void Launcher::StopPendingBombs() {
     for (engine::RoutineHandle h : consumeRoutines) StopRoutine(h);
     consumeRoutines.clear();
+    // The pool never takes its balls back on its own: a ball still gathering goes back here.
+    auto* tweens = TweenManager::Instance();
+    for (const PendingBomb& entry : pendingBombs) {
+        if (tweens) tweens->ClearTweens(entry.bomb->GetGameObject());
+        entry.bomb->SetAvailable();
+    }
     pendingBombs.clear();
 }
 

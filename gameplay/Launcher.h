@@ -213,7 +213,7 @@ private:
     void StopVolley();
     void UnsubscribeBomb(Bomb* bomb);
     void DropBombSubscriptions();
-    /// Stops every consume routine and forgets the pending balls (a new game).
+    /// Stops every consume routine and returns the pending balls to their pool (a new game).
     void StopPendingBombs();
 
     hexfall::GameManager* gameManager = nullptr;

@@ -1,5 +1,6 @@
 #include "progression/Profile.h"
 
+#include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
@@ -36,15 +37,58 @@ const ProfileData& Profile::Data() const {
 
 engine::Status Profile::Save() {
     if (!store) return engine::Status::Failure("no data folder");
+    dirty = true;
+    if (writeThrough) return Flush();
+    return engine::Status::Ok();
+}
+
+engine::Status Profile::Flush() {
+    if (!store) return engine::Status::Failure("no data folder");
+    if (!dirty) return engine::Status::Ok();
+    dirty = false;
+    lastWrite = Clock().PreciseTime();
     return store->Save();
 }
 
+void Profile::Update() {
+    if (dirty && Clock().PreciseTime() - lastWrite >= SAVE_INTERVAL) Flush();
+}
+
+void Profile::FlushAtEndOfFrame() {
+    if (endOfFrameFlush && GetScene().Routines().IsRunning(endOfFrameFlush)) return;
+    endOfFrameFlush = StartRoutine(FlushAtEndOfFrameRoutine());
+    // Without a running routine (inactive object) the write cannot wait.
+    if (!endOfFrameFlush) Flush();
+}
+
+engine::Routine Profile::FlushAtEndOfFrameRoutine() {
+    co_await engine::EndOfFrame{};
+    endOfFrameFlush = {};
+    Flush();
+}
+
+void Profile::OnApplicationFocus(bool focused) {
+    if (!focused) Flush();
+}
+
+void Profile::OnApplicationPause(bool paused) {
+    if (paused) Flush();
+}
+
+void Profile::OnDestroy() {
+    writeThrough = true;
+    Flush();
+}
+
 void Profile::ResetReachedHighScore() {
-    if (store) store->ResetReachedHighScore();
+    reachedHighScore = false;
 }
 
 void Profile::DebugCleanProfile() {
-    if (store) store->CleanProfile();
+    if (store) {
+        store->CleanProfile();
+        dirty = false;
+    }
     if (platform && platform->application) platform->application->Quit();
 }
 
@@ -54,16 +98,28 @@ void Profile::Start() {
     onEndOfTurn = gameManager->OnEndOfTurn.Subscribe([this] { GameManagerOnEndOfTurn(); });
     onBubbleCollected = gameManager->OnBubbleCollected.Subscribe(
         [this](Bubble* b) { GameManagerOnBubbleCollected(b); });
+    flushPoints.emplace_back(gameManager->OnGameOver.Subscribe([this] { FlushAtEndOfFrame(); }));
+    flushPoints.emplace_back(
+        gameManager->OnGameOverEnded.Subscribe([this] { FlushAtEndOfFrame(); }));
+    // The session saves the day just before it says the focus went.
+    flushPoints.emplace_back(gameManager->OnLostFocus.Subscribe([this] { Flush(); }));
 }
 
 void Profile::GameManagerOnBubbleCollected(Bubble*) {
-    if (store) store->BubbleCollected();
+    if (!store) return;
+    // Counted here rather than by the store, whose own count writes the file at once.
+    ++store->data.bubblesCollected;
+    engine::Log::Debug("bubbles collected {0}", store->data.bubblesCollected);
+    Save();
 }
 
 void Profile::GameManagerOnEndOfTurn() {
     if (!store || !gameManager) return;
-    if (store->EndOfTurn(gameManager->WavesCount()) && socialManager)
-        socialManager->SubmitScore(store->data.highScore, "leaderboard");
+    const bool grew = store->data.RaiseHighScore(gameManager->WavesCount());
+    if (grew) reachedHighScore = true;
+    Save();
+    FlushAtEndOfFrame();
+    if (grew && socialManager) socialManager->SubmitScore(store->data.highScore, "leaderboard");
 }
 
 }  // namespace hexfall

@@ -2,8 +2,14 @@
 // The one component that owns the player's lasting progress. It loads the save file when it is
 // created, before any first-frame step, so every component may read the record from then on;
 // writers change the record in place and call Save() right after.
+//
+// Save() promises that the file follows the change, not that it is written inside the call:
+// the write runs at once at the end of a turn, at game over, when the application loses focus
+// or is paused, and when the scene ends; otherwise at most once per second of game time while
+// something changed, so the file is never more than a second behind the record.
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -38,8 +44,15 @@ public:
     ProfileData& Data();
     const ProfileData& Data() const;
     void Load();
+    /// The record changed: it reaches the file by the rules above.
     engine::Status Save();
-    bool ReachedHighScore() const { return store && store->ReachedHighScore(); }
+    /// Writes a changed record now.
+    engine::Status Flush();
+    /// A change is waiting for its write.
+    bool HasUnsavedChanges() const { return dirty; }
+    /// Seconds of game time between two deferred writes.
+    static constexpr float SAVE_INTERVAL = 1.0f;
+    bool ReachedHighScore() const { return reachedHighScore; }
     void ResetReachedHighScore();
     /// Replaces the record with a default one, saves it and asks the application to quit.
     void DebugCleanProfile();
@@ -51,8 +64,17 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
 
 private:
+    /// One write at the end of this frame, after every handler of the moment has changed the
+    /// record.
+    void FlushAtEndOfFrame();
+    engine::Routine FlushAtEndOfFrameRoutine();
+
     hexfall::GameManager* gameManager = nullptr;
     hexfall::SocialManager* socialManager = nullptr;
     std::unique_ptr<ProfileStore> store;
@@ -60,6 +82,14 @@ private:
     ProfileStore::LoadResult lastLoad;
     engine::ScopedSubscription onEndOfTurn;
     engine::ScopedSubscription onBubbleCollected;
+    std::vector<engine::ScopedSubscription> flushPoints;
+    engine::RoutineHandle endOfFrameFlush;
+    bool dirty = false;
+    /// Game time of the last write; the first change may be written at once.
+    double lastWrite = -SAVE_INTERVAL;
+    bool reachedHighScore = false;
+    /// Once the scene ends every save writes at once.
+    bool writeThrough = false;
 };
 
 }  // namespace hexfall

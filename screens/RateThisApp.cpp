@@ -22,7 +22,8 @@ void RateThisApp::Awake() {
 }
 
 bool RateThisApp::Displayed() const {
-    return ah && ah->Displayed();
+    // A prompt ended for good is switched off without ever being hidden.
+    return ah && ah->Displayed() && GetGameObject().ActiveSelf();
 }
 
 void RateThisApp::Start() {

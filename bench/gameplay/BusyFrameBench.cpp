@@ -220,6 +220,6 @@ void BM_BusyFrame(benchmark::State& state) {
     state.counters["path_points"] = scene.PathPoints();
     state.counters["targets"] = static_cast<double>(scene.TargetCount());
 }
-BENCHMARK(BM_BusyFrame)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Arg(0)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

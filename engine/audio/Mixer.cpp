@@ -147,6 +147,26 @@ void Mixer::Mix(float* out, int frames) {
     for (int i = 0; i < frames * kOutputChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void Mixer::Skip(int frames) {
+    if (frames <= 0) return;
+    for (Voice& v : voices) {
+        if (!v.playing) continue;
+        const double length = v.clip->Frames();
+        const double step =
+            static_cast<double>(v.settings.pitch) * v.clip->SampleRate() / sampleRate;
+        v.position += step * frames;
+        // Gains and filters restart from rest when sound is mixed again.
+        v.gainsValid = false;
+        v.lowPass.Reset();
+        v.highPass.Reset();
+        if (v.position < length) continue;
+        if (v.settings.loop && length > 0)
+            v.position = std::fmod(v.position, length);
+        else
+            v.playing = false;
+    }
+}
+
 void Mixer::Render(Voice& v, float* out, int frames) {
     const AudioClip& clip = *v.clip;
     const int channels = clip.Channels();

@@ -83,6 +83,9 @@ public:
     /// Writes `frames` interleaved stereo frames (2 × frames floats) to `out`, overwriting it, and
     /// advances every playing voice. The sum is clamped to [-1, 1].
     void Mix(float* out, int frames);
+    /// Advances every playing voice by `frames` frames as `Mix` would, without producing sound:
+    /// for an output nobody hears. Like `Mix` it never locks.
+    void Skip(int frames);
 
     /// Installs (or, with null, removes) the lock shared with a device's audio thread.
     void SetLock(Lock* lock) { this->lock = lock; }

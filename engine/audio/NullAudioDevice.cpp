@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/audio/Mixer.h"
 
@@ -19,6 +20,11 @@ void NullAudioDevice::Advance(double seconds) {
     pendingFrames += seconds * mixer.SampleRate();
     auto whole = static_cast<std::int64_t>(std::floor(pendingFrames));
     pendingFrames -= static_cast<double>(whole);
+    if (!capture) {
+        mixer.Skip(static_cast<int>(std::min<std::int64_t>(whole, INT32_MAX)));
+        framesPulled += whole;
+        return;
+    }
     while (whole > 0) {
         const int slice = static_cast<int>(std::min<std::int64_t>(whole, kSliceFrames));
         Pull(slice);

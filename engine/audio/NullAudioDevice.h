@@ -1,6 +1,7 @@
 #pragma once
 // Output for headless runs and tests: mixes only when the host says time has passed, so a run
-// with the same input produces the same sound, and keeps what it mixed for tests to read.
+// with the same input produces the same sound, and keeps what it mixed for tests to read. While
+// nothing captures, nobody can hear it: time then only moves the voices on, unmixed.
 
 #include <cstdint>
 #include <span>
@@ -16,8 +17,9 @@ public:
     explicit NullAudioDevice(Mixer& mixer);
 
     std::string_view Name() const override { return "null"; }
-    /// Mixes the frames that `seconds` cover at the mixer's rate, carrying the fraction of a
-    /// frame over to the next call. Negative or non-finite times are ignored.
+    /// Mixes (or, with capture off, skips) the frames that `seconds` cover at the mixer's rate,
+    /// carrying the fraction of a frame over to the next call. Negative or non-finite times are
+    /// ignored.
     void Advance(double seconds) override;
 
     /// Mixes `frames` frames now and returns them (interleaved stereo), valid until the next pull.

@@ -22,8 +22,9 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    /// The scene stops calling a component whose Update (or LateUpdate) is this default one.
+    virtual void Update() { defaultUpdate = true; }
+    virtual void LateUpdate() { defaultLateUpdate = true; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     /// Called once before release, only for components that were awake.
@@ -62,6 +63,9 @@ private:
     bool awake = false;
     bool started = false;
     bool enabledCalled = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool startQueued = false;    // waiting in the scene's start queue
+    bool defaultUpdate = false;
+    bool defaultLateUpdate = false;
     int routineCount = 0;
     std::uint64_t sequence = 0;
 };

@@ -9,11 +9,11 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform; t; t = t->Parent()) {
-        if (!t->GetGameObject().activeSelf) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform.Parent();
+    const bool active = activeSelf && (!parent || parent->GetGameObject().activeInHierarchy);
+    activeInHierarchy = active;
+    for (Transform* child : transform.Children()) child->GetGameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetLayer(int value) {
@@ -27,6 +27,7 @@ void GameObject::SetActive(bool value) {
     bool parentActive =
         !transform.Parent() || transform.Parent()->GetGameObject().ActiveInHierarchy();
     activeSelf = value;
+    RefreshActiveInHierarchy();
     if (!parentActive || IsDestroyed()) return;
     if (value)
         scene.OnActivated(*this);

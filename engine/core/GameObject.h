@@ -35,7 +35,8 @@ public:
     unsigned LayerVersion() const { return layerVersion; }
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    /// Kept up to date by activation and re-parenting, so asking costs nothing.
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool value);
 
     Transform& GetTransform() { return transform; }
@@ -103,7 +104,10 @@ public:
 
 private:
     friend class Scene;
+    friend class Transform;
     void Attach(std::unique_ptr<Component> component);
+    /// Recomputes the cached flag of this object and its descendants from their parents.
+    void RefreshActiveInHierarchy();
     /// Depth-first walk; `visit` returns false to stop.
     template <class F>
     bool Visit(bool includeInactive, F&& visit) {
@@ -127,6 +131,7 @@ private:
     int layer = 0;
     unsigned layerVersion = 0;
     bool activeSelf = true;
+    bool activeInHierarchy = true;
     Transform transform;
     std::vector<std::unique_ptr<Component>> components;
 };

@@ -38,6 +38,8 @@ Scene::~Scene() {
         routines.StopAll(&c);
     });
     for (auto& [order, list] : components) list.clear();
+    updates.clear();
+    lateUpdates.clear();
     roots.clear();
     objects.clear();
     systemsByType.clear();
@@ -50,6 +52,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     Transform& t = object.GetTransform();
     t.parent = parent;
     (parent ? parent->children : roots).push_back(&t);
+    object.RefreshActiveInHierarchy();
     return object;
 }
 
@@ -126,7 +129,10 @@ GameObject* Scene::FindObject(std::string_view name) const {
 
 void Scene::Register(Component& component) {
     component.sequence = ++nextSequence;
-    components[component.ExecutionOrder()].push_back(&component);
+    const int order = component.ExecutionOrder();
+    components[order].push_back(&component);
+    updates[order].push_back(&component);
+    lateUpdates[order].push_back(&component);
     if (buildDepth > 0) {
         pendingWake.push_back(&component);
     } else if (component.GetGameObject().ActiveInHierarchy() && !component.IsDestroyed()) {
@@ -138,6 +144,7 @@ void Scene::Wake(Component& c) {
     if (!c.awake) {
         c.awake = true;
         startQueue.push_back(&c);
+        c.startQueued = true;
         Guard(c, "Awake", [&] { c.Awake(); });
     }
     if (c.enabled && !c.enabledCalled && !c.IsDestroyed() && c.GetGameObject().ActiveInHierarchy())
@@ -147,6 +154,11 @@ void Scene::Wake(Component& c) {
 void Scene::Enable(Component& c) {
     if (c.enabledCalled) return;
     c.enabledCalled = true;
+    // A component that waited inactive for its Start is queued again only now.
+    if (c.awake && !c.started && !c.startQueued) {
+        startQueue.push_back(&c);
+        c.startQueued = true;
+    }
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
@@ -201,44 +213,50 @@ void Scene::PollInput() {
 
 void Scene::RunStarts() {
     // Index loop: a Start may add components, which start in this same pass when active.
-    std::vector<Component*> waiting;
-    for (std::size_t i = 0; i < startQueue.size(); ++i) {
-        Component* c = startQueue[i];
-        if (c->IsDestroyed()) continue;
-        if (!c->IsActiveAndEnabled()) {
-            waiting.push_back(c);
-            continue;
+    // Inactive ones leave the queue; enabling them queues them again.
+    std::vector<Component*> queue;
+    while (!startQueue.empty()) {
+        queue.swap(startQueue);
+        for (Component* c : queue) {
+            if (!c) continue;
+            c->startQueued = false;
+            if (c->IsDestroyed() || !c->IsActiveAndEnabled() || c->started) continue;
+            c->started = true;
+            Guard(*c, "Start", [&] { c->Start(); });
         }
-        c->started = true;
-        Guard(*c, "Start", [&] { c->Start(); });
+        queue.clear();
     }
-    startQueue.swap(waiting);
 }
 
 void Scene::StepPhysics(float dt) {
     for (auto& s : systems) s->StepPhysics(dt);
 }
 
-void Scene::RunUpdates() {
-    for (auto& [order, list] : components) {
+template <class Call>
+void Scene::RunStage(std::map<int, std::vector<Component*>>& stage, bool Component::*isDefault,
+                     const char* what, Call call) {
+    for (auto& [order, list] : stage) {
         const std::size_t count = list.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = list[i];
-            if (!c || !c->started || !c->IsActiveAndEnabled()) continue;
-            Guard(*c, "Update", [&] { c->Update(); });
+            // Delivered OnEnable is active and enabled, known without a visit to the object.
+            if (!c || !c->started || !c->enabledCalled || c->IsDestroyed()) continue;
+            Guard(*c, what, [&] { call(*c); });
+            if (c->*isDefault && i < list.size() && list[i] == c) {
+                list[i] = nullptr;
+                componentsDirty = true;
+            }
         }
     }
 }
 
+void Scene::RunUpdates() {
+    RunStage(updates, &Component::defaultUpdate, "Update", [](Component& c) { c.Update(); });
+}
+
 void Scene::RunLateUpdates() {
-    for (auto& [order, list] : components) {
-        const std::size_t count = list.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = list[i];
-            if (!c || !c->started || !c->IsActiveAndEnabled()) continue;
-            Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
-        }
-    }
+    RunStage(lateUpdates, &Component::defaultLateUpdate, "LateUpdate",
+             [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::Render() {
@@ -255,14 +273,30 @@ void Scene::ReleaseDestroyed() {
         batch.swap(pendingRelease);
         for (GameObject* o : batch) Release(*o);
     }
-    if (componentsDirty) {
-        for (auto& [order, list] : components)
-            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-        startQueue.erase(std::remove(startQueue.begin(), startQueue.end(), nullptr),
-                         startQueue.end());
-        componentsDirty = false;
-    }
+    if (componentsDirty) CompactLists();
     for (auto& s : systems) s->EndFrame();
+}
+
+void Scene::CompactLists() {
+    for (auto* stage : {&components, &updates, &lateUpdates}) {
+        for (auto& [order, list] : *stage)
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    }
+    startQueue.erase(std::remove(startQueue.begin(), startQueue.end(), nullptr), startQueue.end());
+    componentsDirty = false;
+}
+
+void Scene::ClearSlots(Component& c) {
+    Component* none = nullptr;
+    const int order = c.ExecutionOrder();
+    for (auto* stage : {&components, &updates, &lateUpdates}) {
+        auto found = stage->find(order);
+        if (found != stage->end())
+            std::replace(found->second.begin(), found->second.end(), &c, none);
+    }
+    std::replace(startQueue.begin(), startQueue.end(), &c, none);
+    std::replace(pendingWake.begin(), pendingWake.end(), &c, none);
+    componentsDirty = true;
 }
 
 void Scene::Release(GameObject& object) {
@@ -284,16 +318,8 @@ void Scene::Release(GameObject& object) {
     // A callback above may have re-parented something into the subtree: detach what is there now.
     object.transform.DetachFromParent();
     for (GameObject* o : subtree) {
-        for (auto& c : o->components) {
-            auto& list = components[c->ExecutionOrder()];
-            std::replace(list.begin(), list.end(), c.get(), static_cast<Component*>(nullptr));
-            std::replace(startQueue.begin(), startQueue.end(), c.get(),
-                         static_cast<Component*>(nullptr));
-            std::replace(pendingWake.begin(), pendingWake.end(), c.get(),
-                         static_cast<Component*>(nullptr));
-        }
+        for (auto& c : o->components) ClearSlots(*c);
     }
-    componentsDirty = true;
     for (GameObject* o : subtree) {
         for (Transform* child : o->transform.children) child->parent = nullptr;
         o->transform.children.clear();
@@ -307,15 +333,10 @@ void Scene::Release(GameObject& object) {
 }
 
 void Scene::Unlist(Component& c) {
-    auto& list = components[c.ExecutionOrder()];
-    Component* none = nullptr;
-    std::replace(list.begin(), list.end(), &c, none);
-    std::replace(startQueue.begin(), startQueue.end(), &c, none);
-    std::replace(pendingWake.begin(), pendingWake.end(), &c, none);
+    ClearSlots(c);
     pendingComponentRelease.erase(
         std::remove(pendingComponentRelease.begin(), pendingComponentRelease.end(), &c),
         pendingComponentRelease.end());
-    componentsDirty = true;
 }
 
 void Scene::Release(Component& c) {

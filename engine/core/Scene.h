@@ -123,6 +123,12 @@ private:
     void Release(GameObject& object);
     void Release(Component& component);
     void Unlist(Component& component);
+    /// Forgets `component` in every ordered list and queue (slots are emptied, then compacted).
+    void ClearSlots(Component& component);
+    void CompactLists();
+    template <class Call>
+    void RunStage(std::map<int, std::vector<Component*>>& stage, bool Component::*isDefault,
+                  const char* what, Call call);
     template <class F>
     void ForEachComponent(F&& f) const {
         for (const auto& [order, list] : components) {
@@ -145,6 +151,9 @@ private:
     std::vector<Transform*> roots;
     /// Update order: by execution order, then by creation.
     std::map<int, std::vector<Component*>> components;
+    /// The same order, less the components known to keep the default Update / LateUpdate.
+    std::map<int, std::vector<Component*>> updates;
+    std::map<int, std::vector<Component*>> lateUpdates;
     std::vector<Component*> startQueue;
     std::vector<Component*> pendingWake;
     std::vector<GameObject*> pendingRelease;

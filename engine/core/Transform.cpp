@@ -26,24 +26,76 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
                        localRotation.Inverse().Rotate(inParent - localPosition));
 }
 
+void Transform::Invalidate() {
+    if (stale) return;
+    stale = true;
+    for (Transform* child : children) child->Invalidate();
+}
+
+void Transform::Refresh() const {
+    if (!stale) return;
+    if (parent) parent->Refresh();
+    kept = 0;
+    stale = false;
+}
+
+bool Transform::IsWorldIdentity() const {
+    Refresh();
+    if (!(kept & KEPT_IDENTITY)) {
+        const Quat none;
+        const bool local = localPosition == Vec3() && localScale == Vec3::One() &&
+                           localRotation.x == none.x && localRotation.y == none.y &&
+                           localRotation.z == none.z && localRotation.w == none.w;
+        cachedIdentity = local && (!parent || parent->IsWorldIdentity());
+        kept |= KEPT_IDENTITY;
+    }
+    return cachedIdentity;
+}
+
 Vec3 Transform::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    Refresh();
+    if (!(kept & KEPT_POSITION)) {
+        cachedPosition = !parent || parent->IsWorldIdentity()
+                             ? localPosition
+                             : parent->TransformPoint(localPosition);
+        kept |= KEPT_POSITION;
+    }
+    return cachedPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    localPosition =
+        !parent || parent->IsWorldIdentity() ? world : parent->InverseTransformPoint(world);
+    Invalidate();
+    // The new world position is known: keep it rather than derive it again.
+    if (!parent || parent->IsWorldIdentity()) {
+        Refresh();
+        cachedPosition = world;
+        kept |= KEPT_POSITION;
+    }
 }
 
 Quat Transform::Rotation() const {
-    return parent ? (parent->Rotation() * localRotation).Normalized() : localRotation;
+    Refresh();
+    if (!(kept & KEPT_ROTATION)) {
+        cachedRotation = parent ? (parent->Rotation() * localRotation).Normalized() : localRotation;
+        kept |= KEPT_ROTATION;
+    }
+    return cachedRotation;
 }
 
 void Transform::SetRotation(Quat world) {
     localRotation = (parent ? parent->Rotation().Inverse() * world : world).Normalized();
+    Invalidate();
 }
 
 Vec3 Transform::LossyScale() const {
-    return parent ? Vec3::Scale(parent->LossyScale(), localScale) : localScale;
+    Refresh();
+    if (!(kept & KEPT_SCALE)) {
+        cachedScale = parent ? Vec3::Scale(parent->LossyScale(), localScale) : localScale;
+        kept |= KEPT_SCALE;
+    }
+    return cachedScale;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -84,6 +136,7 @@ void Transform::DetachFromParent() {
     auto& list = parent ? parent->children : owner.GetScene().roots;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent = nullptr;
+    Invalidate();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -100,12 +153,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent = newParent;
     (newParent ? newParent->children : owner.GetScene().roots).push_back(this);
+    owner.RefreshActiveInHierarchy();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
         localScale = Vec3::Scale(worldScale, SafeInverse(parentScale));
+        Invalidate();
     }
     bool isActive = owner.ActiveInHierarchy();
     if (wasActive != isActive) {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. World values are
-// derived from the parent chain on demand, so moving a parent moves its children at once.
+// derived from the parent chain when first asked after a change and kept until the next change of
+// this transform or of an ancestor, so moving a parent moves its children at once.
 
 #include <string_view>
 #include <vector>
@@ -20,14 +21,26 @@ public:
     GameObject& GetGameObject() const { return owner; }
 
     Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition = p;
+        Invalidate();
+    }
     Quat LocalRotation() const { return localRotation; }
-    void SetLocalRotation(Quat q) { localRotation = q.Normalized(); }
+    void SetLocalRotation(Quat q) {
+        localRotation = q.Normalized();
+        Invalidate();
+    }
     /// Degrees.
     Vec3 LocalEulerAngles() const { return localRotation.ToEuler(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation = Quat::FromEuler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localRotation = Quat::FromEuler(degrees);
+        Invalidate();
+    }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vec3 s) { localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale = s;
+        Invalidate();
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -45,6 +58,10 @@ public:
     Vec3 Right() const { return Rotation().Rotate({1, 0, 0}); }
     Vec3 Up() const { return Rotation().Rotate({0, 1, 0}); }
     void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
+
+    /// No translation, rotation or scale from this transform up to the root: points of its
+    /// children are their world points as they are (exactly as the full product would give).
+    bool IsWorldIdentity() const;
 
     Transform* Parent() const { return parent; }
     /// Re-parents now; with `worldPositionStays` the world pose is kept. Refuses cycles.
@@ -67,6 +84,18 @@ private:
     friend class Scene;
     std::size_t SiblingCount() const;
     void DetachFromParent();
+    /// Marks the world values of this transform and its descendants as out of date. A stale
+    /// transform's descendants are all stale, so the walk stops at the first stale one.
+    void Invalidate();
+    /// Drops the kept world values when they are out of date (refreshing the parent first).
+    void Refresh() const;
+
+    enum : unsigned char {
+        KEPT_POSITION = 1,
+        KEPT_ROTATION = 2,
+        KEPT_SCALE = 4,
+        KEPT_IDENTITY = 8,
+    };
 
     GameObject& owner;
     Vec3 localPosition;
@@ -74,6 +103,12 @@ private:
     Vec3 localScale = Vec3::One();
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    mutable bool stale = true;
+    mutable unsigned char kept = 0;
+    mutable Vec3 cachedPosition;
+    mutable Quat cachedRotation;
+    mutable Vec3 cachedScale;
+    mutable bool cachedIdentity = false;
 };
 
 }  // namespace engine

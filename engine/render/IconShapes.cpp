@@ -158,6 +158,13 @@ float IconDistance(IconKind kind, Vec2 p) {
             float lens = Polygon(p, {{0.42f, 0.1f}, {0.86f, 0.4f}, {0.86f, -0.4f}, {0.42f, -0.1f}});
             return Union(body, lens - 0.03f);
         }
+        case IconKind::Palette: {
+            // A painter's palette: a round board with a thumb hole and three wells of paint.
+            float board = Subtract(Circle(p, 0.82f), Circle(p - Vec2{0.36f, -0.44f}, 0.2f));
+            for (Vec2 well : {Vec2{-0.36f, 0.28f}, Vec2{0.12f, 0.46f}, Vec2{-0.46f, -0.16f}})
+                board = Subtract(board, Circle(p - well, 0.13f));
+            return board;
+        }
     }
     return 1e9f;
 }

@@ -232,6 +232,8 @@ const char* IconName(IconKind kind) {
             return "grid";
         case IconKind::Video:
             return "video";
+        case IconKind::Palette:
+            return "palette";
     }
     return "unknown";
 }

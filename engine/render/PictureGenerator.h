@@ -35,6 +35,7 @@ enum class IconKind {
     Menu,
     Grid,
     Video,
+    Palette,
 };
 
 /// Stable lower-case name of an icon ("sound_on"), used in cache keys and logs.

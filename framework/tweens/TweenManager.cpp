@@ -33,8 +33,16 @@ void TweenManager::Step(float deltaTime) {
     stepping = true;
     // Nothing adds or removes lists or list entries while stepping, so indices stay valid.
     bool deadList = false;
+    // Asking every idle list whether its object still lives costs a visit to each object, so
+    // the lists of destroyed objects are looked for once in a while only.
+    const bool lookForDead = ++stepsSinceDeadCheck >= DEAD_LIST_CHECK_STEPS;
+    if (lookForDead) stepsSinceDeadCheck = 0;
     const std::size_t count = lists.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (lists[i].tweens.empty()) {
+            if (lookForDead && !lists[i].target.Alive()) deadList = true;
+            continue;
+        }
         StepList(lists[i], deltaTime);
         if (lists[i].tweens.empty() && !lists[i].target.Alive()) deadList = true;
     }

@@ -115,6 +115,9 @@ private:
     /// Tweens made during a step; they join their lists when it ends.
     std::vector<std::shared_ptr<Tween>> pending;
     bool stepping = false;
+    /// Steps between two looks for the idle lists of destroyed objects.
+    static constexpr int DEAD_LIST_CHECK_STEPS = 60;
+    int stepsSinceDeadCheck = 0;
 };
 
 }  // namespace Vellum::Tweens

@@ -1,6 +1,8 @@
 #include "services/ads/AdsManager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/log/Log.h"
 #include "engine/platform/NetworkReachability.h"
@@ -28,6 +30,7 @@ void AdsManager::Awake() {
         attached = true;
         sdk = DizedavedaVEV::DizedavedaVEV::CreateInstance(
             gameKey, GAME_VERSION, DizedavedaVEV::GameLanguage::ENGLISH, testMode, this);
+        awaitingReady = sdk != nullptr;
     }
     locationList = {LocationList::in_game_banner, LocationList::continue_iv,
                     LocationList::continue_interstitial, LocationList::unlock_theme_iv,
@@ -35,7 +38,32 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Update() {
-    if (sdk) sdk->Update();
+    if (!sdk) return;
+    sdk->Update();
+    if (lockstep && Awaiting()) WaitForAnswers();
+}
+
+bool AdsManager::Awaiting() const {
+    if (awaitingReady || awaitingFullScreen > 0) return true;
+    for (const auto& [location, count] : awaitingAvailability)
+        if (count > 0) return true;
+    return false;
+}
+
+void AdsManager::WaitForAnswers() {
+    for (int waited = 0; Awaiting(); ++waited) {
+        if (waited >= lockstepWaitMs) {
+            engine::Log::Warning(
+                "ads: no answer from the ad network in {0} ms; going on without it",
+                lockstepWaitMs);
+            awaitingReady = false;
+            awaitingFullScreen = 0;
+            awaitingAvailability.clear();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sdk->Update();
+    }
 }
 
 void AdsManager::OnDestroy() {
@@ -88,11 +116,13 @@ void AdsManager::ShowIV(LocationList location, const std::string& ivID) {
     OnAdsRewardRequest.Raise(location, ivID);
     if (!CheckReady()) return;
     sdk->ShowIncentivizedAd(LocationText(location));
+    ++awaitingFullScreen;
 }
 
 void AdsManager::ShowInterstitial(LocationList location) {
     if (!CheckReady()) return;
     sdk->ShowInterstitial(LocationText(location));
+    ++awaitingFullScreen;
 }
 
 void AdsManager::ShowMoreGames() {
@@ -105,6 +135,7 @@ void AdsManager::CheckAdAvailable(LocationList location) {
     locationToStatus.try_emplace(location, AdAvailableStatus::NOT_AVAILABLE);
     engine::Log::Debug("CheckAdAvailable {0}", LocationText(location));
     sdk->CheckIncentivizedAdAvailable(LocationText(location));
+    ++awaitingAvailability[LocationText(location)];
 }
 
 void AdsManager::CheckInternetConnection(LocationList location,
@@ -140,6 +171,7 @@ void AdsManager::DebugDeactivateInternetConnection(DEBUG_STATE value) {
 void AdsManager::SDKReady() {
     engine::Log::Debug("SDKReady");
     sdkReady = true;
+    awaitingReady = false;
     OnReady.Raise();
 }
 
@@ -152,6 +184,7 @@ void AdsManager::AdWillNotDisplay(const std::string& location,
                                   DizedavedaVEV::AdNotDisplayReason reason, AdType adType) {
     (void)reason;
     engine::Log::Debug("AdWillNotDisplay location : {0}", location);
+    if (adType != AdType::BANNER && awaitingFullScreen > 0) --awaitingFullScreen;
     OnAdsWillNotDisplay.Raise(location, adType);
     // Only a refused rewarded video ends the pending request: a banner or interstitial refused
     // meanwhile must not cancel a video that is still on its way.
@@ -166,6 +199,7 @@ void AdsManager::AdWillNotDisplay(const std::string& location,
 
 void AdsManager::AdWasClosed(const std::string& location, AdType adType) {
     engine::Log::Debug("AdWasClosed location : {0}", location);
+    if (adType != AdType::BANNER && awaitingFullScreen > 0) --awaitingFullScreen;
     OnAdsClosedDisplay.Raise(location, adType);
     if (adType != AdType::INCENTIVIZED) return;
     std::optional<LocationList> placement = FindLocation(location);
@@ -205,6 +239,12 @@ void AdsManager::ReceivedAdAvailableStatus(const std::string& location, AdAvaila
                        EnumExtensions::GetDescription(status));
     if (std::optional<LocationList> placement = FindLocation(location))
         locationToStatus[*placement] = status;
+    // An answer under another location name (the network may report one) still answers.
+    auto open = awaitingAvailability.find(location);
+    if (open == awaitingAvailability.end() || open->second == 0)
+        open = std::find_if(awaitingAvailability.begin(), awaitingAvailability.end(),
+                            [](const auto& entry) { return entry.second > 0; });
+    if (open != awaitingAvailability.end() && open->second > 0) --open->second;
     OnAdsAvailableStatusChanged.Raise();
 }
 
@@ -217,6 +257,10 @@ void AdsManager::MoreFreeGamesStatusChanged(DizedavedaVEV::MoreFreeGamesStatus s
 void AdsManager::OnError(DizedavedaVEV::SDKErrorCode errorCode, const std::string& errorMessage) {
     engine::Log::Warning("OnError errorCode : {0} errorMessage: {1}",
                          EnumExtensions::GetDescription(errorCode), errorMessage);
+    // A refused request is not answered otherwise.
+    awaitingReady = false;
+    awaitingFullScreen = 0;
+    awaitingAvailability.clear();
 }
 
 }  // namespace hexfall

@@ -61,6 +61,12 @@ public:
     /// Network reachability and the screen settings orientation requests act on; set by the
     /// scene before it is built. Without it the connection check answers false.
     engine::Platform* platform = nullptr;
+    /// Headless runs: every frame waits until the ad network has answered each request still
+    /// open (at most `lockstepWaitMs` milliseconds in all), so its answers land on the same
+    /// frame however fast the machine runs. A full-screen ad so holds the game while it shows,
+    /// as it covers the game on a phone. Never in a window: the window would stop answering.
+    bool lockstep = false;
+    int lockstepWaitMs = 10000;
 
     engine::Event<> OnReady;
     engine::Event<> OnBannerExpanded;
@@ -133,6 +139,9 @@ private:
     /// Logs "ads sdk not initialized" and answers false until the library is ready.
     bool CheckReady() const;
     void Detach();
+    /// Requests the ad network has not answered yet.
+    bool Awaiting() const;
+    void WaitForAnswers();
 
     DizedavedaVEV::DizedavedaVEV* sdk = nullptr;
     bool sdkReady = false;
@@ -142,6 +151,11 @@ private:
     DEBUG_STATE debugDeactivateInternetConnection = DEBUG_STATE::NONE;
     std::map<LocationList, DizedavedaVEV::AdAvailableStatus> locationToStatus;
     bool attached = false;
+    bool awaitingReady = false;
+    /// Availability requests still open, by location text.
+    std::map<std::string, int> awaitingAvailability;
+    /// Full-screen ads asked for and not yet closed or refused.
+    int awaitingFullScreen = 0;
 };
 
 }  // namespace hexfall

@@ -15,7 +15,9 @@ namespace hexfall {
 
 namespace {
 
-constexpr int FORMAT = 1;
+// 2: a leaderboard maps players to their best. 1 listed attempts; all were the local player's.
+constexpr int FORMAT = 2;
+constexpr int FORMAT_ATTEMPT_LISTS = 1;
 constexpr int MAX_KEPT_FILES = 100;
 
 using nlohmann::json;
@@ -77,15 +79,35 @@ engine::Status GameServicesStore::Save() {
     return files.WriteAtomic(fullPath, Serialize());
 }
 
-void GameServicesStore::AddScore(const std::string& leaderboardId, std::int64_t score) {
-    std::vector<std::int64_t>& scores = content.leaderboards[leaderboardId];
-    scores.insert(std::upper_bound(scores.begin(), scores.end(), score, std::greater<>()), score);
-    if (scores.size() > MAX_SCORES) scores.resize(MAX_SCORES);
+namespace {
+
+/// Drops the lowest players beyond the board's size (the later name of a tie goes first).
+void TrimBoard(std::map<std::string, std::int64_t>& board) {
+    while (board.size() > GameServicesStore::MAX_SCORES) {
+        auto lowest = board.begin();
+        for (auto it = board.begin(); it != board.end(); ++it)
+            if (it->second <= lowest->second) lowest = it;
+        board.erase(lowest);
+    }
+}
+
+}  // namespace
+
+void GameServicesStore::AddScore(const std::string& leaderboardId, const std::string& player,
+                                 std::int64_t score) {
+    std::map<std::string, std::int64_t>& board = content.leaderboards[leaderboardId];
+    auto [entry, added] = board.try_emplace(player, score);
+    if (!added) entry->second = std::max(entry->second, score);
+    TrimBoard(board);
 }
 
 std::vector<std::int64_t> GameServicesStore::Scores(const std::string& leaderboardId) const {
+    std::vector<std::int64_t> scores;
     auto found = content.leaderboards.find(leaderboardId);
-    return found == content.leaderboards.end() ? std::vector<std::int64_t>() : found->second;
+    if (found == content.leaderboards.end()) return scores;
+    for (const auto& [player, best] : found->second) scores.push_back(best);
+    std::sort(scores.begin(), scores.end(), std::greater<>());
+    return scores;
 }
 
 void GameServicesStore::ReportProgress(const std::string& achievementId, double percent) {
@@ -119,24 +141,36 @@ engine::Status GameServicesStore::Parse(const std::string& text) {
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) return Invalid("not valid JSON");
     if (!root.is_object()) return Invalid("the top level is not an object");
-    if (!root.contains("format") || !root["format"].is_number_integer() || root["format"] != FORMAT)
+    if (!root.contains("format") || !root["format"].is_number_integer() ||
+        (root["format"] != FORMAT && root["format"] != FORMAT_ATTEMPT_LISTS))
         return Invalid(fmt::format("unknown format (expected \"format\": {0})", FORMAT));
+    const bool attemptLists = root["format"] == FORMAT_ATTEMPT_LISTS;
 
-    std::map<std::string, std::vector<std::int64_t>> newBoards;
+    std::map<std::string, std::map<std::string, std::int64_t>> newBoards;
     if (root.contains("leaderboards")) {
         const json& boards = root["leaderboards"];
         if (!boards.is_object()) return Invalid("\"leaderboards\" is not an object");
         for (const auto& [id, scores] : boards.items()) {
-            if (!scores.is_array())
-                return Invalid(fmt::format("leaderboard \"{0}\" is not a list", id));
-            std::vector<std::int64_t>& kept = newBoards[id];
-            for (const json& score : scores) {
+            std::map<std::string, std::int64_t>& kept = newBoards[id];
+            if (attemptLists) {
+                if (!scores.is_array())
+                    return Invalid(fmt::format("leaderboard \"{0}\" is not a list", id));
+                for (const json& score : scores) {
+                    if (!score.is_number_integer())
+                        return Invalid(fmt::format("leaderboard \"{0}\" holds a non-integer", id));
+                    auto [entry, added] = kept.try_emplace(LOCAL_PLAYER, score.get<std::int64_t>());
+                    if (!added) entry->second = std::max(entry->second, score.get<std::int64_t>());
+                }
+                continue;
+            }
+            if (!scores.is_object())
+                return Invalid(fmt::format("leaderboard \"{0}\" is not an object", id));
+            for (const auto& [player, score] : scores.items()) {
                 if (!score.is_number_integer())
                     return Invalid(fmt::format("leaderboard \"{0}\" holds a non-integer", id));
-                kept.push_back(score.get<std::int64_t>());
+                kept[player] = score.get<std::int64_t>();
             }
-            std::sort(kept.begin(), kept.end(), std::greater<>());
-            if (kept.size() > MAX_SCORES) kept.resize(MAX_SCORES);
+            TrimBoard(kept);
         }
     }
 

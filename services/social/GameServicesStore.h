@@ -1,8 +1,9 @@
 #pragma once
 // What the local game-services stand-in remembers between runs: for each leaderboard the best
-// scores reported to it, and for each achievement its progress (unlocked at 100 %). It lives in
-// one JSON file, "game_services.json" in the data folder, rewritten whole and atomically after
-// each change. A file that cannot be read is reported, kept aside under a new name
+// score of each player who reported to it (a leaderboard ranks players, not attempts), and for each
+// achievement its progress (unlocked at 100 %). It lives in one JSON file, "game_services.json" in
+// the data folder, rewritten whole and atomically after each change. A file that cannot be read is
+// reported, kept aside under a new name
 // ("game_services.json.corrupt-<n>") and replaced by a fresh store.
 
 #include <cstddef>
@@ -27,8 +28,10 @@ public:
     static constexpr const char* FILE_NAME = "game_services.json";
     /// Followed by a number in the names unreadable files are kept under.
     static constexpr const char* CORRUPT_SUFFIX = ".corrupt-";
-    /// Scores kept per leaderboard.
+    /// Players kept per leaderboard.
     static constexpr std::size_t MAX_SCORES = 10;
+    /// The one player of this device, who makes every report of the stand-in.
+    static constexpr const char* LOCAL_PLAYER = "local";
     /// Progress, in percent, at which an achievement is unlocked.
     static constexpr double COMPLETE = 100.0;
 
@@ -54,9 +57,10 @@ public:
     LoadResult Load();
     engine::Status Save();
 
-    /// Adds a score to a leaderboard, keeping its MAX_SCORES best, best first.
-    void AddScore(const std::string& leaderboardId, std::int64_t score);
-    /// Best first; empty for a leaderboard without scores.
+    /// Keeps `score` as the player's entry when it beats the player's best; the board keeps the
+    /// MAX_SCORES best players.
+    void AddScore(const std::string& leaderboardId, const std::string& player, std::int64_t score);
+    /// One best per player, best first; empty for a leaderboard without scores.
     std::vector<std::int64_t> Scores(const std::string& leaderboardId) const;
     /// Raises an achievement's progress (clamped to 0..100; it never goes down) and unlocks it
     /// at 100. A NaN counts as 0.
@@ -66,7 +70,8 @@ public:
 
     /// Everything the file holds.
     struct Content {
-        std::map<std::string, std::vector<std::int64_t>> leaderboards;
+        /// Per leaderboard, each player's best.
+        std::map<std::string, std::map<std::string, std::int64_t>> leaderboards;
         std::map<std::string, AchievementState> achievements;
     };
     const Content& GetContent() const { return content; }

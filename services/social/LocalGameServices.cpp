@@ -68,7 +68,7 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
     bool success = false;
     if (authenticated && store) {
         GameServicesStore::Content before = store->GetContent();
-        store->AddScore(leaderboardId, score);
+        store->AddScore(leaderboardId, GameServicesStore::LOCAL_PLAYER, score);
         success = Persist();
         if (!success) store->SetContent(std::move(before));
     }

@@ -37,7 +37,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seed", "-3"}, "--seed: \"-3\" is not a valid value"},
                       BadCase{{"--frames", "99999999999999999999"},
                               "--frames: \"99999999999999999999\" is not a valid value"},
-                      BadCase{{"--wat"}, "unknown argument \"--wat\""}));
+                      BadCase{{"--wat"}, "unknown argument \"--wat\""},
+                      BadCase{{"--console-stdin"}, "--console-stdin needs --headless"}));
+
+TEST(CommandLineTest, ConsoleScriptImpliesTheConsole) {
+    ParseResult r = ParseCommandLine({"--console-stdin", "--headless"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.consoleStdin);
+    EXPECT_TRUE(r.options.console);
+    EXPECT_TRUE(ParseCommandLine({"--console"}).options.console);
+    EXPECT_FALSE(ParseCommandLine({"--console"}).options.consoleStdin);
+}
 
 }  // namespace
 }  // namespace hexfall

@@ -24,12 +24,14 @@
 #include "engine/ui/Text.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Launcher.h"
 #include "progression/Profile.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
 #include "screens/InGameUI.h"
 #include "screens/MenuButton.h"
+#include "screens/NewColorUI.h"
 #include "screens/PauseUI.h"
 #include "screens/PleaseWaitPopup.h"
 #include "screens/RateThisApp.h"
@@ -57,6 +59,7 @@ protected:
         settings.seed = 5;
         host = std::make_unique<engine::Host>(settings);
         AddEngineSystems(*host, options);
+        UseInstantAdNetwork(options);
         view = platform.View();
         context = std::make_unique<AppContext>(AppContext{options, view, *host, false});
         host->GetScene().Build([&](engine::Scene& s) { BuildGameScene(s, *context); });
@@ -226,25 +229,24 @@ TEST_F(ScreenFlowTest, OneContinuePerRewardAndOtherPlacementsChangeNothing) {
     revive->continueButton->Button()->Press();
     EXPECT_FALSE(revive->Offering());
     ads->OnAdsRewardReceived.Raise(Location::unlock_theme_iv, "theme");
-    Run(FPS * 2);
-    EXPECT_EQ(continues + leaves, 0) << "a reward for a skin never decides the run";
-    ads->OnAdsRewardReceived.Raise(Location::continue_iv, ReviveUI::CONTINUE_IVID);
     Run(FPS);
-    EXPECT_EQ(continues, 0) << "continue comes 1.5 s after the reward";
+    EXPECT_EQ(continues + leaves, 0) << "a reward for a skin never decides the run";
+    // The stand-in network plays the video and grants its reward; play goes on 1.5 s later.
     Run(FPS);
     EXPECT_EQ(continues, 1);
+    EXPECT_EQ(gm->State(), State::PLAYING);
+    ads->OnAdsRewardReceived.Raise(Location::continue_iv, ReviveUI::CONTINUE_IVID);
+    Run(FPS * 2);
+    EXPECT_EQ(continues, 1) << "a reward nobody asked for changes nothing";
 
     // A later run: one more reward is one more continue, not two.
     gm->Retry();
     Run(FPS * 3);
     OfferRevive();
     revive->continueButton->Button()->Press();
-    ads->OnAdsRewardReceived.Raise(Location::continue_iv, ReviveUI::CONTINUE_IVID);
     Run(FPS * 2);
     EXPECT_EQ(continues, 2);
-    ads->OnAdsRewardReceived.Raise(Location::continue_iv, ReviveUI::CONTINUE_IVID);
-    Run(FPS * 2);
-    EXPECT_EQ(continues, 2) << "a reward nobody asked for changes nothing";
+    EXPECT_EQ(leaves, 0);
 }
 
 TEST_F(ScreenFlowTest, GameOverScreenGoesHomeByItselfOnce) {
@@ -387,7 +389,28 @@ TEST_F(ScreenFlowTest, SoundChoiceIsStoredAndAppliedAtTheNextStart) {
     Run(FPS * 2);
     home->soundButton->Press();
     EXPECT_FALSE(profile->Data().soundActive);
+    Run(FPS + 2);  // writes are grouped, never more than a second behind
     EXPECT_TRUE(platform.files.Exists("/data/data.bin"));
+}
+
+}  // namespace
+}  // namespace hexfall::test
+
+namespace hexfall::test {
+namespace {
+
+TEST_F(ScreenFlowTest, NewColourFliesIntoTheLauncherAndGoes) {
+    StartGame();
+    auto* launcher = Find<Launcher>();
+    auto* announce = Find<NewColorUI>();
+    while (!launcher->Active()) Run(1);
+    const engine::Color green{0.2f, 0.9f, 0.4f, 1.0f};
+    Find<BubbleGrid>()->OnNewColorAdded.Raise(green);
+    Run(2);
+    EXPECT_TRUE(announce->GetGameObject().ActiveSelf());
+    Run(FPS * 2 + 10);
+    EXPECT_FALSE(announce->GetGameObject().ActiveSelf());
+    EXPECT_EQ(launcher->SelectedColor(), green);
 }
 
 }  // namespace

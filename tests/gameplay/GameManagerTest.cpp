@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/Host.h"
 #include "engine/platform/DateTimeBinary.h"
 #include "engine/platform/FakePlatform.h"
@@ -30,6 +33,13 @@ protected:
     }
     /// Plays past the start-up's 0.1 s day check.
     void StartUp() { host.RunFrames(10); }
+    /// What a restart reads back from the data folder.
+    ProfileData Reloaded() {
+        Profile reloaded;
+        reloaded.platform = &view;
+        reloaded.Load();
+        return reloaded.Data();
+    }
 
     engine::FakePlatform platform;
     engine::Platform view;
@@ -71,6 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+TEST_F(GameManagerTest, ARaisedStreakRecordsItsDaySoASecondCheckCountsNothing) {
+    Build({{2024, 3, 10}, 10, 0, 0});
+    profile->Data().consecutiveDaysPlayed = 5;
+    profile->Data().lastDate = engine::DateTimeBinary::Encode({{2024, 3, 9}, 20, 0, 0});
+    StartUp();
+    ASSERT_EQ(profile->Data().consecutiveDaysPlayed, 6);
+    EXPECT_EQ(engine::DateTimeBinary::Decode(profile->Data().lastDate).date, (Date{2024, 3, 10}));
+    gm->CheckNewDay();  // again before anything saved the day
+    EXPECT_EQ(profile->Data().consecutiveDaysPlayed, 6);
+}
 
 TEST_F(GameManagerTest, NoSavedDayKeepsTheStreakAndTheFirstSaveRecordsToday) {
     Build({{2024, 5, 1}, 9, 0, 0});
@@ -123,21 +144,85 @@ TEST_F(GameManagerTest, OneRevivePerGame) {
     EXPECT_EQ(profile->Data().gamePlayed, 1);
 }
 
-TEST_F(GameManagerTest, TheProfileFollowsTheSessionAndSavesEachChange) {
+TEST_F(GameManagerTest, TheProfileFollowsTheSessionAndWritesOnceAtTheEndOfATurn) {
     Build({{2024, 5, 1}, 9, 0, 0});
     StartUp();  // the profile subscribes on its first frame
     gm->Retry();
+    host.RunFrames(70);  // past any write the start-up asked for
+    const int before = platform.files.AtomicWriteCount();
     for (int i = 0; i < 3; ++i) gm->EndOfTurn();
+    host.RunFrame();
+    EXPECT_EQ(platform.files.AtomicWriteCount(), before + 1) << "one write for the frame's turns";
     EXPECT_EQ(profile->Data().highScore, 4);
     EXPECT_TRUE(profile->ReachedHighScore());
+    EXPECT_EQ(Reloaded().highScore, 4);
+}
+
+TEST_F(GameManagerTest, ACollectedBubbleReachesTheFileWithinASecondOfGameTime) {
+    Build({{2024, 5, 1}, 9, 0, 0});
+    StartUp();
+    gm->Retry();
+    gm->EndOfTurn();
+    host.RunFrame();  // written at the end of the turn
+    const int before = platform.files.AtomicWriteCount();
+    for (int i = 0; i < 5; ++i) {
+        gm->OnBubbleCollected.Raise(nullptr);
+        host.RunFrame();
+    }
+    EXPECT_EQ(profile->Data().bubblesCollected, 5);
+    EXPECT_TRUE(profile->HasUnsavedChanges());
+    EXPECT_EQ(platform.files.AtomicWriteCount(), before) << "a second has not passed yet";
+    host.RunFrames(60);
+    EXPECT_EQ(platform.files.AtomicWriteCount(), before + 1);
+    EXPECT_FALSE(profile->HasUnsavedChanges());
+    EXPECT_EQ(Reloaded().bubblesCollected, 5);
+}
+
+struct FlushCase {
+    const char* name;
+    std::function<void(engine::Host&, GameManager&)> moment;
+};
+
+class ProfileFlushTest : public GameManagerTest, public ::testing::WithParamInterface<FlushCase> {};
+
+TEST_P(ProfileFlushTest, AChangeIsWrittenAtOnce) {
+    Build({{2024, 5, 1}, 9, 0, 0});
+    StartUp();
+    gm->Retry();
+    host.RunFrames(70);
     gm->OnBubbleCollected.Raise(nullptr);
-    EXPECT_EQ(profile->Data().bubblesCollected, 1);
-    // What is on disk is what a restart reads back.
-    Profile reloaded;
-    reloaded.platform = &view;
-    reloaded.Load();
-    EXPECT_EQ(reloaded.Data().highScore, 4);
-    EXPECT_EQ(reloaded.Data().bubblesCollected, 1);
+    ASSERT_TRUE(profile->HasUnsavedChanges());
+    GetParam().moment(host, *gm);
+    EXPECT_FALSE(profile->HasUnsavedChanges());
+    EXPECT_EQ(Reloaded().bubblesCollected, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ProfileFlushTest,
+                         ::testing::Values(FlushCase{"FocusLost",
+                                                     [](engine::Host& h, GameManager&) {
+                                                         h.SetApplicationFocus(false);
+                                                     }},
+                                           FlushCase{"GameOver",
+                                                     [](engine::Host& h, GameManager& g) {
+                                                         g.GameOver();
+                                                         h.RunFrame();
+                                                     }},
+                                           FlushCase{"GameOverEnded",
+                                                     [](engine::Host& h, GameManager& g) {
+                                                         g.GameOverEnded();
+                                                         h.RunFrame();
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, TheEndOfTheSceneWritesWhatIsLeft) {
+    Build({{2024, 5, 1}, 9, 0, 0});
+    StartUp();
+    gm->Retry();
+    host.RunFrames(70);
+    gm->OnBubbleCollected.Raise(nullptr);
+    host.GetScene().Destroy(profile->GetGameObject());
+    host.RunFrame();
+    EXPECT_EQ(Reloaded().bubblesCollected, 1);
 }
 
 TEST_F(GameManagerTest, PauseAndResumeOnlyWhilePlaying) {

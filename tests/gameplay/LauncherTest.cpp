@@ -65,30 +65,36 @@ INSTANTIATE_TEST_SUITE_P(Counts, LaunchIntervalTest,
 class VolleySpacingTest : public LauncherTest,
                           public ::testing::WithParamInterface<IntervalCase> {};
 
-TEST_P(VolleySpacingTest, BallsLeaveEvenlySpacedInRealFrames) {
-    startBalls = GetParam().count;
+TEST_P(VolleySpacingTest, BallILeavesOnTheFirstFrameAtIIntervalsAndTheVolleyKeepsItsLength) {
+    const IntervalCase& c = GetParam();
+    startBalls = c.count;
     StartGame();
     Shoot(DragPointer(0.0f));
     std::vector<float> times;
-    std::size_t seen = 0;
+    float end = 0.0f;
     const bool done = RunUntil(
         [&] {
-            while (launcher->LaunchedBombs().size() > seen) {
-                ++seen;
+            while (launcher->LaunchedBombs().size() > times.size())
                 times.push_back(host.Clock().Time());
-            }
+            end = host.Clock().Time();
             return !launcher->IsVolleyRunning();
         },
         3.0f);
     ASSERT_TRUE(done);
-    ASSERT_EQ(times.size(), static_cast<std::size_t>(GetParam().count));
-    for (std::size_t i = 1; i < times.size(); ++i)
-        EXPECT_NEAR(times[i] - times[i - 1], GetParam().interval, 1e-3f) << "ball " << i;
-    EXPECT_LE(times.back() - times.front(), launcher->maxLaunchTime);
+    ASSERT_EQ(times.size(), static_cast<std::size_t>(c.count));
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        const float due = static_cast<float>(i) * c.interval;
+        EXPECT_GE(times[i] - times[0], due - 1e-4f) << "ball " << i;
+        EXPECT_LT(times[i] - times[0], due + FRAME - 1e-4f) << "ball " << i;
+    }
+    EXPECT_LE(end - times[0], static_cast<float>(c.count) * c.interval + 1e-3f);
+    EXPECT_LE(end - times[0], launcher->maxLaunchTime + 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, VolleySpacingTest,
-                         ::testing::Values(IntervalCase{30, 1.0f / 30.0f}, IntervalCase{5, 0.1f}));
+                         ::testing::Values(IntervalCase{5, 0.1f}, IntervalCase{11, 1.0f / 11.0f},
+                                           IntervalCase{30, 1.0f / 30.0f},
+                                           IntervalCase{45, 1.0f / 45.0f}));
 
 TEST_F(LauncherTest, PressAboveTheLauncherLocksDragForTheWholePress) {
     StartGame();
@@ -300,6 +306,23 @@ TEST_F(LauncherTest, PendingBallsAreAbsorbedOneByOneAsTheLabelCountsUp) {
     EXPECT_NEAR(labels[2].second - labels[1].second, Launcher::WAIT_PENDING_BOMBS, 2 * FRAME);
     for (auto* o : pool->Objects(typeid(Bomb), MultiplierBubble::MULTIPLIER_BUBBLE))
         EXPECT_TRUE(o->IsAvailable()) << "absorbed balls go back to their pool";
+}
+
+TEST_F(LauncherTest, NewGameReturnsTheBallsStillGatheringToTheirPool) {
+    StartGame();
+    for (int i = 0; i < 2; ++i) {
+        Bomb* bonus = pool->GetAvailable<Bomb>(MultiplierBubble::MULTIPLIER_BUBBLE);
+        ASSERT_NE(bonus, nullptr);
+        launcher->AddPendingBomb(bonus, GREEN);
+        gm->UpdateBallsCount();
+    }
+    launcher->LaunchConsumeBalls();
+    RunSeconds(0.6f);  // the first is being absorbed, the second still waits
+    gm->Retry();
+    EXPECT_EQ(launcher->PendingBombsCount(), 0u);
+    RunSeconds(1.0f);
+    for (auto* o : pool->Objects(typeid(Bomb), MultiplierBubble::MULTIPLIER_BUBBLE))
+        EXPECT_TRUE(o->IsAvailable()) << "no bonus ball of the last game stays out";
 }
 
 TEST_F(LauncherTest, PreviewOutlinesTheTargetGroupAndTheShotClearsIt) {

@@ -199,6 +199,34 @@ TEST_F(TurnTest, NewGameResetsTheFieldAndBuildsItOneSecondLater) {
     sub.Unsubscribe();
 }
 
+TEST_F(TurnTest, NewGameWithinTheBuildDelayReplacesThePendingBuild) {
+    int gridSet = 0;
+    auto sub = grid->OnGridSet.Subscribe([&] { ++gridSet; });
+    gm->Retry();
+    RunSeconds(0.5f);
+    gm->Retry();
+    RunSeconds(0.6f);
+    EXPECT_EQ(gridSet, 0) << "the first game's build is gone";
+    RunSeconds(0.5f);
+    EXPECT_EQ(gridSet, 1);
+    EXPECT_EQ(grid->Bubbles().size(), static_cast<std::size_t>(rows * columns))
+        << "one field, not two stacked";
+    sub.Unsubscribe();
+}
+
+TEST_F(TurnTest, GoingHomeWithinTheBuildDelayBuildsNoField) {
+    int gridSet = 0;
+    auto sub = grid->OnGridSet.Subscribe([&] { ++gridSet; });
+    gm->Retry();
+    RunSeconds(0.5f);
+    gm->GoToHome();
+    RunSeconds(1.5f);
+    EXPECT_EQ(gridSet, 0);
+    EXPECT_TRUE(std::none_of(grid->Bubbles().begin(), grid->Bubbles().end(),
+                             [](Bubble* b) { return b != nullptr; }));
+    sub.Unsubscribe();
+}
+
 TEST_F(TurnTest, GameOverFlashesTheLastRowThenOffersTheRevive) {
     Place(45, RED);
     Place(47, BLUE);

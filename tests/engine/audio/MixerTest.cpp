@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -84,6 +85,46 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{kRate, 0.5f, 9600}, LengthCase{kRate, 3.0f, 1600},
                       LengthCase{24000, 1.0f, 9600}, LengthCase{96000, 1.0f, 2400},
                       LengthCase{24000, 2.0f, 4800}));
+
+struct SkipCase {
+    const char* name;
+    VoiceSettings settings;
+    int clipFrames;
+    int frames;
+};
+
+class MixerSkip : public MixerTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(MixerSkip, MovesEveryVoiceAsMixingWould) {
+    const SkipCase& c = GetParam();
+    Mixer heard{kRate, 4};
+    for (Mixer* m : {&mixer, &heard}) {
+        m->SetSettings(0, c.settings);
+        m->Play(0, ConstantClip(0.5f, c.clipFrames, kRate));
+    }
+    for (int done = 0; done < c.frames; done += 700) {
+        const int n = std::min(700, c.frames - done);
+        mixer.Skip(n);
+        std::vector<float> out(static_cast<std::size_t>(n) * 2);
+        heard.Mix(out.data(), n);
+    }
+    EXPECT_EQ(mixer.IsPlaying(0), heard.IsPlaying(0));
+    if (heard.IsPlaying(0)) {
+        EXPECT_NEAR(mixer.Time(0), heard.Time(0), 1e-9);
+    }
+    // Mixing after the skip goes on from the skipped position.
+    std::vector<float> out = Mix(1);
+    EXPECT_EQ(out[0], heard.IsPlaying(0) ? 0.5f : 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, MixerSkip,
+    ::testing::Values(SkipCase{"OneShotRunsOn", {}, 4800, 4000},
+                      SkipCase{"OneShotEnds", {}, 4800, 4800},
+                      SkipCase{"FasterOneShotEnds", {.pitch = 2.0f}, 4800, 2400},
+                      SkipCase{"LoopWraps", {.loop = true}, 1000, 4350},
+                      SkipCase{"SlowLoopWraps", {.loop = true, .pitch = 0.5f}, 1000, 4350}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(MixerTest, PitchResamplesByLinearInterpolation) {
     Play(0, RampClip(100), {.pitch = 0.5f});

@@ -131,6 +131,55 @@ TEST_F(LifecycleTest, DisabledComponentNeitherStartsNorUpdates) {
     EXPECT_EQ(Only("Start"), Journal{"r.Start"});
 }
 
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsActivationAndReparenting) {
+    GameObject& root = scene.CreateObject("root");
+    GameObject& middle = scene.CreateObject("middle", &root.GetTransform());
+    GameObject& leaf = scene.CreateObject("leaf", &middle.GetTransform());
+    root.SetActive(false);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    GameObject& late = scene.CreateObject("late", &leaf.GetTransform());
+    EXPECT_FALSE(late.ActiveInHierarchy()) << "made under an inactive parent";
+    middle.SetActive(false);
+    root.SetActive(true);
+    EXPECT_TRUE(root.ActiveInHierarchy());
+    EXPECT_FALSE(leaf.ActiveInHierarchy()) << "its own parent is still off";
+    leaf.GetTransform().SetParent(&root.GetTransform());
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    EXPECT_TRUE(late.ActiveInHierarchy());
+    middle.SetActive(true);
+    EXPECT_TRUE(middle.ActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, ComponentWaitingInactiveStartsTheFrameItIsActivated) {
+    GameObject& holder = scene.CreateObject("holder");
+    Recorder& r = holder.AddComponent<Recorder>(journal, "r");
+    holder.SetActive(false);
+    host.RunFrames(3);
+    EXPECT_TRUE(Only("Start").empty());
+    holder.SetActive(true);
+    holder.SetActive(false);
+    holder.SetActive(true);  // queued once, however often it is switched
+    host.RunFrame();
+    EXPECT_EQ(Only("Start"), Journal{"r.Start"});
+    EXPECT_EQ(Only("Update"), Journal{"r.Update"});
+    (void)r;
+}
+
+TEST_F(LifecycleTest, ComponentWithTheDefaultUpdateIsStillCalledInLateUpdate) {
+    struct LateOnly : Component {
+        int late = 0;
+        void LateUpdate() override { ++late; }
+    };
+    LateOnly& c = scene.CreateObject("late").AddComponent<LateOnly>();
+    host.RunFrames(4);
+    EXPECT_EQ(c.late, 4);
+    c.GetGameObject().SetActive(false);
+    host.RunFrame();
+    c.GetGameObject().SetActive(true);
+    host.RunFrame();
+    EXPECT_EQ(c.late, 5);
+}
+
 TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisables) {
     GameObject& hidden = scene.CreateObject("hidden");
     hidden.SetActive(false);

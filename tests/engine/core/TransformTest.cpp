@@ -53,6 +53,40 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOnlyWhenAsked) {
     EXPECT_EQ(parent.ChildCount(), 1u);
 }
 
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    Transform& grandchild = scene.CreateObject("grandchild", &child).GetTransform();
+    grandchild.SetLocalPosition({1, 0, 0});
+    ExpectNear(grandchild.Position(), {1, 0, 0});  // kept from here on
+    parent.SetLocalPosition({0, 3, 0});
+    ExpectNear(grandchild.Position(), {1, 3, 0});
+    child.SetLocalEulerAngles({0, 0, 90});
+    ExpectNear(grandchild.Position(), {0, 4, 0});
+    ExpectNear(grandchild.EulerAngles(), {0, 0, 90});
+    parent.SetLocalScale({2, 2, 1});
+    ExpectNear(grandchild.Position(), {0, 5, 0});
+    ExpectNear(grandchild.LossyScale(), {2, 2, 1});
+    Transform& other = scene.CreateObject("other").GetTransform();
+    other.SetLocalPosition({-5, 0, 0});
+    child.SetParent(&other, false);
+    ExpectNear(grandchild.Position(), {-5, 1, 0});
+    other.SetPosition({0, 0, 0});
+    ExpectNear(grandchild.Position(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, UnderAnIdentityChainWorldPointsAreLocalPointsExactly) {
+    child.SetLocalPosition({0.1f, 0.7f, 0});
+    EXPECT_TRUE(parent.IsWorldIdentity());
+    EXPECT_EQ(child.Position(), (Vec3{0.1f, 0.7f, 0}));
+    child.SetPosition({1.3f, -2.9f, 0});
+    EXPECT_EQ(child.LocalPosition(), (Vec3{1.3f, -2.9f, 0}));
+    parent.SetLocalEulerAngles({0, 0, 30});
+    EXPECT_FALSE(parent.IsWorldIdentity());
+    EXPECT_FALSE(child.IsWorldIdentity());
+    child.SetPosition({1, 0, 0});
+    ExpectNear(child.Position(), {1, 0, 0});
+    ExpectNear(parent.InverseTransformPoint({1, 0, 0}), child.LocalPosition());
+}
+
 TEST_F(TransformTest, SiblingOrderAndCycleRefusal) {
     Transform& second = scene.CreateObject("second", &parent).GetTransform();
     EXPECT_EQ(second.SiblingIndex(), 1);

@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(All, IconShapes,
                                            IconKind::Music, IconKind::Gear, IconKind::Trophy,
                                            IconKind::Lock, IconKind::Home, IconKind::Retry,
                                            IconKind::Heart, IconKind::Plus, IconKind::Leaderboard,
-                                           IconKind::Menu, IconKind::Grid, IconKind::Video),
+                                           IconKind::Menu, IconKind::Grid, IconKind::Video,
+                                           IconKind::Palette),
                          [](const auto& info) { return std::string(IconName(info.param)); });
 
 TEST(PictureGenerator, IconsDifferFromEachOther) {

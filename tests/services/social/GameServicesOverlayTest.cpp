@@ -27,9 +27,12 @@ protected:
     }
 };
 
-TEST_F(GameServicesOverlayTest, LeaderboardShowsTheBestScoresBestFirst) {
+TEST_F(GameServicesOverlayTest, LeaderboardShowsEachPlayersBestBestFirst) {
+    platform.files.SetFile(
+        "/data/game_services.json",
+        R"({"format": 2, "leaderboards": {"test.board": {"ann": 40, "bob": 12}}})");
     WithCatalog();
-    for (int score : {12, 40, 33}) social->SubmitScore(score, "leaderboard");
+    for (int score : {20, 33}) social->SubmitScore(score, "leaderboard");
     host.RunFrame();
     social->ShowLeaderboard();
     GameServicesOverlay* overlay = social->OpenOverlay();

@@ -28,17 +28,31 @@ protected:
     GameServicesStore store{platform.files, platform.dataFolder};
 };
 
-TEST_F(GameServicesStoreTest, LeaderboardKeepsTheBestScoresBestFirst) {
-    store.AddScore("board", 50);
-    store.AddScore("board", 120);
-    store.AddScore("board", 80);
-    EXPECT_EQ(store.Scores("board"), (std::vector<std::int64_t>{120, 80, 50}));
-    for (int score = 1; score <= 20; ++score) store.AddScore("board", score * 10);
+TEST_F(GameServicesStoreTest, LeaderboardKeepsEachPlayersBestBestFirst) {
+    // The steps of one record game: only its highest stays.
+    for (int score = 1; score <= 35; ++score) store.AddScore("board", "ann", score);
+    EXPECT_EQ(store.Scores("board"), std::vector<std::int64_t>{35});
+    store.AddScore("board", "ann", 20);
+    store.AddScore("board", "bob", 50);
+    store.AddScore("board", "cy", 30);
+    EXPECT_EQ(store.Scores("board"), (std::vector<std::int64_t>{50, 35, 30}));
+    EXPECT_TRUE(store.Scores("other").empty());
+}
+
+TEST_F(GameServicesStoreTest, AFullLeaderboardDropsItsLowestPlayers) {
+    for (int p = 1; p <= 20; ++p) store.AddScore("board", "p" + std::to_string(p), p * 10);
     std::vector<std::int64_t> kept = store.Scores("board");
     ASSERT_EQ(kept.size(), GameServicesStore::MAX_SCORES);
     EXPECT_EQ(kept.front(), 200);
-    EXPECT_EQ(kept.back(), 120) << "the lowest scores drop out";
-    EXPECT_TRUE(store.Scores("other").empty());
+    EXPECT_EQ(kept.back(), 110) << "the lowest players drop out";
+}
+
+TEST_F(GameServicesStoreTest, AFileOfListedAttemptsKeepsTheLocalPlayersBest) {
+    platform.files.SetFile(FilePath(), R"({"format": 1, "leaderboards": {"board": [35, 34, 33]}})");
+    ASSERT_EQ(store.Load().outcome, Outcome::LOADED);
+    EXPECT_EQ(store.Scores("board"), std::vector<std::int64_t>{35});
+    EXPECT_EQ(store.GetContent().leaderboards.at("board").count(GameServicesStore::LOCAL_PLAYER),
+              1u);
 }
 
 TEST_F(GameServicesStoreTest, AchievementUnlocksAtOneHundredPercentOnly) {
@@ -62,8 +76,8 @@ TEST_F(GameServicesStoreTest, AchievementUnlocksAtOneHundredPercentOnly) {
 
 TEST_F(GameServicesStoreTest, ContentSurvivesARestart) {
     EXPECT_EQ(store.Load().outcome, Outcome::NEW_STORE);
-    store.AddScore("board", 120);
-    store.AddScore("board", 80);
+    store.AddScore("board", "ann", 120);
+    store.AddScore("board", "bob", 80);
     store.ReportProgress("a", 100.0);
     store.ReportProgress("b", 30.0);
     ASSERT_TRUE(store.Save());
@@ -78,9 +92,9 @@ TEST_F(GameServicesStoreTest, ContentSurvivesARestart) {
 }
 
 TEST_F(GameServicesStoreTest, LeftoverOfAnInterruptedWriteIsDiscarded) {
-    store.AddScore("board", 5);
+    store.AddScore("board", "ann", 5);
     ASSERT_TRUE(store.Save());
-    store.AddScore("board", 9);
+    store.AddScore("board", "ann", 9);
     platform.files.CrashNextWriteBeforeRename();
     EXPECT_FALSE(store.Save());
 
@@ -121,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NotAnObject", "[1, 2, 3]"}, BadFile{"UnknownFormat", R"({"format": 7})"},
         BadFile{"BoardsNotAnObject", R"({"format": 1, "leaderboards": [1]})"},
         BadFile{"ScoreNotAnInteger", R"({"format": 1, "leaderboards": {"b": [1, "two"]}})"},
+        BadFile{"BoardNotAnObject", R"({"format": 2, "leaderboards": {"b": [1, 2]}})"},
+        BadFile{"PlayerScoreNotAnInteger",
+                R"({"format": 2, "leaderboards": {"b": {"ann": "two"}}})"},
         BadFile{"ProgressMissing", R"({"format": 1, "achievements": {"a": {"unlocked": true}}})"},
         BadFile{"ProgressOutOfRange",
                 R"({"format": 1, "achievements": {"a": {"progress": 120}}})"}),

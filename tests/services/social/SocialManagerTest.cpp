@@ -110,11 +110,11 @@ TEST_F(SocialManagerTest, SubmitScoreReportsToTheMappedLeaderboardNextFrame) {
     EXPECT_EQ(Store().Scores(BOARD_ID), std::vector<std::int64_t>{120});
 }
 
-TEST_F(SocialManagerTest, LeaderboardKeepsTheBestScores) {
+TEST_F(SocialManagerTest, LeaderboardKeepsThePlayersBestOnly) {
     SignedIn();
     for (int score : {120, 80, 200}) social->SubmitScore(score, "leaderboard");
     host.RunFrame();
-    EXPECT_EQ(Store().Scores(BOARD_ID), (std::vector<std::int64_t>{200, 120, 80}));
+    EXPECT_EQ(Store().Scores(BOARD_ID), std::vector<std::int64_t>{200});
     EXPECT_EQ(events.size(), 3u);
 }
 

@@ -1,0 +1,205 @@
+// Writes a picture of every screen of the game into a folder: a headless run of the real scene,
+// drawn in software, led from screen to screen by taps and by the bot's shots. Used by
+// tools/screens.sh.
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Bot.h"
+#include "app/BotPilot.h"
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/GameScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
+#include "engine/log/StderrSink.h"
+#include "engine/platform/FakePlatform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "gameplay/BubbleGrid.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Launcher.h"
+#include "progression/Profile.h"
+#include "screens/CLUF.h"
+#include "screens/GameOverUI.h"
+#include "screens/HomeUI.h"
+#include "screens/InGameUI.h"
+#include "screens/MenuButton.h"
+#include "screens/PauseUI.h"
+#include "screens/PleaseWaitPopup.h"
+#include "screens/RateThisApp.h"
+#include "screens/ReviveUI.h"
+#include "screens/TutoManager.h"
+#include "screens/TutoUI.h"
+#include "services/ads/AdsManager.h"
+
+namespace {
+
+using namespace hexfall;
+
+class Tour {
+public:
+    explicit Tour(std::filesystem::path folder) : folder(std::move(folder)) {
+        options.headless = true;
+        options.bot = true;
+        options.games = 100;
+        options.seed = 11;
+        engine::HostSettings settings;
+        settings.seed = options.seed;
+        host = std::make_unique<engine::Host>(settings);
+        AddEngineSystems(*host, options);
+        view = platform.View();
+        context = std::make_unique<AppContext>(AppContext{options, view, *host, true});
+        host->GetScene().Build([&](engine::Scene& s) { BuildGameScene(s, *context); });
+        engine::Scene& scene = host->GetScene();
+        gm = scene.FindObjectOfType<GameManager>(true);
+        profile = scene.FindObjectOfType<Profile>(true);
+        bot = scene.FindObjectOfType<Bot>(true);
+        // The tour leads; the bot only shoots when asked to.
+        scene.FindObjectOfType<BotPilot>(true)->SetEnabled(false);
+        bot->SetEnabled(false);
+        profile->Data().highScore = 14;
+        profile->Data().gamePlayed = 4;
+    }
+
+    template <class T>
+    T* Find() {
+        return host->GetScene().FindObjectOfType<T>(true);
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) host->RunFrame();
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            host->RunFrame();
+        }
+        return done();
+    }
+    void Shot(const std::string& name) {
+        auto* render = host->GetScene().GetSystem<engine::RenderSystem>();
+        const std::string path = (folder / (name + ".png")).string();
+        render->RequestScreenshot(path, 0);
+        Run(2);
+        std::printf("%s %s\n", render->LastScreenshotOk() ? "wrote" : "FAILED", path.c_str());
+        ok = ok && render->LastScreenshotOk();
+    }
+    void Tap(engine::ui::Button* button) {
+        if (!button) return;
+        bot->SetEnabled(true);
+        bot->TapButton(*button);
+        Run(4);
+        bot->SetEnabled(false);
+    }
+    void Play(bool on) { bot->SetEnabled(on); }
+
+    int Go() {
+        // Start-up: the licence over the home screen.
+        Run(90);
+        Shot("licence");
+        auto* licence = Find<CLUF>();
+        for (auto* b : licence->GetGameObject().GetComponentsInChildren<engine::ui::Button>())
+            if (b->GetGameObject().Name() == "Accept") Tap(b);
+        Run(40);
+        Shot("home");
+
+        // A game: the start hint, then the hints of a new colour and of another colour's hit.
+        auto* home = Find<HomeUI>();
+        Tap(home->playButton);
+        auto* tuto = Find<TutoManager>();
+        auto* grid = Find<BubbleGrid>();
+        RunUntil([&] { return tuto->startTuto->Displayed(); }, 600);
+        Run(30);
+        Shot("tuto_start");
+        grid->OnNewColorAdded.Raise(engine::Color(0.33f, 0.88f, 0.62f));
+        Run(40);
+        Shot("new_colour");
+        Run(130);
+        Shot("tuto_match");
+        tuto->colorMatchingTuto->Hide();
+        tuto->notMatchingColorWaveCount = 1;
+        grid->BubbleHit(false);
+        gm->EndOfTurn();
+        Run(60);
+        Shot("tuto_other_colour");
+        tuto->notMatchingColorTuto->Hide();
+
+        // Some turns of play, then pause and the new-best banner.
+        Play(true);
+        RunUntil([&] { return gm->WavesCount() >= 9; }, 3000);
+        Play(false);
+        RunUntil([&] { return Find<Launcher>()->Active(); }, 600);
+        Run(10);
+        Shot("hud");
+        Tap(Find<InGameUI>()->pauseButton);
+        Run(30);
+        Shot("pause");
+        Tap(Find<PauseUI>()->playButton);
+        Run(40);
+        Find<InGameUI>()->NewBest();
+        Run(25);
+        Shot("new_best");
+
+        // The end of the run: the revive offer, declined, then the results.
+        Run(200);
+        auto* revive = Find<ReviveUI>();
+        Find<AdsManager>()->DebugDeactivateInternetConnection(
+            AdsManager::DEBUG_STATE::FORCE_INTERNET);
+        gm->GameOver();
+        gm->DisplayContinue();
+        RunUntil([&] { return revive->Offering(); }, 1200);
+        Run(60);
+        Shot("revive");
+        Tap(revive->leaveButton);
+        RunUntil([&] { return Find<GameOverUI>()->Displayed(); }, 2400);
+        Run(40);
+        Shot("game_over");
+
+        // Back home: the rate prompt after the fifth game, and the wait for a video.
+        RunUntil([&] { return gm->State() == GameManager::STATE::HOME; }, 1200);
+        Run(60);
+        Shot("rate");
+        Find<RateThisApp>()->RemindMeLater();
+        Run(30);
+        Find<AdsManager>()->OnAdsRewardRequest.Raise(AdsManager::LocationList::unlock_theme_iv,
+                                                     "tour");
+        Run(20);
+        Shot("please_wait");
+        return ok ? 0 : 1;
+    }
+
+private:
+    std::filesystem::path folder;
+    Options options;
+    engine::FakePlatform platform;
+    engine::Platform view;
+    std::unique_ptr<engine::Host> host;
+    std::unique_ptr<AppContext> context;
+    GameManager* gm = nullptr;
+    Profile* profile = nullptr;
+    Bot* bot = nullptr;
+    bool ok = true;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(argv[1], error);
+    if (error) {
+        std::fprintf(stderr, "cannot make %s: %s\n", argv[1], error.message().c_str());
+        return 1;
+    }
+    engine::ScopedLogSink console(
+        std::make_shared<engine::StderrSink>(engine::LogSeverity::Warning));
+    return Tour(argv[1]).Go();
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Writes a PNG of every screen of the game into DIR, from a headless scripted run of the real
+# scene: licence, home, the tutorial's hints, the in-game layer, pause, new best, revive,
+# please-wait, game over and the rate prompt.
+# Usage: tools/screens.sh DIR
+set -euo pipefail
+if [ $# -ne 1 ]; then
+  echo "usage: $0 DIR" >&2
+  exit 2
+fi
+out=$1
+cd "$(dirname "$0")/.."
+tools/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "${HEXFALL_JOBS:-$(nproc)}" --target hexfall_screens publisher
+case $out in /*) ;; *) out="$OLDPWD/$out" ;; esac
+SDL_AUDIODRIVER=dummy exec build/bin/hexfall_screens "$out"
