@@ -217,7 +217,7 @@ LockedSkinPopupUI& BuildLockedPopup(UiKit& kit) {
     kit.Label(t, "How", "TO UNLOCK", TextRole::Caption, c.textDim, TOP, {0, -590}, {700, 50});
     popup.desc =
         &kit.Label(t, "Desc", "", TextRole::Headline, c.textScore, TOP, {0, -660}, {780, 90});
-    GameObject& group = kit.Node(t, "Progress", TOP, {0, -740}, {620, 100});
+    GameObject& group = kit.Node(t, "Progress", TOP, {0, -770}, {620, 100});
     ProgressGroup(kit, group, 600, nullptr, &popup.progressFill, &popup.progressText);
     popup.progressText->SetFontSize(44.0f);
     const IconKind play = IconKind::Play;
