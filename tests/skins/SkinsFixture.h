@@ -104,7 +104,9 @@ protected:
         platform.files.SetFile("/data/data.bin", std::string(bytes.begin(), bytes.end()));
     }
 
+    /// The save file as it is once the profile's pending write is done.
     ProfileData SavedProfile() const {
+        if (profile) profile->Flush();
         const std::optional<std::string> bytes = platform.files.FileContent("/data/data.bin");
         EXPECT_TRUE(bytes.has_value());
         if (!bytes) return {};

@@ -55,6 +55,7 @@ TEST_F(SavedSkins, ReadInAnIndependentDecoderWithTheSkinStatesFilled) {
     panel->SelectTheme(ThemeItem(1));
     panel->SelectBall(BallItem(2));
 
+    profile->Flush();
     const std::optional<std::string> file = platform.files.FileContent("/data/data.bin");
     ASSERT_TRUE(file.has_value());
     std::unique_ptr<Decoder> decoder;
