@@ -4,6 +4,7 @@
 // writers change the record in place and call Save() right after.
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -45,6 +46,9 @@ public:
     void DebugCleanProfile();
     /// How the last load went (tests and the log read it).
     const ProfileStore::LoadResult& LastLoad() const { return lastLoad; }
+    /// A short text for the player when the save was damaged or cannot be written (the home
+    /// screen shows it); empty when nothing happened.
+    const std::string& LoadNotice() const { return lastLoad.notice; }
 
     void GameManagerOnBubbleCollected(Bubble* b);
     void GameManagerOnEndOfTurn();
