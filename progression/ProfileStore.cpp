@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/log/PrintableText.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
 #include "progression/nrbf/FormatError.h"
@@ -19,7 +20,9 @@ void LogSerializeFailure(std::string_view reason) {
 }
 
 void LogLoadFailure(const std::filesystem::path& path, std::string_view reason) {
-    engine::Log::Error("Failed to load. Reason: {0}: {1}", path.string(), reason);
+    // The reason may quote the file's own bytes (a class name, say).
+    engine::Log::Error("Failed to load. Reason: {0}: {1}", path.string(),
+                       engine::PrintableText(reason, 300));
 }
 
 constexpr const char* NOTICE_RECOVERED =

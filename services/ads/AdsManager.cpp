@@ -3,12 +3,20 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
+#include "engine/log/PrintableText.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Platform.h"
 #include "services/publishing/DizedavedaVEV.h"
 #include "services/publishing/Listener.h"
 
 namespace hexfall {
+
+namespace {
+
+// Strings from the ad library are logged escaped and cut.
+constexpr std::size_t LOGGED_TEXT = 120;
+
+}  // namespace
 
 using DizedavedaVEV::AdAvailableStatus;
 using DizedavedaVEV::AdType;
@@ -144,14 +152,16 @@ void AdsManager::SDKReady() {
 }
 
 void AdsManager::AdWillDisplay(const std::string& location, AdType adType) {
-    engine::Log::Debug("AdWillDisplay location : {0}", location);
+    engine::Log::Debug("AdWillDisplay location : {0}",
+                       engine::PrintableText(location, LOGGED_TEXT));
     OnAdsWillDisplay.Raise(location, adType);
 }
 
 void AdsManager::AdWillNotDisplay(const std::string& location,
                                   DizedavedaVEV::AdNotDisplayReason reason, AdType adType) {
     (void)reason;
-    engine::Log::Debug("AdWillNotDisplay location : {0}", location);
+    engine::Log::Debug("AdWillNotDisplay location : {0}",
+                       engine::PrintableText(location, LOGGED_TEXT));
     OnAdsWillNotDisplay.Raise(location, adType);
     // Only a refused rewarded video ends the pending request: a banner or interstitial refused
     // meanwhile must not cancel a video that is still on its way.
@@ -165,7 +175,7 @@ void AdsManager::AdWillNotDisplay(const std::string& location,
 }
 
 void AdsManager::AdWasClosed(const std::string& location, AdType adType) {
-    engine::Log::Debug("AdWasClosed location : {0}", location);
+    engine::Log::Debug("AdWasClosed location : {0}", engine::PrintableText(location, LOGGED_TEXT));
     OnAdsClosedDisplay.Raise(location, adType);
     if (adType != AdType::INCENTIVIZED) return;
     std::optional<LocationList> placement = FindLocation(location);
@@ -181,7 +191,7 @@ void AdsManager::AdWasClosed(const std::string& location, AdType adType) {
 }
 
 void AdsManager::AdReward(const std::string& location) {
-    engine::Log::Debug("AdReward location : {0}", location);
+    engine::Log::Debug("AdReward location : {0}", engine::PrintableText(location, LOGGED_TEXT));
     std::optional<LocationList> placement = FindLocation(location);
     if (!placement) return;
     distributedRewards.push_back(*placement);
@@ -201,7 +211,8 @@ void AdsManager::BannerWasMinimized() {
 }
 
 void AdsManager::ReceivedAdAvailableStatus(const std::string& location, AdAvailableStatus status) {
-    engine::Log::Debug("ReceivedAdAvailableStatus location : {0} status : {1}", location,
+    engine::Log::Debug("ReceivedAdAvailableStatus location : {0} status : {1}",
+                       engine::PrintableText(location, LOGGED_TEXT),
                        EnumExtensions::GetDescription(status));
     if (std::optional<LocationList> placement = FindLocation(location))
         locationToStatus[*placement] = status;
@@ -216,7 +227,8 @@ void AdsManager::MoreFreeGamesStatusChanged(DizedavedaVEV::MoreFreeGamesStatus s
 
 void AdsManager::OnError(DizedavedaVEV::SDKErrorCode errorCode, const std::string& errorMessage) {
     engine::Log::Warning("OnError errorCode : {0} errorMessage: {1}",
-                         EnumExtensions::GetDescription(errorCode), errorMessage);
+                         EnumExtensions::GetDescription(errorCode),
+                         engine::PrintableText(errorMessage, LOGGED_TEXT));
 }
 
 }  // namespace hexfall

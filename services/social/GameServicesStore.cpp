@@ -9,6 +9,7 @@
 
 #include "engine/assets/JsonDepth.h"
 #include "engine/log/Log.h"
+#include "engine/log/PrintableText.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
 
@@ -46,7 +47,8 @@ GameServicesStore::LoadResult GameServicesStore::Load() {
 
     result.outcome = LoadOutcome::REPLACED;
     result.error = parsed.Error();
-    engine::Log::Error("game services: cannot read {0}: {1}", FullPath().string(), result.error);
+    engine::Log::Error("game services: cannot read {0}: {1}", FullPath().string(),
+                       engine::PrintableText(result.error, 300));
     if (read.failure == engine::ReadFailure::DENIED) {
         file.BlockSaves("the store may not be read; it stays as it is");
         return result;
