@@ -62,7 +62,8 @@ ProfileStore::LoadResult ProfileStore::Load() {
     engine::BoundedRead read = file.Read();
     if (read.failure == engine::ReadFailure::MISSING) {
         // A save cut off between its two renames, or a file removed by hand.
-        if (file.ReadPrevious().failure != engine::ReadFailure::MISSING) LoadPrevious(result);
+        engine::BoundedRead previous = file.ReadPrevious();
+        if (previous.failure != engine::ReadFailure::MISSING) LoadPrevious(previous, result);
         return result;
     }
     if (read.failure == engine::ReadFailure::DENIED) {
@@ -81,12 +82,11 @@ ProfileStore::LoadResult ProfileStore::Load() {
     LogLoadFailure(file.Path(), result.error);
     data = ProfileData();
     result.keptAs = file.KeepAside(file.Path());
-    LoadPrevious(result);
+    LoadPrevious(file.ReadPrevious(), result);
     return result;
 }
 
-void ProfileStore::LoadPrevious(LoadResult& result) {
-    const engine::BoundedRead previous = file.ReadPrevious();
+void ProfileStore::LoadPrevious(const engine::BoundedRead& previous, LoadResult& result) {
     std::string error = previous.failure == engine::ReadFailure::MISSING
                             ? std::string("there is no previous save")
                             : Decode(previous, data);
@@ -116,6 +116,8 @@ void ProfileStore::LoadPrevious(LoadResult& result) {
 }
 
 engine::Status ProfileStore::Save() {
+    // Said once, at the load that turned saving off, not at every collected bubble.
+    if (file.SavesBlocked()) return engine::Status::Failure("saving is off: " + file.BlockReason());
     try {
         serializer.Serialize(data, buffer);
     } catch (const nrbf::FormatError& error) {

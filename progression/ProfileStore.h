@@ -82,7 +82,8 @@ public:
 private:
     /// Decodes one read of the file or its previous copy; the reason when it cannot be used.
     std::string Decode(const engine::BoundedRead& read, ProfileData& out) const;
-    void LoadPrevious(LoadResult& result);
+    /// Falls back on `previous`, the read of the previous save, after the file failed.
+    void LoadPrevious(const engine::BoundedRead& previous, LoadResult& result);
 
     engine::GuardedFile file;
     ProfileSerializer serializer;

@@ -226,6 +226,7 @@ TEST_F(ProfileStoreTest, ASaveThatMayNotBeReadStaysAndIsNeverSavedOver) {
     EXPECT_FALSE(next->BubbleCollected());
     next->EndOfTurn(500);
     EXPECT_EQ(files.FileContent(SAVE), before);
+    EXPECT_FALSE(sink->Contains("Failed to serialize"));
     EXPECT_FALSE(files.Exists(FOLDER / "data.bin.corrupt-1"));
 }
 
