@@ -24,7 +24,13 @@ public:
     bool empty() const { return str().empty(); }
     std::size_t size() const { return str().size(); }
 
+    // One overload per kind of right-hand side, so no comparison needs a conversion.
+    friend bool operator==(const Text& a, const Text& b) {
+        return a.text == b.text || a.str() == b.str();
+    }
+    friend bool operator==(const Text& a, const std::string& b) { return a.str() == b; }
     friend bool operator==(const Text& a, std::string_view b) { return a.str() == b; }
+    friend bool operator==(const Text& a, const char* b) { return a.str() == b; }
     friend std::string operator+(const Text& a, std::string_view b) {
         return a.str() + std::string(b);
     }
