@@ -73,9 +73,12 @@ TEST_F(ProfileStoreOnDisk, AFolderAtTheTemporaryNameDoesNotBlockSaving) {
         store->data = FullProfile(3, withContent ? 5 : 4);
         ASSERT_TRUE(store->Save());
         ASSERT_TRUE(store->Save());
+        // A save cut off under the fresh name leaves nothing behind at the next start.
+        std::ofstream(blocker.string() + "-abc123") << "partial";
         auto next = Restart();
         EXPECT_EQ(next->Load().outcome, ProfileStore::LoadOutcome::LOADED);
         EXPECT_EQ(next->data, store->data);
+        EXPECT_FALSE(fs::exists(blocker.string() + "-abc123"));
         fs::remove_all(blocker);
     }
 }
