@@ -43,7 +43,8 @@ void HomeUI::OnDestroy() {
 }
 
 bool HomeUI::Displayed() const {
-    return animsHelper && animsHelper->Displayed();
+    // Until its first showing the screen is up but not yet showing anything.
+    return shown && animsHelper && animsHelper->Displayed();
 }
 
 engine::Routine HomeUI::StartUp() {
@@ -111,6 +112,7 @@ void HomeUI::WireButtons() {
 
 void HomeUI::ShowHome() {
     if (adsManager) adsManager->ShowBanner(AdsManager::LocationList::in_game_banner);
+    shown = true;
     if (animsHelper) animsHelper->Show();
     if (leaderboardButton)
         leaderboardButton->SetButtonActive(socialManager && socialManager->IsSignedIn());

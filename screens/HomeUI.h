@@ -90,6 +90,7 @@ private:
 
     AnimsHelper* animsHelper = nullptr;
     TapLock* tapLock = nullptr;
+    bool shown = false;
     std::vector<engine::ScopedSubscription> subscriptions;
 };
 
