@@ -50,6 +50,7 @@ bool HomeUI::Displayed() const {
 engine::Routine HomeUI::StartUp() {
     Subscribe();
     UpdateBest();
+    ShowLoadNotice();
     if (themeNotification) themeNotification->GetGameObject().SetActive(false);
     if (profile) SetSound(profile->Data().soundActive);
     if (leaderboardButton && leaderboardButton->Button())
@@ -130,11 +131,18 @@ void HomeUI::OnHomePlay() {
         animsHelper->WillDisplay();
         animsHelper->Hide();
     }
+    if (noticeContainer) noticeContainer->SetActive(false);
     if (profile) AnalyticsManager::LogRetry(AnalyticsManager::FROM::HOME, profile->Data());
     if (!gameManager) return;
     hexfall::GameManager* session = gameManager;
     Vellum::Delayable::StartWithDelay(
         gameManager->GetGameObject(), PLAY_DELAY, [session] { session->Retry(); }, "home play");
+}
+
+void HomeUI::ShowLoadNotice() {
+    const std::string notice = profile ? profile->LoadNotice() : std::string();
+    if (noticeText) noticeText->SetText(notice);
+    if (noticeContainer) noticeContainer->SetActive(!notice.empty());
 }
 
 void HomeUI::UpdateBest() {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
+#include "screens/HomeUI.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -169,6 +172,12 @@ TEST(SaveDamage, TheNextStartRestoresThePreviousSaveAndTellsThePlayer) {
     EXPECT_NE(profile->LoadNotice().find("previous save"), std::string::npos);
     EXPECT_TRUE(log->Contains(engine::LogSeverity::Error, "Failed to load. Reason: "));
     EXPECT_TRUE(log->Contains(engine::LogSeverity::Warning, "restored the previous save"));
+
+    next.Play(2);
+    const HomeUI* home = next.host->GetScene().FindObjectOfType<HomeUI>(true);
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->noticeContainer->ActiveSelf()) << "the player is told on the home screen";
+    EXPECT_EQ(home->noticeText->GetText(), profile->LoadNotice());
 
     next.Play(60 * 60 * 30);
     EXPECT_EQ(next.platform.files.FileContent("/data/data.bin.corrupt-1"), damaged);
