@@ -61,6 +61,7 @@ void BotPilot::Update() {
     if (screen != current) {
         current = screen;
         decided = false;
+        tapped = false;
         choice = nullptr;
     }
     if (screen == Screen::NONE) return;
@@ -74,6 +75,12 @@ void BotPilot::Update() {
         --waitFrames;
         return;
     }
+    if (tapped) {
+        // The screen is still there after the tap: the tap was too early or missed; look again.
+        decided = false;
+        tapped = false;
+        return;
+    }
     if (!bot || bot->Busy()) return;
     if (choice) Tap(choice);
     if (tapAnywhere) {
@@ -83,6 +90,10 @@ void BotPilot::Update() {
             camera ? engine::Vec2{camera->PixelWidth() * 0.5f, camera->PixelHeight() * 0.5f}
                    : engine::Vec2{270.0f, 480.0f};
         bot->PlayGesture({{middle, true}, {middle, true}, {middle, false}});
+    }
+    if (choice || tapAnywhere) {
+        tapped = true;
+        waitFrames = RETRY_FRAMES;
     }
     choice = nullptr;
     tapAnywhere = false;

@@ -37,6 +37,8 @@ public:
     /// Frames a player takes to read a screen before tapping, drawn in this range.
     int minThinkFrames = 20;
     int maxThinkFrames = 70;
+    /// Frames after a tap before a screen that is still there is looked at again.
+    static constexpr int RETRY_FRAMES = 90;
 
     /// Runs after the bot, so its taps queue behind a gesture in progress.
     int ExecutionOrder() const override { return 1001; }
@@ -65,6 +67,8 @@ private:
     /// The button the pilot will tap once the wait is over; null to let the screen be.
     engine::ui::Button* choice = nullptr;
     bool tapAnywhere = false;
+    /// A tap was made on the current screen; it is looked at again if it stays.
+    bool tapped = false;
     bool decided = false;
 };
 

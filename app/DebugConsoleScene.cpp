@@ -21,6 +21,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/ButtonClickSound.h"
 #include "services/moregames/MoreFreeGamesButton.h"
 
 namespace hexfall {
@@ -216,6 +217,7 @@ GameObject& BuildMoreGamesButton(engine::Scene& scene, SceneAssets& assets,
     auto& image = o.AddComponent<ui::Image>();
     image.SetPreserveAspect(true);
     auto& button = o.AddComponent<ui::Button>();
+    o.AddComponent<ButtonClickSound>();
     auto& moreGames = o.AddComponent<MoreFreeGamesButton>();
     moreGames.img = &image;
     moreGames.button = &button;

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/ContentCheck.h"
 #include "app/WatchedBotInput.h"
 
 #include <chrono>
@@ -99,7 +100,15 @@ int GameApp::Run(const SceneBuilder& build) {
     engine::ScopedLogSink consoleLog(std::make_shared<engine::StderrSink>(consoleMinimum));
     engine::ScopedLogSink fileLog;
     if (auto logPath = platform.dataFolder->Resolve("log.txt"))
-        fileLog = engine::ScopedLogSink(std::make_shared<engine::FileSink>(logPath.Value()));
+        fileLog = engine::ScopedLogSink(std::make_shared<engine::FileSink>(
+            logPath.Value(), platform.dataFolder->Root() / "log.1.txt"));
+
+    engine::Assets content(engine::Assets::DefaultRoot());
+    if (std::vector<std::string> problems = CheckContent(content); !problems.empty()) {
+        engine::Log::Error("refusing to start: the game's data has {0} error(s), listed above",
+                           problems.size());
+        return 2;
+    }
 
     engine::HostSettings hostSettings;
     hostSettings.seed = options.seed;

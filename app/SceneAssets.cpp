@@ -1,5 +1,6 @@
 #include "app/SceneAssets.h"
 
+#include "app/TuningRanges.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
@@ -15,11 +16,18 @@ const nlohmann::json& SceneAssets::Tuning(const std::string& name) {
     if (it != tuning.end()) return it->second;
     auto loaded = assets.LoadJson("Tuning/" + name);
     nlohmann::json value = nlohmann::json::object();
-    if (loaded && loaded.Value().is_object())
+    if (!loaded) {
+        engine::Log::Error("tuning \"{0}\" not loaded, defaults used: {1}", name, loaded.Error());
+    } else if (std::vector<std::string> errors = CheckTuning(name, loaded.Value());
+               !errors.empty()) {
+        // The game refuses to start with these (CheckContent); nothing out of range is used.
+        for (const std::string& error : errors) engine::Log::Error("{0}", error);
+        tuningErrors.insert(tuningErrors.end(), errors.begin(), errors.end());
+    } else {
         value = loaded.Value();
-    else
-        engine::Log::Error("tuning \"{0}\" not loaded, defaults used: {1}", name,
-                           loaded ? std::string("not an object") : loaded.Error());
+        for (const std::string& key : UnknownTuningKeys(name, value))
+            engine::Log::Warning("Tuning/{0}.json: unknown key \"{1}\" is ignored", name, key);
+    }
     return tuning.emplace(name, std::move(value)).first->second;
 }
 

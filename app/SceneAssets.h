@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameArt.h"
 #include "engine/anim/AnimatorLibrary.h"
@@ -29,8 +30,11 @@ public:
     GameArt& Art() { return art; }
     engine::AnimatorLibrary& Animations() { return animations; }
     /// The tuning file `Tuning/<name>.json`; an empty object (with an error in the log) when it
-    /// is missing or broken, so every value falls back to its default.
+    /// is missing, broken or has a value outside its range (TuningRanges), so every value
+    /// falls back to its default.
     const nlohmann::json& Tuning(const std::string& name);
+    /// The range errors of the tuning files read so far.
+    const std::vector<std::string>& TuningErrors() const { return tuningErrors; }
 
     /// An animator on `object` playing `Animations/<controller>`; its opacity drives the alpha
     /// of `sprites` (the object's own sprite renderers when none are given).
@@ -41,6 +45,7 @@ private:
     engine::AnimatorLibrary animations;
     GameArt art;
     std::map<std::string, nlohmann::json> tuning;
+    std::vector<std::string> tuningErrors;
 };
 
 /// Reads `key` of a tuning object, or `fallback` when it is absent or of another type.

@@ -121,6 +121,15 @@ void BuildHome(UiKit& kit, UIManager& ui) {
     Button& sound = kit.RoundButton(t, "Sound", IconKind::SoundOn, c.buttonQuiet, c.icon, CENTRE,
                                     {gap, row}, size);
 
+    // What the last load of the profile has to tell (a damaged save restored, say).
+    GameObject& notice = kit.Node(t, "Notice", BOTTOM, {0, 150}, {960, 170});
+    kit.AddImage(notice, kit.Rounded({960, 170}, 40), c.danger.WithAlpha(0.9f))
+        .SetRaycastTarget(false);
+    Text& noticeText = kit.Label(notice.GetTransform(), "Text", "", TextRole::Body, c.text, CENTRE,
+                                 {0, 0}, {880, 150});
+    noticeText.SetWrap(true);
+    noticeText.SetFontSize(38.0f);
+
     // The more-games corner button belongs to the home screen and leaves with it.
     BuildMoreGamesButton(kit.GetScene(), kit.Assets(), t);
 
@@ -135,6 +144,8 @@ void BuildHome(UiKit& kit, UIManager& ui) {
     home.soundImage = sound.GetGameObject().GetComponentsInChildren<engine::ui::Image>(true).back();
     home.soundOnSprite = kit.Icon(IconKind::SoundOn);
     home.soundOffSprite = kit.Icon(IconKind::SoundOff);
+    home.noticeText = &noticeText;
+    home.noticeContainer = &notice;
     (void)ui;
 }
 

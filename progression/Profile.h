@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <vector>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -58,6 +59,9 @@ public:
     void DebugCleanProfile();
     /// How the last load went (tests and the log read it).
     const ProfileStore::LoadResult& LastLoad() const { return lastLoad; }
+    /// A short text for the player when the save was damaged or cannot be written (the home
+    /// screen shows it); empty when nothing happened.
+    const std::string& LoadNotice() const { return lastLoad.notice; }
 
     void GameManagerOnBubbleCollected(Bubble* b);
     void GameManagerOnEndOfTurn();

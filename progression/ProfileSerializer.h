@@ -20,9 +20,10 @@ public:
 /// Maps ProfileData to and from the save file's object graph: the root `Profile+ProfileData`
 /// with its members in declaration order, the nested `Profile+TutoData` and `Profile+NotifData`,
 /// the standard Dictionary and List forms for the collections, and `SKIN_STATE` values as
-/// enumeration records. The game's own library name is a setting; reading accepts any library
-/// name, null collections and records (read back empty), dictionaries without pairs, members in
-/// any order and missing members (left at their defaults).
+/// enumeration records, followed by a SaveChecksum. The game's own library name is a setting;
+/// reading accepts any library name, null collections and records (read back empty),
+/// dictionaries without pairs and files without a checksum, but every record must have exactly
+/// the members of its class, in order, with their types.
 class ProfileSerializer {
 public:
     static constexpr const char* DEFAULT_LIBRARY =
@@ -42,10 +43,10 @@ public:
     /// not have the profile's shape.
     ProfileData FromGraph(const nrbf::Graph& graph) const;
 
-    /// Replaces `out` with the encoded profile. Raises nrbf::FormatError.
+    /// Replaces `out` with the encoded profile and its checksum. Raises nrbf::FormatError.
     void Serialize(const ProfileData& data, std::vector<std::uint8_t>& out) const;
     std::vector<std::uint8_t> Serialize(const ProfileData& data) const;
-    /// Raises nrbf::FormatError or NotAProfileError.
+    /// Raises nrbf::FormatError (a checksum that does not match included) or NotAProfileError.
     ProfileData Deserialize(std::span<const std::uint8_t> bytes) const;
 
 private:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/GuardedFile.h"
 #include "engine/platform/Result.h"
 #include "progression/ProfileData.h"
 #include "progression/ProfileSerializer.h"
@@ -17,40 +18,51 @@ class FileSystem;
 namespace hexfall {
 
 /// Owns the profile record and its save file "data.bin" in the data folder, and applies the
-/// profile's own session rules. Saving encodes the whole record and replaces the file
-/// atomically, so a crash or a full disk leaves the previous profile intact. A file that cannot
-/// be loaded is renamed aside ("data.bin.corrupt-<n>", never reusing a name) and the game goes on
-/// with a default profile; both steps are logged. The Profile component wraps this class.
+/// profile's own session rules. Saving encodes the whole record with a checksum and replaces
+/// the file atomically, keeping the replaced save as "data.bin.prev", so a crash or a full disk
+/// leaves a good profile behind. A file that cannot be loaded, for whatever reason, is renamed
+/// aside ("data.bin.corrupt-<n>", never reusing a name) and the previous save is loaded in its
+/// place, or a default profile when there is none; a file that may not even be read stays where
+/// it is and nothing is saved over it. Each step is logged, and the load leaves a short notice
+/// for the player. The Profile component wraps this class.
 class ProfileStore {
 public:
     static constexpr const char* FILE_DATA = "data.bin";
     /// Prefix of the names unreadable save files are kept under, followed by a number.
-    static constexpr const char* CORRUPT_SUFFIX = ".corrupt-";
+    static constexpr const char* CORRUPT_SUFFIX = engine::GuardedFile::CORRUPT_SUFFIX;
+    /// No real profile comes near this; a larger file is refused before it is read.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 20;
 
     enum class LoadOutcome {
         LOADED,       ///< the file was read
         NEW_PROFILE,  ///< there was no file: a default profile, written by the first save
-        FAILED,       ///< the file could not be read: a default profile, the file kept aside
+        RECOVERED,    ///< the file could not be read: kept aside, the previous save loaded
+        FAILED,       ///< neither the file nor a previous save could be read: a default profile
     };
 
     struct LoadResult {
         LoadOutcome outcome = LoadOutcome::NEW_PROFILE;
-        std::string error;             ///< why a FAILED load failed
+        std::string error;             ///< why the file could not be read
         std::filesystem::path keptAs;  ///< where the unreadable file went; empty if it stayed
+        /// One or two sentences for the player about what happened; empty when nothing did.
+        std::string notice;
     };
 
     /// `files` and `folder` must outlive the store.
     ProfileStore(engine::FileSystem& files, engine::DataFolder& folder,
                  ProfileSerializer serializer = ProfileSerializer());
 
-    /// Replaces `data` with the saved profile, or with a default one when there is none or it
-    /// cannot be read. Removes what an interrupted save left behind.
+    /// Replaces `data` with the saved profile, the previous save when the file cannot be read,
+    /// or a default one. Removes what an interrupted save left behind.
     LoadResult Load();
     /// Writes the whole of `data`. On failure the file keeps its previous content and the
-    /// reason is logged as "Failed to serialize. Reason: ...".
+    /// reason is logged as "Failed to serialize. Reason: ...". Refused, after a load, while an
+    /// unreadable file could not be kept aside.
     engine::Status Save();
 
-    const std::filesystem::path& FullPath() const { return fullPath; }
+    const std::filesystem::path& FullPath() const { return file.Path(); }
+    const std::filesystem::path& PreviousPath() const { return file.PreviousPath(); }
+    bool SavesBlocked() const { return file.SavesBlocked(); }
 
     bool ReachedHighScore() const { return reachedHighScore; }
     void ResetReachedHighScore() { reachedHighScore = false; }
@@ -68,12 +80,13 @@ public:
     ProfileData data;
 
 private:
-    std::filesystem::path KeepAside();
+    /// Decodes one read of the file or its previous copy; the reason when it cannot be used.
+    std::string Decode(const engine::BoundedRead& read, ProfileData& out) const;
+    /// Falls back on `previous`, the read of the previous save, after the file failed.
+    void LoadPrevious(const engine::BoundedRead& previous, LoadResult& result);
 
-    engine::FileSystem& files;
-    engine::DataFolder& folder;
+    engine::GuardedFile file;
     ProfileSerializer serializer;
-    std::filesystem::path fullPath;
     std::vector<std::uint8_t> buffer;  // reused by every save
     bool reachedHighScore = false;
 };

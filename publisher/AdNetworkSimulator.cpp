@@ -98,6 +98,7 @@ bool AdNetworkSimulator::Init(const char* gameKey, const char* gameVersion,
     fullScreen.reset();
     orientationLocked = false;
     moreGamesStatus = config.moreGamesStatus;
+    const bool configRejected = !load.problems.empty();
     if (!IsLanguage(gameLanguage)) {
         load.problems.push_back("unknown game language " + std::to_string(gameLanguage) +
                                 "; using ENGLISH");
@@ -107,12 +108,18 @@ bool AdNetworkSimulator::Init(const char* gameKey, const char* gameVersion,
     PublisherLog::Line("Init accepted: game key '{}', version '{}', language {}, test mode {}", key,
                        version, gameLanguage, enableTestMode);
 
-    // Configuration mistakes reach the host through its error callback, which it logs.
+    // Configuration mistakes reach the host through its error callback, which it logs, and
+    // the session never becomes ready with them.
     for (const std::string& problem : load.problems) {
         PublisherLog::Line("{}", problem);
         EmitError(DizedavedaVEV_SDKErrorCode_INVALID_PARAMETERS, "publisher config: " + problem);
     }
     const Millis readyDelay{config.readyDelayMs};
+    if (configRejected) {
+        Emit(readyDelay, {Signal::OnError, "publisher config rejected",
+                          DizedavedaVEV_SDKErrorCode_SDK_NOT_READY, 0});
+        return true;
+    }
     if (!config.sdkReady) {
         Emit(readyDelay, {Signal::OnError, "SDK initialisation failed",
                           DizedavedaVEV_SDKErrorCode_SDK_NOT_READY, 0});

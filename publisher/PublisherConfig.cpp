@@ -23,6 +23,30 @@ using nlohmann::json;
 
 // A configuration file larger than this is certainly not one of ours.
 constexpr std::streamoff MAX_CONFIG_BYTES = 1 << 20;
+// Parsed values are copied and destroyed recursively: deep nesting would exhaust the stack.
+constexpr int MAX_DEPTH = 64;
+
+bool NestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_DEPTH) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
 
 enum class Kind {
     Bool,
@@ -295,6 +319,11 @@ void ApplyFile(PublisherConfig& config, const std::string& path,
                std::vector<std::string>& problems) {
     const std::string text = ReadConfigFile(path, problems);
     if (text.empty()) return;
+    if (NestsTooDeep(text)) {
+        problems.push_back("config file '" + path + "' nests deeper than " +
+                           std::to_string(MAX_DEPTH) + " levels");
+        return;
+    }
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         problems.push_back("config file '" + path + "' is not valid JSON; using defaults");

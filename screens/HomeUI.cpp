@@ -43,12 +43,14 @@ void HomeUI::OnDestroy() {
 }
 
 bool HomeUI::Displayed() const {
-    return animsHelper && animsHelper->Displayed();
+    // Until its first showing the screen is up but not yet showing anything.
+    return shown && animsHelper && animsHelper->Displayed();
 }
 
 engine::Routine HomeUI::StartUp() {
     Subscribe();
     UpdateBest();
+    ShowLoadNotice();
     if (themeNotification) themeNotification->GetGameObject().SetActive(false);
     if (profile) SetSound(profile->Data().soundActive);
     if (leaderboardButton && leaderboardButton->Button())
@@ -111,6 +113,7 @@ void HomeUI::WireButtons() {
 
 void HomeUI::ShowHome() {
     if (adsManager) adsManager->ShowBanner(AdsManager::LocationList::in_game_banner);
+    shown = true;
     if (animsHelper) animsHelper->Show();
     if (leaderboardButton)
         leaderboardButton->SetButtonActive(socialManager && socialManager->IsSignedIn());
@@ -128,11 +131,18 @@ void HomeUI::OnHomePlay() {
         animsHelper->WillDisplay();
         animsHelper->Hide();
     }
+    if (noticeContainer) noticeContainer->SetActive(false);
     if (profile) AnalyticsManager::LogRetry(AnalyticsManager::FROM::HOME, profile->Data());
     if (!gameManager) return;
     hexfall::GameManager* session = gameManager;
     Vellum::Delayable::StartWithDelay(
         gameManager->GetGameObject(), PLAY_DELAY, [session] { session->Retry(); }, "home play");
+}
+
+void HomeUI::ShowLoadNotice() {
+    const std::string notice = profile ? profile->LoadNotice() : std::string();
+    if (noticeText) noticeText->SetText(notice);
+    if (noticeContainer) noticeContainer->SetActive(!notice.empty());
 }
 
 void HomeUI::UpdateBest() {

@@ -48,6 +48,10 @@ public:
     engine::ui::Image* soundImage = nullptr;
     engine::Picture soundOnSprite;
     engine::Picture soundOffSprite;
+    /// A short notice from the last load of the profile (a damaged save, say), on its
+    /// `noticeContainer`; shown at start-up until the first game.
+    engine::ui::Text* noticeText = nullptr;
+    engine::GameObject* noticeContainer = nullptr;
 
     hexfall::GameManager* GameManager() const { return gameManager; }
     void SetGameManager(hexfall::GameManager* v) { gameManager = v; }
@@ -79,6 +83,7 @@ public:
 private:
     engine::Routine StartUp();
     void Subscribe();
+    void ShowLoadNotice();
     void WireButtons();
 
     hexfall::GameManager* gameManager = nullptr;
@@ -90,6 +95,7 @@ private:
 
     AnimsHelper* animsHelper = nullptr;
     TapLock* tapLock = nullptr;
+    bool shown = false;
     std::vector<engine::ScopedSubscription> subscriptions;
 };
 

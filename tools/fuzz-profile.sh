@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the save-file reader: builds the libFuzzer target with clang (ASan + UBSan) in
-# build-fuzz, writes a seed corpus with our own writer, and runs it for a number of seconds.
+# build-fuzz, adds a seed corpus written with our own writer to the corpus kept from earlier
+# runs (build-fuzz/profile-corpus, which grows with every run), and runs it for a number of
+# seconds on inputs up to the save file's size limit.
 # Usage: tools/fuzz-profile.sh [seconds]   (default 30; also HEXFALL_JOBS)
 # The .NET sample messages in ../shared/nrbf are read as extra seeds when that folder exists.
 set -euo pipefail
@@ -21,7 +23,7 @@ cmake --build "$build" -j "$jobs" --target game_progression_fuzz game_progressio
 fuzzer=$(find "$build" -type f -name game_progression_fuzz -perm -u+x | head -n 1)
 seeds=$(find "$build" -type f -name game_progression_fuzz_seeds -perm -u+x | head -n 1)
 corpus="$build/profile-corpus"
-rm -rf "$corpus"
+mkdir -p "$corpus"
 "$seeds" "$corpus"
 
 extra=()
@@ -30,5 +32,5 @@ extra=()
 # Findings (crash-*, leak-*, timeout-*) land in build-fuzz/profile-findings.
 mkdir -p "$build/profile-findings"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$fuzzer" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+  "$fuzzer" -max_total_time="$seconds" -max_len=1048576 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$build/profile-findings/" -print_final_stats=1 "$corpus" "${extra[@]}"

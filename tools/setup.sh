@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev
   nlohmann-json3-dev libfmt-dev libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  mono-mcs mono-runtime
   fonts-dejavu-core xvfb xauth
 )
 

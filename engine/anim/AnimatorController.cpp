@@ -50,22 +50,45 @@ struct ParseError {
     std::string message;
 };
 
-float Number(const json& j, const std::string& where) {
-    if (!j.is_number()) throw ParseError{where + " must be a number"};
+// Valid ranges of a controller's values: clips last at most a minute, offsets stay near the
+// object, opacities and colour components are fractions.
+constexpr float MAX_DURATION = 60.0f;
+constexpr float MAX_OFFSET = 100.0f;
+constexpr float MAX_SCALE = 100.0f;
+
+float NumberIn(const json& j, const std::string& where, float low, float high) {
+    if (!j.is_number() || !(j.get<double>() >= low && j.get<double>() <= high))
+        throw ParseError{fmt::format("{0} must be a number from {1} to {2}", where, low, high)};
     return j.get<float>();
+}
+
+float Opacity(const json& j, const std::string& where) {
+    return NumberIn(j, where, 0.0f, 1.0f);
+}
+
+float Scale(const json& j, const std::string& where) {
+    return NumberIn(j, where, 0.0f, MAX_SCALE);
 }
 
 Vec3 ToVec3(const json& j, const std::string& where) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3)
         throw ParseError{where + " must be [x, y] or [x, y, z]"};
-    return {Number(j[0], where), Number(j[1], where), j.size() == 3 ? Number(j[2], where) : 0.0f};
+    auto at = [&](std::size_t i) { return NumberIn(j[i], where, -MAX_OFFSET, MAX_OFFSET); };
+    return {at(0), at(1), j.size() == 3 ? at(2) : 0.0f};
 }
 
 Color ToColor(const json& j, const std::string& where) {
     if (!j.is_array() || j.size() < 3 || j.size() > 4)
         throw ParseError{where + " must be [r, g, b] or [r, g, b, a]"};
-    return {Number(j[0], where), Number(j[1], where), Number(j[2], where),
-            j.size() == 4 ? Number(j[3], where) : 1.0f};
+    return {Opacity(j[0], where), Opacity(j[1], where), Opacity(j[2], where),
+            j.size() == 4 ? Opacity(j[3], where) : 1.0f};
+}
+
+bool Flag(const json& object, const char* key, const std::string& where) {
+    if (!object.contains(key)) return false;
+    if (!object[key].is_boolean())
+        throw ParseError{fmt::format("{0}.{1} must be true or false", where, key)};
+    return object[key].get<bool>();
 }
 
 template <class T, class Convert>
@@ -79,7 +102,7 @@ AnimationCurve<T> ParseCurve(const json& clip, const char* key, const std::strin
         throw ParseError{at + " must be a non-empty list of [time, value]"};
     for (const json& k : keys) {
         if (!k.is_array() || k.size() != 2) throw ParseError{at + " keys must be [time, value]"};
-        float time = Number(k[0], at);
+        float time = NumberIn(k[0], at + " key time", 0.0f, MAX_DURATION);
         if (!curve.keys.empty() && time < curve.keys.back().first)
             throw ParseError{at + " keys must be in time order"};
         curve.keys.emplace_back(time, convert(k[1], at));
@@ -134,13 +157,13 @@ Result<AnimatorController> AnimatorController::FromJson(const json& root,
                 if (!j.is_object()) throw ParseError{where + " must be an object"};
                 AnimationClip clip;
                 clip.duration =
-                    j.contains("duration") ? Number(j["duration"], where + ".duration") : 0.0f;
-                if (clip.duration < 0.0f)
-                    throw ParseError{where + ".duration must not be negative"};
-                clip.loop = j.value("loop", false);
+                    j.contains("duration")
+                        ? NumberIn(j["duration"], where + ".duration", 0.0f, MAX_DURATION)
+                        : 0.0f;
+                clip.loop = Flag(j, "loop", where);
                 clip.ease = ParseEase(j, where);
-                clip.scale = ParseCurve<float>(j, "scale", where, Number);
-                clip.opacity = ParseCurve<float>(j, "opacity", where, Number);
+                clip.scale = ParseCurve<float>(j, "scale", where, Scale);
+                clip.opacity = ParseCurve<float>(j, "opacity", where, Opacity);
                 clip.offset = ParseCurve<Vec3>(j, "offset", where, ToVec3);
                 clip.color = ParseCurve<Color>(j, "color", where, ToColor);
                 c.clips[name] = std::move(clip);
@@ -164,7 +187,8 @@ Result<AnimatorController> AnimatorController::FromJson(const json& root,
                 AnimatorTransition tr;
                 tr.from = t.value("from", std::string("*"));
                 tr.to = t.value("to", std::string());
-                tr.onClipEnd = t.value("onClipEnd", false);
+                if (!t.is_object()) throw ParseError{"a transition must be an object"};
+                tr.onClipEnd = Flag(t, "onClipEnd", "a transition");
                 if (tr.from != "*" && !c.states.count(tr.from))
                     throw ParseError{"a transition starts at the unknown state \"" + tr.from +
                                      "\""};
@@ -175,6 +199,10 @@ Result<AnimatorController> AnimatorController::FromJson(const json& root,
                         if (!c.parameters.count(param))
                             throw ParseError{"a transition tests the unknown parameter \"" + param +
                                              "\""};
+                        if (!value.is_boolean() &&
+                            c.parameters[param] == AnimatorParameterKind::Bool)
+                            throw ParseError{"a transition tests \"" + param +
+                                             "\" against something other than true or false"};
                         tr.conditions.push_back(
                             {param, value.is_boolean() ? value.get<bool>() : true});
                     }

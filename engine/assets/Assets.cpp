@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/assets/JsonDepth.h"
 #include "engine/log/Log.h"
 #include "engine/log/PrintableText.h"
 #include "engine/platform/ExecutablePath.h"
@@ -110,6 +111,12 @@ Result<nlohmann::json> Assets::LoadJson(std::string_view name) {
         return Fail<nlohmann::json>(fmt::format("cannot load asset {0}: {1}", file, text.Error()));
     }
 
+    if (auto deep = FindJsonTooDeep(text.Value())) {
+        return Fail<nlohmann::json>(
+            fmt::format("bad JSON in asset {0} ({1}): nested deeper than "
+                        "{2} levels at byte {3}",
+                        file, path.Value().string(), MAX_JSON_DEPTH, *deep));
+    }
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text.Value());

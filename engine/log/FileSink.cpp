@@ -9,7 +9,12 @@
 
 namespace engine {
 
-FileSink::FileSink(std::filesystem::path path) : path(std::move(path)) {
+FileSink::FileSink(std::filesystem::path path, const std::filesystem::path& previous)
+    : path(std::move(path)) {
+    if (!previous.empty()) {
+        std::error_code ignored;  // no earlier log is fine
+        std::filesystem::rename(this->path, previous, ignored);
+    }
     Open("w");
 }
 

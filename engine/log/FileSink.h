@@ -1,8 +1,8 @@
 #pragma once
 // Appends every line to a log file (normally "log.txt" in the data folder). The file starts
-// empty each run. A file that cannot be opened or written, or that was deleted while open, is
-// reopened for appending on the next line; the first failure of a streak is reported on stderr.
-// Nothing here throws.
+// empty each run; the previous run's file may be kept under another name ("log.1.txt"). A file that
+// cannot be opened or written, or that was deleted while open, is reopened for appending on the
+// next line; the first failure of a streak is reported on stderr. Nothing here throws.
 
 #include <cstdio>
 #include <filesystem>
@@ -13,8 +13,9 @@ namespace engine {
 
 class FileSink : public LogSink {
 public:
-    /// Truncates or creates `path` now.
-    explicit FileSink(std::filesystem::path path);
+    /// Truncates or creates `path` now, first moving an existing file to `previous` when that
+    /// is given.
+    explicit FileSink(std::filesystem::path path, const std::filesystem::path& previous = {});
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/log/LogSink.h"
+#include "engine/log/PrintableText.h"
 #include "engine/log/StderrSink.h"
 
 namespace engine {
@@ -39,6 +40,14 @@ struct DepthGuard {
 }  // namespace
 
 void Log::Write(LogSeverity severity, std::string_view text) {
+    // Lines quote outside text (file contents, the ad library's strings): no control byte
+    // reaches a sink, and no line is unbounded.
+    std::string safe;
+    try {
+        if (SafeLogLine(text, safe)) text = safe;
+    } catch (...) {
+        text = "(a log line was dropped: out of memory)";
+    }
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     if (writeDepth > 0 || registry.sinks.empty()) {

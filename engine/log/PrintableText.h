@@ -12,4 +12,12 @@ namespace engine {
 /// At most `maxLength` input bytes are shown; "..." marks a cut.
 std::string PrintableText(std::string_view text, std::size_t maxLength = 200);
 
+/// Longest log line kept whole.
+constexpr std::size_t MAX_LOG_LINE = 4096;
+
+/// A whole log line made safe, whatever outside text it quotes: control bytes and DEL become
+/// "\xNN" (UTF-8 text is kept), and a line over MAX_LOG_LINE bytes is cut, "..." marking it.
+/// Writes nothing into `out` and returns false when `line` is already safe.
+bool SafeLogLine(std::string_view line, std::string& out);
+
 }  // namespace engine

@@ -54,13 +54,9 @@ Result<std::filesystem::path> DataFolder::DefaultRootFromEnvironment() {
 }
 
 Status DataFolder::Ensure() {
-    if (ensured) return Status::Ok();
+    // Checked every time: the folder may be deleted while the game runs.
     Status created = files->CreateFolders(root);
-    if (!created) {
-        Log::Error("data folder unavailable: {0}", created.Error());
-        return created;
-    }
-    ensured = true;
+    if (!created) Log::Error("data folder unavailable: {0}", created.Error());
     return created;
 }
 

@@ -30,7 +30,7 @@ public:
     static Result<std::filesystem::path> DefaultRootFromEnvironment();
 
     const std::filesystem::path& Root() const { return root; }
-    /// Creates the folder when it does not exist yet.
+    /// Creates the folder when it does not exist (any more).
     Status Ensure();
     /// The path of a file inside the folder, creating the folder if needed. Refuses anything but
     /// a plain file name (see CheckName).
@@ -43,7 +43,6 @@ public:
 private:
     FileSystem* files;
     std::filesystem::path root;
-    bool ensured = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,12 @@
 
 namespace engine {
 
+Result<std::string> FileSystem::ReadFile(const std::filesystem::path& path) {
+    BoundedRead read = ReadBounded(path, NO_LIMIT);
+    if (!read) return Result<std::string>::Failure(std::move(read.error));
+    return Result<std::string>::Ok(std::move(read.bytes));
+}
+
 std::filesystem::path FileSystem::TemporaryPathFor(const std::filesystem::path& target) {
     std::filesystem::path temporary = target;
     temporary += ".tmp";
@@ -9,9 +15,20 @@ std::filesystem::path FileSystem::TemporaryPathFor(const std::filesystem::path& 
 }
 
 bool FileSystem::DiscardInterruptedWrite(const std::filesystem::path& target) {
-    std::filesystem::path temporary = TemporaryPathFor(target);
-    if (!Exists(temporary)) return false;
-    return Remove(temporary).IsOk();
+    bool removed = false;
+    const std::filesystem::path temporary = TemporaryPathFor(target);
+    if (Exists(temporary)) removed = Remove(temporary).IsOk();
+    // The fresh names used while something blocked the usual one.
+    const std::string prefix = temporary.filename().string() + "-";
+    if (auto names = ListFolder(target.parent_path())) {
+        for (const std::string& name : names.Value()) {
+            if (name.compare(0, prefix.size(), prefix) == 0 &&
+                Remove(target.parent_path() / name)) {
+                removed = true;
+            }
+        }
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -37,26 +39,64 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-Result<std::string> LocalFileSystem::ReadFile(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+BoundedRead LocalFileSystem::ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) {
+    BoundedRead read;
+    auto fail = [&](ReadFailure failure, std::string error) {
+        read.bytes.clear();
+        read.failure = failure;
+        read.error = std::move(error);
+        return std::move(read);
+    };
+    // O_NONBLOCK: opening a pipe must not wait for a writer; the descriptor is checked before
+    // any read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return Result<std::string>::Failure(Failed("cannot open", path, errno).Error());
+        const int error = errno;
+        const ReadFailure failure = error == ENOENT                     ? ReadFailure::MISSING
+                                    : error == EACCES || error == EPERM ? ReadFailure::DENIED
+                                                                        : ReadFailure::IO_ERROR;
+        return fail(failure, Failed("cannot open", path, error).Error());
     }
-    std::string bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(ReadFailure::IO_ERROR, Failed("cannot read", path, error).Error());
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(ReadFailure::NOT_A_FILE,
+                    fmt::format("cannot read {0}: not a regular file", path.string()));
+    }
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > maxBytes) {
+        ::close(fd);
+        return fail(ReadFailure::TOO_LARGE,
+                    fmt::format("cannot read {0}: {1} bytes is over the limit of {2}",
+                                path.string(), size, maxBytes));
+    }
+    read.bytes.reserve(static_cast<std::size_t>(size));
     char buffer[16384];
     for (;;) {
         ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) continue;
-            int error = errno;
+            const int error = errno;
             ::close(fd);
-            return Result<std::string>::Failure(Failed("cannot read", path, error).Error());
+            return fail(ReadFailure::IO_ERROR, Failed("cannot read", path, error).Error());
         }
         if (count == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        // The file may grow while it is read.
+        if (static_cast<std::size_t>(count) > maxBytes - read.bytes.size()) {
+            ::close(fd);
+            return fail(ReadFailure::TOO_LARGE,
+                        fmt::format("cannot read {0}: it grew over the limit of {1} bytes",
+                                    path.string(), maxBytes));
+        }
+        read.bytes.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(fd);
-    return Result<std::string>::Ok(std::move(bytes));
+    return read;
 }
 
 bool LocalFileSystem::Exists(const std::filesystem::path& path) {
@@ -65,8 +105,10 @@ bool LocalFileSystem::Exists(const std::filesystem::path& path) {
 }
 
 Status LocalFileSystem::Remove(const std::filesystem::path& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Failed("cannot remove", path, errno);
-    return Status::Ok();
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Status::Ok();
+    // An empty folder in the way (e.g. at a temporary name) is cleared too.
+    if ((errno == EISDIR || errno == EPERM) && ::rmdir(path.c_str()) == 0) return Status::Ok();
+    return Failed("cannot remove", path, errno);
 }
 
 Status LocalFileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -77,10 +119,19 @@ Status LocalFileSystem::Rename(const std::filesystem::path& from, const std::fil
     return Status::Ok();
 }
 
-Status LocalFileSystem::WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path temporary = TemporaryPathFor(path);
+Status LocalFileSystem::Replace(const std::filesystem::path& path, std::string_view bytes,
+                                const std::filesystem::path& previous) {
+    std::filesystem::path temporary = TemporaryPathFor(path);
     // O_NOFOLLOW: a planted link must not redirect the write elsewhere.
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    constexpr int FLAGS = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(temporary.c_str(), FLAGS, 0600);
+    if (fd < 0 && errno == EISDIR && Remove(temporary)) fd = ::open(temporary.c_str(), FLAGS, 0600);
+    if (fd < 0 && (errno == EISDIR || errno == ENOTEMPTY)) {
+        // Something that cannot be cleared sits at the usual name: use a fresh one.
+        std::string pattern = temporary.string() + "-XXXXXX";
+        fd = ::mkstemp(pattern.data());
+        if (fd >= 0) temporary = pattern;
+    }
     if (fd < 0) return Failed("cannot create", temporary, errno);
 
     auto abandon = [&](std::string_view what, int error) {
@@ -93,6 +144,12 @@ Status LocalFileSystem::WriteAtomic(const std::filesystem::path& path, std::stri
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return abandon("cannot close", errno);
+    if (!previous.empty() && ::rename(path.c_str(), previous.c_str()) != 0 && errno != ENOENT) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        return Status::Failure(fmt::format("cannot keep {0} as {1}: {2}", path.string(),
+                                           previous.string(), ErrnoText(error)));
+    }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         int error = errno;
         ::unlink(temporary.c_str());

@@ -9,11 +9,12 @@ namespace engine {
 
 class LocalFileSystem : public FileSystem {
 public:
-    Result<std::string> ReadFile(const std::filesystem::path& path) override;
+    BoundedRead ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) override;
     bool Exists(const std::filesystem::path& path) override;
     Status Remove(const std::filesystem::path& path) override;
     Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
-    Status WriteAtomic(const std::filesystem::path& path, std::string_view bytes) override;
+    Status Replace(const std::filesystem::path& path, std::string_view bytes,
+                   const std::filesystem::path& previous) override;
     Status CreateFolders(const std::filesystem::path& path) override;
     Result<std::vector<std::string>> ListFolder(const std::filesystem::path& path) override;
 };

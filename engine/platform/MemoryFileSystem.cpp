@@ -24,18 +24,36 @@ std::size_t MemoryFileSystem::UsedBytes() const {
     return used;
 }
 
-Result<std::string> MemoryFileSystem::ReadFile(const std::filesystem::path& path) {
+BoundedRead MemoryFileSystem::ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) {
     std::string key = Key(path);
-    if (unreadable.count(key)) {
-        return Result<std::string>::Failure(
-            fmt::format("cannot read {0}: Input/output error", key));
+    BoundedRead read;
+    auto fail = [&](ReadFailure failure, std::string error) {
+        read.failure = failure;
+        read.error = std::move(error);
+        return read;
+    };
+    if (folders.count(key)) {
+        return fail(ReadFailure::NOT_A_FILE,
+                    fmt::format("cannot read {0}: not a regular file", key));
     }
     auto found = files.find(key);
     if (found == files.end()) {
-        return Result<std::string>::Failure(
-            fmt::format("cannot open {0}: No such file or directory", key));
+        return fail(ReadFailure::MISSING,
+                    fmt::format("cannot open {0}: No such file or directory", key));
     }
-    return Result<std::string>::Ok(found->second);
+    if (denied.count(key)) {
+        return fail(ReadFailure::DENIED, fmt::format("cannot open {0}: Permission denied", key));
+    }
+    if (unreadable.count(key)) {
+        return fail(ReadFailure::IO_ERROR, fmt::format("cannot read {0}: Input/output error", key));
+    }
+    if (found->second.size() > maxBytes) {
+        return fail(ReadFailure::TOO_LARGE,
+                    fmt::format("cannot read {0}: {1} bytes is over the limit of {2}", key,
+                                found->second.size(), maxBytes));
+    }
+    read.bytes = found->second;
+    return read;
 }
 
 bool MemoryFileSystem::Exists(const std::filesystem::path& path) {
@@ -66,7 +84,8 @@ Status MemoryFileSystem::Rename(const std::filesystem::path& from,
     return Status::Ok();
 }
 
-Status MemoryFileSystem::WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
+Status MemoryFileSystem::Replace(const std::filesystem::path& path, std::string_view bytes,
+                                 const std::filesystem::path& previous) {
     ++atomicWrites;
     std::string key = Key(path);
     std::string temporary = Key(TemporaryPathFor(key));
@@ -94,6 +113,16 @@ Status MemoryFileSystem::WriteAtomic(const std::filesystem::path& path, std::str
     if (crashBeforeRename) {
         crashBeforeRename = false;
         return Status::Failure(fmt::format("simulated crash before renaming {0}", temporary));
+    }
+    if (!previous.empty() && files.count(key)) {
+        if (Status kept = Rename(key, previous); !kept) {
+            files.erase(temporary);
+            return kept;
+        }
+        if (crashBetweenRenames) {
+            crashBetweenRenames = false;
+            return Status::Failure(fmt::format("simulated crash before renaming {0}", temporary));
+        }
     }
     return Rename(temporary, key);
 }
@@ -143,6 +172,10 @@ std::optional<std::string> MemoryFileSystem::FileContent(const std::filesystem::
 
 void MemoryFileSystem::FailReadsOf(const std::filesystem::path& path) {
     unreadable.insert(Key(path));
+}
+
+void MemoryFileSystem::DenyReadsOf(const std::filesystem::path& path) {
+    denied.insert(Key(path));
 }
 
 }  // namespace engine

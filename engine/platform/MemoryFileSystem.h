@@ -18,11 +18,12 @@ class MemoryFileSystem : public FileSystem {
 public:
     MemoryFileSystem();
 
-    Result<std::string> ReadFile(const std::filesystem::path& path) override;
+    BoundedRead ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) override;
     bool Exists(const std::filesystem::path& path) override;
     Status Remove(const std::filesystem::path& path) override;
     Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
-    Status WriteAtomic(const std::filesystem::path& path, std::string_view bytes) override;
+    Status Replace(const std::filesystem::path& path, std::string_view bytes,
+                   const std::filesystem::path& previous) override;
     Status CreateFolders(const std::filesystem::path& path) override;
     Result<std::vector<std::string>> ListFolder(const std::filesystem::path& path) override;
 
@@ -40,6 +41,11 @@ public:
     void CrashNextWriteBeforeRename() { crashBeforeRename = true; }
     /// Makes reads of one file fail, as for a damaged disk block.
     void FailReadsOf(const std::filesystem::path& path);
+    /// Makes reads of one file fail for want of permission, as for a file of mode 000.
+    void DenyReadsOf(const std::filesystem::path& path);
+    /// The next atomic write that keeps a previous copy stops right after moving the old file
+    /// to it, as if the process had died between the two renames.
+    void CrashNextWriteBetweenRenames() { crashBetweenRenames = true; }
 
     int AtomicWriteCount() const { return atomicWrites; }
 
@@ -51,8 +57,10 @@ private:
     std::map<std::string, std::string> files;
     std::set<std::string> folders;
     std::set<std::string> unreadable;
+    std::set<std::string> denied;
     std::optional<std::size_t> capacity;
     bool crashBeforeRename = false;
+    bool crashBetweenRenames = false;
     int atomicWrites = 0;
 };
 

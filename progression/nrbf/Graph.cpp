@@ -54,12 +54,12 @@ const Member* Record::Find(std::string_view name) const {
     return nullptr;
 }
 
-Member& Record::Add(std::string name, TypeInfo type, Value value) {
+Member& Record::Add(Text name, TypeInfo type, Value value) {
     members.push_back(Member{std::move(name), std::move(type), std::move(value)});
     return members.back();
 }
 
-Object& Graph::NewRecord(std::string className, std::string library, bool valueType) {
+Object& Graph::NewRecord(Text className, Text library, bool valueType) {
     Object& o = objects.emplace_back();
     o.valueType = valueType;
     o.body = Record{std::move(className), std::move(library), {}, true};

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "progression/nrbf/Text.h"
 #include "progression/nrbf/Types.h"
 
 namespace nrbf {
@@ -20,23 +21,26 @@ struct Object;
 struct TypeInfo {
     BinaryType binaryType = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::None;  ///< for Primitive and PrimitiveArray
-    std::string className;                          ///< for SystemClass and Class
-    std::string library;                            ///< for Class: the library's full name
+    Text className;                                 ///< for SystemClass and Class
+    Text library;                                   ///< for Class: the library's full name
 
     static TypeInfo Of(PrimitiveType type) { return {BinaryType::Primitive, type, {}, {}}; }
     static TypeInfo String() { return {BinaryType::String, PrimitiveType::None, {}, {}}; }
     static TypeInfo AnyObject() { return {BinaryType::Object, PrimitiveType::None, {}, {}}; }
-    static TypeInfo SystemClass(std::string name) {
+    static TypeInfo SystemClass(Text name) {
         return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), {}};
     }
-    static TypeInfo Class(std::string name, std::string library) {
+    static TypeInfo Class(Text name, Text library) {
         return {BinaryType::Class, PrimitiveType::None, std::move(name), std::move(library)};
     }
     static TypeInfo ArrayOf(PrimitiveType type) {
         return {BinaryType::PrimitiveArray, type, {}, {}};
     }
 
-    bool operator==(const TypeInfo&) const = default;
+    bool operator==(const TypeInfo& o) const {
+        return binaryType == o.binaryType && primitive == o.primitive && className == o.className &&
+               library == o.library;
+    }
 };
 
 /// One member or array element: null, a primitive, or an object of the graph (record, array or
@@ -48,7 +52,7 @@ struct Value {
     Kind kind = Kind::Null;
     PrimitiveType type = PrimitiveType::None;
     std::uint64_t bits = 0;
-    std::string text;          ///< Decimal only
+    Text text;                 ///< Decimal only
     Object* object = nullptr;  ///< Kind::Object only; owned by the graph
 
     static Value Null() { return {}; }
@@ -71,15 +75,15 @@ struct Value {
 };
 
 struct Member {
-    std::string name;
+    Text name;
     TypeInfo type;
     Value value;
 };
 
 /// A class instance. A system class has an empty library name.
 struct Record {
-    std::string className;
-    std::string library;
+    Text className;
+    Text library;
     std::vector<Member> members;
     /// False when the record came without member types (ClassWithMembers forms); it is written
     /// back the same way.
@@ -87,7 +91,7 @@ struct Record {
 
     bool IsSystemClass() const { return library.empty(); }
     const Member* Find(std::string_view name) const;
-    Member& Add(std::string name, TypeInfo type, Value value);
+    Member& Add(Text name, TypeInfo type, Value value);
 };
 
 enum class ArrayForm : std::uint8_t { SinglePrimitive, SingleObject, SingleString, Binary };
@@ -125,7 +129,7 @@ public:
     Graph& operator=(const Graph&) = delete;
 
     /// `library` is the full library name, empty for a system class.
-    Object& NewRecord(std::string className, std::string library = {}, bool valueType = false);
+    Object& NewRecord(Text className, Text library = {}, bool valueType = false);
     Object& NewArray(ArrayForm form, TypeInfo elementType);
     Object& NewString(std::string text);
 

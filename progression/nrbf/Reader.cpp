@@ -17,9 +17,9 @@ constexpr int MAX_RANK = 32;
 
 /// Class metadata as carried by the first record of a class; ClassWithId records reuse it.
 struct ClassMeta {
-    std::string className;
-    std::string library;
-    std::vector<std::string> memberNames;
+    Text className;
+    Text library;
+    std::vector<Text> memberNames;
     std::vector<TypeInfo> memberTypes;
     bool typesKnown = true;
 };
@@ -43,7 +43,12 @@ struct Item {
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
-        : data(bytes), limits(limits), elementsLeft(limits.maxElements) {}
+        : data(bytes),
+          limits(limits),
+          elementsLeft(limits.maxElements),
+          memberValuesLeft(limits.maxMemberValues),
+          objectsLeft(limits.maxObjects),
+          classMembersLeft(limits.maxClassMembers) {}
 
     Graph Run(std::size_t& end) {
         if (ReadByte() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
@@ -95,9 +100,12 @@ private:
     std::span<const std::uint8_t> data;
     const ReadLimits& limits;
     std::size_t elementsLeft;
+    std::size_t memberValuesLeft;
+    std::size_t objectsLeft;
+    std::size_t classMembersLeft;
     std::size_t pos = 0;
     Graph graph;
-    std::unordered_map<std::int32_t, std::string> libraries;
+    std::unordered_map<std::int32_t, Text> libraries;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassMeta>> metadata;
     std::unordered_map<std::int32_t, Object*> objectsById;
     std::vector<Fixup> fixups;
@@ -243,10 +251,27 @@ private:
         }
     }
 
-    const std::string& LibraryName(std::size_t at, std::int32_t id) const {
+    const Text& LibraryName(std::size_t at, std::int32_t id) const {
         auto it = libraries.find(id);
         if (it == libraries.end()) Fail(at, fmt::format("unknown library id {}", id));
         return it->second;
+    }
+
+    /// Counts an object against the limit before it is made.
+    void ChargeObject(std::size_t at) {
+        if (objectsLeft == 0) {
+            Fail(at,
+                 fmt::format("more than {} objects exceed the reader's limit", limits.maxObjects));
+        }
+        --objectsLeft;
+    }
+
+    static void ChargeBudget(std::size_t at, std::size_t& left, std::size_t count,
+                             std::size_t limit, std::string_view what) {
+        if (count > left) {
+            Fail(at, fmt::format("more than {} {} exceed the reader's limit", limit, what));
+        }
+        left -= count;
     }
 
     Object& Register(std::size_t at, std::int32_t id, Object& object) {
@@ -302,6 +327,7 @@ private:
         }
         switch (type) {
             case RecordType::BinaryObjectString: {
+                ChargeObject(at);
                 const std::int32_t id = ReadInt32();
                 return &Register(at, id, graph.NewString(ReadString()));
             }
@@ -317,6 +343,7 @@ private:
     }
 
     Object* ReadClass(RecordType type, std::size_t at, int depth, bool inlined) {
+        ChargeObject(at);
         const std::int32_t id = ReadInt32();
         std::shared_ptr<const ClassMeta> meta;
         if (type == RecordType::ClassWithId) {
@@ -331,6 +358,8 @@ private:
             m->className = ReadString();
             const std::int32_t count = ReadCount("member count");
             Need(static_cast<std::size_t>(count));  // every name takes at least one byte
+            ChargeBudget(at, classMembersLeft, static_cast<std::size_t>(count),
+                         limits.maxClassMembers, "declared members");
             m->memberNames.reserve(static_cast<std::size_t>(count));
             for (std::int32_t i = 0; i < count; ++i) m->memberNames.push_back(ReadString());
             m->typesKnown = type == RecordType::SystemClassWithMembersAndTypes ||
@@ -355,6 +384,9 @@ private:
         // Later ClassWithId records may name this object or its own metadata object.
         metadata.emplace(id, meta);
 
+        ChargeBudget(at, memberValuesLeft, meta->memberNames.size(), limits.maxMemberValues,
+                     "member values");
+        // The record shares its class's names rather than copying them.
         Object& object = Register(at, id, graph.NewRecord(meta->className, meta->library, inlined));
         Record& record = *object.AsRecord();
         record.typesKnown = meta->typesKnown;
@@ -411,6 +443,7 @@ private:
     }
 
     Object* ReadSingleArray(RecordType type, std::size_t at, int depth) {
+        ChargeObject(at);
         const std::int32_t id = ReadInt32();
         const std::int32_t length = ReadCount("array length");
         TypeInfo element = TypeInfo::AnyObject();
@@ -430,6 +463,7 @@ private:
     }
 
     Object* ReadBinaryArray(std::size_t at, int depth) {
+        ChargeObject(at);
         const std::int32_t id = ReadInt32();
         const std::size_t typeAt = pos;
         const std::uint8_t arrayType = ReadByte();

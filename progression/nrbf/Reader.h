@@ -10,11 +10,14 @@ namespace nrbf {
 
 /// Bounds on what one message may make the reader allocate or nest; input beyond them is
 /// rejected as malformed. Lengths are also checked against the bytes left before anything is
-/// allocated, so these only matter where the format lets few bytes stand for many values (runs
-/// of nulls, rectangular arrays).
+/// allocated. Together they cap the reader's work and memory whatever the input: a real
+/// profile stays orders of magnitude below each.
 struct ReadLimits {
-    std::size_t maxElements = std::size_t{1} << 20;  ///< array elements in the whole message
-    int maxDepth = 64;                               ///< records nested inline in records
+    std::size_t maxElements = std::size_t{1} << 19;      ///< array elements in the whole message
+    std::size_t maxMemberValues = std::size_t{1} << 18;  ///< member values of all records
+    std::size_t maxObjects = std::size_t{1} << 17;       ///< records, arrays and strings
+    std::size_t maxClassMembers = std::size_t{1} << 16;  ///< members declared by all classes
+    int maxDepth = 64;                                   ///< records nested inline in records
 };
 
 /// Decodes one MS-NRBF message (header, records, end record) into a Graph with every reference

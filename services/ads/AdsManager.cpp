@@ -5,12 +5,20 @@
 #include <thread>
 
 #include "engine/log/Log.h"
+#include "engine/log/PrintableText.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Platform.h"
 #include "services/publishing/DizedavedaVEV.h"
 #include "services/publishing/Listener.h"
 
 namespace hexfall {
+
+namespace {
+
+// Strings from the ad library are logged escaped and cut.
+constexpr std::size_t LOGGED_TEXT = 120;
+
+}  // namespace
 
 using DizedavedaVEV::AdAvailableStatus;
 using DizedavedaVEV::AdType;
@@ -176,14 +184,16 @@ void AdsManager::SDKReady() {
 }
 
 void AdsManager::AdWillDisplay(const std::string& location, AdType adType) {
-    engine::Log::Debug("AdWillDisplay location : {0}", location);
+    engine::Log::Debug("AdWillDisplay location : {0}",
+                       engine::PrintableText(location, LOGGED_TEXT));
     OnAdsWillDisplay.Raise(location, adType);
 }
 
 void AdsManager::AdWillNotDisplay(const std::string& location,
                                   DizedavedaVEV::AdNotDisplayReason reason, AdType adType) {
     (void)reason;
-    engine::Log::Debug("AdWillNotDisplay location : {0}", location);
+    engine::Log::Debug("AdWillNotDisplay location : {0}",
+                       engine::PrintableText(location, LOGGED_TEXT));
     if (adType != AdType::BANNER && awaitingFullScreen > 0) --awaitingFullScreen;
     OnAdsWillNotDisplay.Raise(location, adType);
     // Only a refused rewarded video ends the pending request: a banner or interstitial refused
@@ -198,7 +208,7 @@ void AdsManager::AdWillNotDisplay(const std::string& location,
 }
 
 void AdsManager::AdWasClosed(const std::string& location, AdType adType) {
-    engine::Log::Debug("AdWasClosed location : {0}", location);
+    engine::Log::Debug("AdWasClosed location : {0}", engine::PrintableText(location, LOGGED_TEXT));
     if (adType != AdType::BANNER && awaitingFullScreen > 0) --awaitingFullScreen;
     OnAdsClosedDisplay.Raise(location, adType);
     if (adType != AdType::INCENTIVIZED) return;
@@ -215,7 +225,7 @@ void AdsManager::AdWasClosed(const std::string& location, AdType adType) {
 }
 
 void AdsManager::AdReward(const std::string& location) {
-    engine::Log::Debug("AdReward location : {0}", location);
+    engine::Log::Debug("AdReward location : {0}", engine::PrintableText(location, LOGGED_TEXT));
     std::optional<LocationList> placement = FindLocation(location);
     if (!placement) return;
     distributedRewards.push_back(*placement);
@@ -235,7 +245,8 @@ void AdsManager::BannerWasMinimized() {
 }
 
 void AdsManager::ReceivedAdAvailableStatus(const std::string& location, AdAvailableStatus status) {
-    engine::Log::Debug("ReceivedAdAvailableStatus location : {0} status : {1}", location,
+    engine::Log::Debug("ReceivedAdAvailableStatus location : {0} status : {1}",
+                       engine::PrintableText(location, LOGGED_TEXT),
                        EnumExtensions::GetDescription(status));
     if (std::optional<LocationList> placement = FindLocation(location))
         locationToStatus[*placement] = status;
@@ -256,7 +267,8 @@ void AdsManager::MoreFreeGamesStatusChanged(DizedavedaVEV::MoreFreeGamesStatus s
 
 void AdsManager::OnError(DizedavedaVEV::SDKErrorCode errorCode, const std::string& errorMessage) {
     engine::Log::Warning("OnError errorCode : {0} errorMessage: {1}",
-                         EnumExtensions::GetDescription(errorCode), errorMessage);
+                         EnumExtensions::GetDescription(errorCode),
+                         engine::PrintableText(errorMessage, LOGGED_TEXT));
     // A refused request is not answered otherwise.
     awaitingReady = false;
     awaitingFullScreen = 0;

@@ -11,7 +11,8 @@
 
 namespace hexfall {
 
-AppendingFileWriter::AppendingFileWriter(std::filesystem::path path_) : path(std::move(path_)) {}
+AppendingFileWriter::AppendingFileWriter(std::filesystem::path path_, std::size_t maxBytes)
+    : path(std::move(path_)), maxBytes(maxBytes) {}
 
 AppendingFileWriter::~AppendingFileWriter() {
     Close();
@@ -23,11 +24,14 @@ bool AppendingFileWriter::Append(std::string_view line) {
         if (!IsOpen() && !Open()) return false;
         buffer.assign(line);
         buffer += '\n';
+        RotateIfFull(buffer.size());
+        if (!IsOpen() && !Open()) return false;
         if (!WriteAll(buffer)) {
             ReportFailure("write", errno);
             Close();  // reopened by the next line: the file may have been moved or deleted
             return false;
         }
+        size += buffer.size();
         failing = false;
         return true;
     } catch (...) {
@@ -44,7 +48,9 @@ bool AppendingFileWriter::Open() {
     // A line cut off earlier (a crash mid-write, a full disk) is closed first, so the next line
     // starts on a line of its own.
     struct stat info {};
+    size = 0;
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        size = static_cast<std::size_t>(info.st_size);
         char last = '\n';
         if (::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n' && !WriteAll("\n")) {
             ReportFailure("write", errno);
@@ -53,6 +59,13 @@ bool AppendingFileWriter::Open() {
         }
     }
     return true;
+}
+
+void AppendingFileWriter::RotateIfFull(std::size_t adding) {
+    if (maxBytes == 0 || size == 0 || size + adding <= maxBytes) return;
+    Close();
+    const std::filesystem::path rotated = RotatedPath();
+    if (::rename(path.c_str(), rotated.c_str()) != 0) ReportFailure("rotate", errno);
 }
 
 bool AppendingFileWriter::FileWasDeleted() const {

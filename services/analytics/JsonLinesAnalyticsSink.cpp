@@ -34,8 +34,8 @@ nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
 
 }  // namespace
 
-JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path path)
-    : writer(std::move(path)) {}
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path path, std::size_t maxBytes)
+    : writer(std::move(path), maxBytes) {}
 
 std::shared_ptr<JsonLinesAnalyticsSink> JsonLinesAnalyticsSink::InDataFolder(
     engine::DataFolder& folder) {

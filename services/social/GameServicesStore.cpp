@@ -7,7 +7,9 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/assets/JsonDepth.h"
 #include "engine/log/Log.h"
+#include "engine/log/PrintableText.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
 
@@ -18,7 +20,6 @@ namespace {
 // 2: a leaderboard maps players to their best. 1 listed attempts; all were the local player's.
 constexpr int FORMAT = 2;
 constexpr int FORMAT_ATTEMPT_LISTS = 1;
-constexpr int MAX_KEPT_FILES = 100;
 
 using nlohmann::json;
 
@@ -29,18 +30,18 @@ engine::Status Invalid(const std::string& what) {
 }  // namespace
 
 GameServicesStore::GameServicesStore(engine::FileSystem& files, engine::DataFolder& folder)
-    : files(files), folder(folder), fullPath(folder.Root() / FILE_NAME) {}
+    : file(files, folder, FILE_NAME, "game services", MAX_FILE_BYTES, false) {}
 
 GameServicesStore::LoadResult GameServicesStore::Load() {
     LoadResult result;
     content = Content();
-    files.DiscardInterruptedWrite(fullPath);
-    if (!files.Exists(fullPath)) {
+    file.DiscardInterruptedWrite();
+    engine::BoundedRead read = file.Read();
+    if (read.failure == engine::ReadFailure::MISSING) {
         result.outcome = LoadOutcome::NEW_STORE;
         return result;
     }
-    engine::Result<std::string> text = files.ReadFile(fullPath);
-    engine::Status parsed = text ? Parse(text.Value()) : engine::Status::Failure(text.Error());
+    engine::Status parsed = read ? Parse(read.bytes) : engine::Status::Failure(read.error);
     if (parsed) {
         result.outcome = LoadOutcome::LOADED;
         return result;
@@ -48,35 +49,20 @@ GameServicesStore::LoadResult GameServicesStore::Load() {
 
     result.outcome = LoadOutcome::REPLACED;
     result.error = parsed.Error();
-    engine::Log::Error("game services: cannot read {0}: {1}", fullPath.string(), result.error);
-    result.keptAs = KeepAside();
-    if (!result.keptAs.empty())
-        engine::Log::Warning("game services: kept the unreadable store as {0}; starting afresh",
-                             result.keptAs.string());
+    engine::Log::Error("game services: cannot read {0}: {1}", FullPath().string(),
+                       engine::PrintableText(result.error, 300));
+    if (read.failure == engine::ReadFailure::DENIED) {
+        file.BlockSaves("the store may not be read; it stays as it is");
+        return result;
+    }
+    result.keptAs = file.KeepAside(FullPath());
     if (engine::Status saved = Save(); !saved)
         engine::Log::Error("game services: cannot write a fresh store: {0}", saved.Error());
     return result;
 }
 
-std::filesystem::path GameServicesStore::KeepAside() {
-    for (int n = 1; n <= MAX_KEPT_FILES; ++n) {
-        std::filesystem::path candidate = fullPath;
-        candidate += CORRUPT_SUFFIX + std::to_string(n);
-        if (files.Exists(candidate)) continue;
-        engine::Status moved = files.Rename(fullPath, candidate);
-        if (moved) return candidate;
-        engine::Log::Error("game services: cannot keep the unreadable store aside: {0}",
-                           moved.Error());
-        return {};
-    }
-    engine::Log::Error("game services: cannot keep the unreadable store aside: {0} names are taken",
-                       MAX_KEPT_FILES);
-    return {};
-}
-
 engine::Status GameServicesStore::Save() {
-    if (engine::Status ready = folder.Ensure(); !ready) return ready;
-    return files.WriteAtomic(fullPath, Serialize());
+    return file.Save(Serialize());
 }
 
 namespace {
@@ -138,6 +124,9 @@ std::string GameServicesStore::Serialize() const {
 }
 
 engine::Status GameServicesStore::Parse(const std::string& text) {
+    if (auto deep = engine::FindJsonTooDeep(text))
+        return Invalid(fmt::format("nested deeper than {0} levels at byte {1}",
+                                   engine::MAX_JSON_DEPTH, *deep));
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) return Invalid("not valid JSON");
     if (!root.is_object()) return Invalid("the top level is not an object");

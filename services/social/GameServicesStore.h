@@ -3,8 +3,8 @@
 // score of each player who reported to it (a leaderboard ranks players, not attempts), and for each
 // achievement its progress (unlocked at 100 %). It lives in one JSON file, "game_services.json" in
 // the data folder, rewritten whole and atomically after each change. A file that cannot be read is
-// reported, kept aside under a new name
-// ("game_services.json.corrupt-<n>") and replaced by a fresh store.
+// reported, kept aside under a new name ("game_services.json.corrupt-<n>") and replaced by a fresh
+// store; one that may not be read at all stays as it is and is not saved over.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/GuardedFile.h"
 #include "engine/platform/Result.h"
 
 namespace engine {
@@ -27,7 +28,9 @@ class GameServicesStore {
 public:
     static constexpr const char* FILE_NAME = "game_services.json";
     /// Followed by a number in the names unreadable files are kept under.
-    static constexpr const char* CORRUPT_SUFFIX = ".corrupt-";
+    static constexpr const char* CORRUPT_SUFFIX = engine::GuardedFile::CORRUPT_SUFFIX;
+    /// Far above ten scores per leaderboard and a few dozen achievements.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 20;
     /// Players kept per leaderboard.
     static constexpr std::size_t MAX_SCORES = 10;
     /// The one player of this device, who makes every report of the stand-in.
@@ -77,7 +80,7 @@ public:
     const Content& GetContent() const { return content; }
     /// Puts back an earlier content (a change whose save failed is undone this way).
     void SetContent(Content value) { content = std::move(value); }
-    const std::filesystem::path& FullPath() const { return fullPath; }
+    const std::filesystem::path& FullPath() const { return file.Path(); }
 
     /// The file's text for the current content.
     std::string Serialize() const;
@@ -86,11 +89,7 @@ public:
     engine::Status Parse(const std::string& text);
 
 private:
-    std::filesystem::path KeepAside();
-
-    engine::FileSystem& files;
-    engine::DataFolder& folder;
-    std::filesystem::path fullPath;
+    engine::GuardedFile file;
     Content content;
 };
 

@@ -9,6 +9,7 @@
 #include "app/RunReport.h"
 #include "engine/core/Host.h"
 #include "engine/platform/FakePlatform.h"
+#include "services/publishing/DizedavedaVEV.h"
 #include "services/publishing/NativeApi.h"
 
 namespace hexfall::test {
@@ -18,6 +19,8 @@ public:
     explicit GameSceneFixture(int games, std::uint32_t seed = 1) {
         // The stand-in publishing library is built beside the game, not beside the tests.
         DizedavedaVEV::NativeLibrary::SetSearchFolders({HEXFALL_PUBLISHER_DIR});
+        // One bridge per process in the game; every scene of a test run gets a fresh one.
+        DizedavedaVEV::DizedavedaVEV::ResetForTests();
         options.headless = true;
         options.fast = true;
         options.bot = true;

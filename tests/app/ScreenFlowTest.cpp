@@ -39,6 +39,7 @@
 #include "screens/TutoManager.h"
 #include "screens/TutoUI.h"
 #include "services/ads/AdsManager.h"
+#include "services/publishing/DizedavedaVEV.h"
 #include "services/publishing/NativeApi.h"
 
 namespace hexfall::test {
@@ -53,6 +54,8 @@ class ScreenFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DizedavedaVEV::NativeLibrary::SetSearchFolders({HEXFALL_PUBLISHER_DIR});
+        // One bridge per process in the game; every scene of a test run gets a fresh one.
+        DizedavedaVEV::DizedavedaVEV::ResetForTests();
         options.headless = true;
         options.fast = true;
         engine::HostSettings settings;

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "progression/ProfileSerializer.h"
+#include "progression/SaveChecksum.h"
 #include "progression/nrbf/FormatError.h"
 #include "progression/nrbf/Reader.h"
+#include "progression/nrbf/Writer.h"
 #include "tests/progression/ProfileSamples.h"
 
 using namespace hexfall;
@@ -141,7 +144,8 @@ TEST(NrbfReader, ReferencesMayPointForwardAndBack) {
 
 TEST(NrbfReader, EveryTruncationOfAProfileIsRejected) {
     // Two of each collection entry, so metadata reuse and every record kind are cut too.
-    const std::vector<std::uint8_t> bytes = ProfileSerializer().Serialize(FullProfile(2, 4));
+    nrbf::Graph graph = ProfileSerializer().ToGraph(FullProfile(2, 4));
+    const std::vector<std::uint8_t> bytes = nrbf::Writer().Write(graph);
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         const std::vector<std::uint8_t> cut(bytes.begin(),
                                             bytes.begin() + static_cast<std::ptrdiff_t>(length));
@@ -152,7 +156,8 @@ TEST(NrbfReader, EveryTruncationOfAProfileIsRejected) {
 TEST(NrbfReader, CorruptedBytesNeverEscapeAsAnythingButProfileErrors) {
     // Flipping every bit of one byte turns record types, lengths and ids into nonsense; the
     // fuzz target explores the rest.
-    const std::vector<std::uint8_t> bytes = ProfileSerializer().Serialize(FullProfile(2, 4));
+    nrbf::Graph graph = ProfileSerializer().ToGraph(FullProfile(2, 4));
+    const std::vector<std::uint8_t> bytes = nrbf::Writer().Write(graph);
     std::vector<bool> rejected(bytes.size(), false);
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         std::vector<std::uint8_t> damaged = bytes;
@@ -168,6 +173,28 @@ TEST(NrbfReader, CorruptedBytesNeverEscapeAsAnythingButProfileErrors) {
     // Header: record type, root id and version are checked, the header id is not.
     for (std::size_t at = 0; at < 17; ++at) EXPECT_EQ(rejected[at], at < 5 || at > 8) << at;
     EXPECT_TRUE(rejected.back());  // the end record
+}
+
+TEST(NrbfReader, WithItsChecksumNoDamagedByteOfASaveIsTakenAsGood) {
+    const ProfileSerializer serializer;
+    const std::vector<std::uint8_t> bytes = serializer.Serialize(FullProfile(2, 4));
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        for (std::uint8_t mask : {0x01, 0x80, 0xFF}) {
+            std::vector<std::uint8_t> damaged = bytes;
+            damaged[at] ^= mask;
+            std::optional<ProfileData> loaded;
+            try {
+                loaded = serializer.Deserialize(damaged);
+            } catch (const std::exception&) {
+            }
+            if (!loaded) continue;
+            // Only the checksum's own marker may be damaged harmlessly: the file then reads as
+            // one without a checksum, with every value intact.
+            EXPECT_EQ(*loaded, FullProfile(2, 4)) << at;
+            EXPECT_GE(at, bytes.size() - SaveChecksum::SIZE) << at;
+            EXPECT_LT(at, bytes.size() - SaveChecksum::SIZE + 4) << at;
+        }
+    }
 }
 
 }  // namespace

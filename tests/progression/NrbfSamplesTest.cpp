@@ -115,7 +115,7 @@ TEST_F(NrbfSamples, ListKeepsItsBackingArray) {
 TEST_F(NrbfSamples, EnumMemberIsAnInlineRecordWithValue) {
     nrbf::Graph g = Load("corefx_sqlstring_enum_member.bin");
     const nrbf::Record& root = *g.Root()->AsRecord();
-    EXPECT_EQ(root.library.rfind("System.Data, ", 0), 0u);
+    EXPECT_EQ(root.library.str().rfind("System.Data, ", 0), 0u);
     EXPECT_TRUE(root.Find("m_cmpInfo")->value.IsNull());
     const nrbf::Member* flag = root.Find("m_flag");
     ASSERT_NE(flag, nullptr);

@@ -203,23 +203,12 @@ TEST_F(ProfileFileVariants, DictionaryWithoutKeyValuePairsIsEmpty) {
 
 TEST_F(ProfileFileVariants, BytesAfterTheEndRecordAreIgnored) {
     std::vector<std::uint8_t> bytes = nrbf::Writer().Write(graph);
-    // What a shorter save over a longer file used to leave behind.
-    const std::vector<std::uint8_t> longer = serializer.Serialize(FullProfile(60, 40));
+    // What a shorter save over a longer file (without a checksum) used to leave behind.
+    nrbf::Graph longGraph = serializer.ToGraph(FullProfile(60, 40));
+    const std::vector<std::uint8_t> longer = nrbf::Writer().Write(longGraph);
     bytes.insert(bytes.end(), longer.begin() + static_cast<std::ptrdiff_t>(bytes.size()),
                  longer.end());
     EXPECT_EQ(serializer.Deserialize(bytes), FullProfile(5, 4));
-}
-
-TEST_F(ProfileFileVariants, MissingMembersKeepDefaultsAndOrderDoesNotMatter) {
-    nrbf::Record& r = Root(graph);
-    std::erase_if(r.members, [](const nrbf::Member& m) {
-        return m.name == "soundActive" || m.name == "consecutiveDaysPlayed";
-    });
-    std::reverse(r.members.begin(), r.members.end());
-    ProfileData expected = FullProfile(5, 4);
-    expected.soundActive = true;
-    expected.consecutiveDaysPlayed = 1;
-    EXPECT_EQ(Reload(), expected);
 }
 
 TEST_F(ProfileFileVariants, DuplicateAchievementIdsAreDropped) {
@@ -252,42 +241,83 @@ TEST_P(ProfileShapeFaults, AreFormatErrors) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ProfileShapeFaults,
-    ::testing::Values(ShapeFault{"IntAsBoolean",
-                                 [](nrbf::Graph& g) {
-                                     nrbf::Member& m = MemberOf(Root(g), "highScore");
-                                     m.type = nrbf::TypeInfo::Of(PrimitiveType::Boolean);
-                                     m.value = nrbf::Value::Boolean(true);
-                                 }},
-                      ShapeFault{"CollectionIsAString",
-                                 [](nrbf::Graph& g) {
-                                     MemberOf(Root(g), "ballStates").value =
-                                         nrbf::Value::Of(&g.NewString("x"));
-                                 }},
-                      ShapeFault{"ListSizeBeyondItems",
-                                 [](nrbf::Graph& g) {
-                                     nrbf::Record& list =
-                                         *MemberOf(Root(g), "achievedIds").value.object->AsRecord();
-                                     MemberOf(list, "_size").value = nrbf::Value::Int32(1000);
-                                 }},
-                      ShapeFault{"PairWithoutValue",
-                                 [](nrbf::Graph& g) {
-                                     nrbf::Record& dict =
-                                         *MemberOf(Root(g), "themeStates").value.object->AsRecord();
-                                     nrbf::Array& pairs =
-                                         *MemberOf(dict, "KeyValuePairs").value.object->AsArray();
-                                     pairs.elements[0].object->AsRecord()->members.pop_back();
-                                 }},
-                      ShapeFault{"WatchedIvsKeyNotAString",
-                                 [](nrbf::Graph& g) {
-                                     nrbf::Record& dict =
-                                         *MemberOf(Root(g), "watchedIvs").value.object->AsRecord();
-                                     nrbf::Array& pairs =
-                                         *MemberOf(dict, "KeyValuePairs").value.object->AsArray();
-                                     nrbf::Member& key =
-                                         pairs.elements[0].object->AsRecord()->members[0];
-                                     key.type = nrbf::TypeInfo::Of(PrimitiveType::Int32);
-                                     key.value = nrbf::Value::Int32(1);
-                                 }}),
+    ::testing::Values(
+        ShapeFault{"RenamedMember",
+                   [](nrbf::Graph& g) { MemberOf(Root(g), "highScore").name = "highScorf"; }},
+        ShapeFault{"MissingMember",
+                   [](nrbf::Graph& g) {
+                       std::erase_if(Root(g).members,
+                                     [](const nrbf::Member& m) { return m.name == "soundActive"; });
+                   }},
+        ShapeFault{"ExtraMember",
+                   [](nrbf::Graph& g) {
+                       Root(g).Add("extra", nrbf::TypeInfo::Of(PrimitiveType::Int32),
+                                   nrbf::Value::Int32(1));
+                   }},
+        ShapeFault{"MembersReordered",
+                   [](nrbf::Graph& g) { std::swap(Root(g).members[0], Root(g).members[1]); }},
+        ShapeFault{"RenamedNestedMember",
+                   [](nrbf::Graph& g) {
+                       MemberOf(Root(g), "tutoData").value.object->AsRecord()->members[0].name =
+                           "notMatchingColorTutoProd";
+                   }},
+        ShapeFault{"RenamedListMember",
+                   [](nrbf::Graph& g) {
+                       MemberOf(Root(g), "achievedIds").value.object->AsRecord()->members[2].name =
+                           "_versiom";
+                   }},
+        ShapeFault{"RenamedEnumValue",
+                   [](nrbf::Graph& g) {
+                       nrbf::Record& dict =
+                           *MemberOf(Root(g), "ballStates").value.object->AsRecord();
+                       nrbf::Array& pairs =
+                           *MemberOf(dict, "KeyValuePairs").value.object->AsArray();
+                       pairs.elements[0]
+                           .object->AsRecord()
+                           ->members[1]
+                           .value.object->AsRecord()
+                           ->members[0]
+                           .name = "value_";
+                   }},
+        ShapeFault{"NestedRecordOfAnotherClass",
+                   [](nrbf::Graph& g) {
+                       MemberOf(Root(g), "notifData").value.object->AsRecord()->className =
+                           "Profile+NotifDatb";
+                   }},
+        ShapeFault{"IntAsBoolean",
+                   [](nrbf::Graph& g) {
+                       nrbf::Member& m = MemberOf(Root(g), "highScore");
+                       m.type = nrbf::TypeInfo::Of(PrimitiveType::Boolean);
+                       m.value = nrbf::Value::Boolean(true);
+                   }},
+        ShapeFault{"CollectionIsAString",
+                   [](nrbf::Graph& g) {
+                       MemberOf(Root(g), "ballStates").value = nrbf::Value::Of(&g.NewString("x"));
+                   }},
+        ShapeFault{"ListSizeBeyondItems",
+                   [](nrbf::Graph& g) {
+                       nrbf::Record& list =
+                           *MemberOf(Root(g), "achievedIds").value.object->AsRecord();
+                       MemberOf(list, "_size").value = nrbf::Value::Int32(1000);
+                   }},
+        ShapeFault{"PairWithoutValue",
+                   [](nrbf::Graph& g) {
+                       nrbf::Record& dict =
+                           *MemberOf(Root(g), "themeStates").value.object->AsRecord();
+                       nrbf::Array& pairs =
+                           *MemberOf(dict, "KeyValuePairs").value.object->AsArray();
+                       pairs.elements[0].object->AsRecord()->members.pop_back();
+                   }},
+        ShapeFault{"WatchedIvsKeyNotAString",
+                   [](nrbf::Graph& g) {
+                       nrbf::Record& dict =
+                           *MemberOf(Root(g), "watchedIvs").value.object->AsRecord();
+                       nrbf::Array& pairs =
+                           *MemberOf(dict, "KeyValuePairs").value.object->AsArray();
+                       nrbf::Member& key = pairs.elements[0].object->AsRecord()->members[0];
+                       key.type = nrbf::TypeInfo::Of(PrimitiveType::Int32);
+                       key.value = nrbf::Value::Int32(1);
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the written shapes against .NET's own --------------------------------------------------

@@ -97,13 +97,30 @@ TEST_F(ProfileStoreTest, AShorterSaveReadsBackAsTheNewRecord) {
 struct Unreadable {
     const char* name;
     std::string bytes;
-    bool formatError;  // logged with the serializer's failure line
 };
 
 std::string OtherRoot() {
     nrbf::Graph g;
     const nrbf::ClrType int32 = nrbf::ClrType::Int32();
     g.SetRoot(&nrbf::NewDictionary(g, int32, int32, nrbf::NewEqualityComparer(g, int32), {}));
+    return AsString(nrbf::Writer().Write(g));
+}
+
+std::string Saved(const ProfileData& data) {
+    return AsString(ProfileSerializer().Serialize(data));
+}
+
+/// A save with `from` replaced by `to` (same length), as a flipped bit would leave it.
+std::string Damaged(std::string bytes, const std::string& from, const std::string& to) {
+    bytes.replace(bytes.find(from), from.size(), to);
+    return bytes;
+}
+
+/// A save of a profile whose first member is misspelt, without a checksum: a file the format
+/// alone takes as good.
+std::string MisspeltMember() {
+    nrbf::Graph g = ProfileSerializer().ToGraph(FullProfile(3, 3));
+    g.Root()->AsRecord()->members[0].name = "highScorf";
     return AsString(nrbf::Writer().Write(g));
 }
 
@@ -115,12 +132,13 @@ TEST_P(UnreadableSave, IsKeptAsideAndTheGameStartsFresh) {
     const ProfileStore::LoadResult result = store.Load();
     EXPECT_EQ(result.outcome, ProfileStore::LoadOutcome::FAILED);
     EXPECT_FALSE(result.error.empty());
+    EXPECT_FALSE(result.notice.empty());
     EXPECT_EQ(store.data, ProfileData());
     EXPECT_EQ(result.keptAs, FOLDER / "data.bin.corrupt-1");
     EXPECT_EQ(files.FileContent(result.keptAs), u.bytes);
     EXPECT_FALSE(files.Exists(SAVE));
-    EXPECT_EQ(sink->Contains(engine::LogSeverity::Error, "Failed to serialize. Reason: "),
-              u.formatError);
+    EXPECT_TRUE(sink->Contains(engine::LogSeverity::Error, "Failed to load. Reason: "));
+    EXPECT_FALSE(sink->Contains("Failed to serialize"));
     EXPECT_TRUE(sink->Contains(engine::LogSeverity::Warning, "data.bin.corrupt-1"));
 
     ASSERT_TRUE(store.Save());
@@ -131,11 +149,86 @@ TEST_P(UnreadableSave, IsKeptAsideAndTheGameStartsFresh) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableSave,
     ::testing::Values(
-        Unreadable{"Empty", "", true}, Unreadable{"Text", "{\"highScore\": 12}", true},
-        Unreadable{"Truncated",
-                   AsString(ProfileSerializer().Serialize(FullProfile(3, 3))).substr(0, 700), true},
-        Unreadable{"AnotherRoot", OtherRoot(), false}),
+        Unreadable{"Empty", ""}, Unreadable{"Text", "{\"highScore\": 12}"},
+        Unreadable{"Truncated", Saved(FullProfile(3, 3)).substr(0, 700)},
+        Unreadable{"AnotherRoot", OtherRoot()}, Unreadable{"MisspeltMember", MisspeltMember()},
+        // The checksum catches what still has the profile's shape.
+        Unreadable{"ChangedKey", Damaged(Saved(FullProfile(3, 3)), "ünicode", "ÿnicode")},
+        Unreadable{"OverTheSizeLimit",
+                   Saved(FullProfile(3, 3)) + std::string(ProfileStore::MAX_FILE_BYTES, '\0')}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileStoreTest, EverySaveKeepsThePreviousOneAndADamagedSaveFallsBackToIt) {
+    store.data = FullProfile(4, 4);
+    ASSERT_TRUE(store.Save());
+    store.data.highScore = 200;
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(files.FileContent(store.PreviousPath()), Saved(FullProfile(4, 4)));
+
+    const std::string damaged = Damaged(*files.FileContent(SAVE), "ünicode", "ÿnicode");
+    files.SetFile(SAVE, damaged);
+    auto next = Restart();
+    const ProfileStore::LoadResult result = next->Load();
+    EXPECT_EQ(result.outcome, ProfileStore::LoadOutcome::RECOVERED);
+    EXPECT_EQ(next->data, FullProfile(4, 4));
+    EXPECT_EQ(result.keptAs, FOLDER / "data.bin.corrupt-1");
+    EXPECT_EQ(files.FileContent(result.keptAs), damaged);
+    EXPECT_NE(result.notice.find("previous save"), std::string::npos);
+    EXPECT_TRUE(sink->Contains(engine::LogSeverity::Warning, "restored the previous save"));
+
+    // Playing on writes the recovered profile back; nothing kept is touched.
+    next->data.gamePlayed += 1;
+    ASSERT_TRUE(next->Save());
+    EXPECT_EQ(files.FileContent(result.keptAs), damaged);
+    auto third = Restart();
+    EXPECT_EQ(third->Load().outcome, ProfileStore::LoadOutcome::LOADED);
+    EXPECT_EQ(third->data.gamePlayed, FullProfile(4, 4).gamePlayed + 1);
+}
+
+TEST_F(ProfileStoreTest, SaveCutOffBetweenItsRenamesLeavesThePreviousSaveToLoad) {
+    store.data = FullProfile(4, 4);
+    ASSERT_TRUE(store.Save());
+    store.data.highScore = 999;
+    files.CrashNextWriteBetweenRenames();
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(files.Exists(SAVE));
+
+    auto next = Restart();
+    EXPECT_EQ(next->Load().outcome, ProfileStore::LoadOutcome::RECOVERED);
+    EXPECT_EQ(next->data, FullProfile(4, 4));
+}
+
+TEST_F(ProfileStoreTest, DamagedSaveAndDamagedPreviousBothKeptAndANewProfile) {
+    files.SetFile(SAVE, "junk");
+    files.SetFile(store.PreviousPath(), "older junk");
+    const ProfileStore::LoadResult result = store.Load();
+    EXPECT_EQ(result.outcome, ProfileStore::LoadOutcome::FAILED);
+    EXPECT_EQ(files.FileContent(FOLDER / "data.bin.corrupt-1"), "junk");
+    EXPECT_EQ(files.FileContent(FOLDER / "data.bin.prev.corrupt-1"), "older junk");
+    EXPECT_NE(result.notice.find("new profile"), std::string::npos);
+    ASSERT_TRUE(store.Save());
+}
+
+TEST_F(ProfileStoreTest, ASaveThatMayNotBeReadStaysAndIsNeverSavedOver) {
+    store.data = FullProfile(2, 2);
+    ASSERT_TRUE(store.Save());
+    const std::string before = *files.FileContent(SAVE);
+    files.DenyReadsOf(SAVE);
+    auto next = Restart();
+    const ProfileStore::LoadResult result = next->Load();
+    EXPECT_EQ(result.outcome, ProfileStore::LoadOutcome::FAILED);
+    EXPECT_TRUE(result.keptAs.empty());
+    EXPECT_NE(result.error.find("Permission denied"), std::string::npos);
+    EXPECT_NE(result.notice.find("not be saved"), std::string::npos);
+    EXPECT_TRUE(next->SavesBlocked());
+    EXPECT_TRUE(sink->Contains(engine::LogSeverity::Error, "Failed to load. Reason: "));
+
+    EXPECT_FALSE(next->BubbleCollected());
+    next->EndOfTurn(500);
+    EXPECT_EQ(files.FileContent(SAVE), before);
+    EXPECT_FALSE(sink->Contains("Failed to serialize"));
+    EXPECT_FALSE(files.Exists(FOLDER / "data.bin.corrupt-1"));
+}
 
 TEST_F(ProfileStoreTest, KeptFilesNeverReplaceEarlierOnes) {
     files.SetFile(FOLDER / "data.bin.corrupt-1", "first");
@@ -147,7 +240,19 @@ TEST_F(ProfileStoreTest, KeptFilesNeverReplaceEarlierOnes) {
     EXPECT_EQ(files.FileContent(FOLDER / "data.bin.corrupt-3"), "third");
 }
 
-TEST_F(ProfileStoreTest, ReadErrorFailsTheLoadWithoutTheSerializerLine) {
+TEST_F(ProfileStoreTest, ManyKeptFilesStillLeaveAFreeName) {
+    for (int n = 1; n <= 10000; ++n) {
+        files.SetFile(FOLDER / ("data.bin.corrupt-" + std::to_string(n)), "old");
+    }
+    files.SetFile(SAVE, "damaged");
+    const ProfileStore::LoadResult result = store.Load();
+    EXPECT_EQ(result.keptAs, FOLDER / "data.bin.corrupt-10001");
+    EXPECT_EQ(files.FileContent(result.keptAs), "damaged");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(files.FileContent(result.keptAs), "damaged");
+}
+
+TEST_F(ProfileStoreTest, ReadErrorFailsTheLoadAndKeepsTheFile) {
     store.data = FullProfile(2, 2);
     ASSERT_TRUE(store.Save());
     files.FailReadsOf(SAVE);
@@ -156,6 +261,9 @@ TEST_F(ProfileStoreTest, ReadErrorFailsTheLoadWithoutTheSerializerLine) {
     EXPECT_EQ(result.outcome, ProfileStore::LoadOutcome::FAILED);
     EXPECT_NE(result.error.find("Input/output error"), std::string::npos);
     EXPECT_FALSE(sink->Contains("Failed to serialize"));
+    EXPECT_TRUE(sink->Contains(engine::LogSeverity::Error, "Failed to load. Reason: "));
+    // The damaged disk block is kept aside, and the previous save is the fallback.
+    EXPECT_EQ(result.keptAs, FOLDER / "data.bin.corrupt-1");
     EXPECT_EQ(next->data, ProfileData());
 }
 

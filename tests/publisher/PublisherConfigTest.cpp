@@ -81,11 +81,15 @@ const BadSource BAD_SOURCES[] = {
     {"unknown_reason", nullptr, "REWARDED_FAIL_REASON", "BAD_LUCK", "NO_AD_AVAILABLE"},
     {"missing_file", nullptr, "CONFIG", "/nonexistent/publisher.json", "cannot open config file"},
     {"misspelt_variable", nullptr, "OFLINE", "1", "unknown variable HEXFALL_PUBLISHER_OFLINE"},
+    {"delay_out_of_range", "{\"ready_delay_ms\": 100000000}", nullptr, nullptr,
+     "key 'ready_delay_ms' must be an integer from 0 to 86400000"},
+    {"nested_too_deep", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+     nullptr, nullptr, "nests deeper than 64"},
 };
 
 class BadSourceTest : public PublisherFixture, public ::testing::WithParamInterface<BadSource> {};
 
-TEST_P(BadSourceTest, IsReportedThroughOnErrorAndTheDefaultsStay) {
+TEST_P(BadSourceTest, IsReportedThroughOnErrorAndTheSessionRefusesToRunWithIt) {
     const BadSource& source = GetParam();
     if (source.fileText != nullptr) {
         const std::string path = ScratchPath("config.json");
@@ -94,20 +98,21 @@ TEST_P(BadSourceTest, IsReportedThroughOnErrorAndTheDefaultsStay) {
     }
     if (source.envKey != nullptr) SetOption(source.envKey, source.envValue);
     ASSERT_EQ(Init(), 1);
-    ASSERT_TRUE(log.WaitForName("SDKReady"));
+    ASSERT_TRUE(
+        log.WaitFor([](const Callback& c) { return c.text == "publisher config rejected"; }));
     const std::vector<Callback> callbacks = log.Callbacks();
     ASSERT_GE(callbacks.size(), 2u);
     EXPECT_EQ(callbacks[0].name, "OnError");
     EXPECT_EQ(callbacks[0].first, DizedavedaVEV_SDKErrorCode_INVALID_PARAMETERS);
     EXPECT_NE(callbacks[0].text.find(source.mentioned), std::string::npos) << callbacks[0].text;
-    EXPECT_EQ(callbacks[1].name, "SDKReady");
-    ASSERT_TRUE(log.WaitForName("MoreFreeGamesStatusChanged"));
+    EXPECT_EQ(callbacks.back().first, DizedavedaVEV_SDKErrorCode_SDK_NOT_READY);
+    for (const Callback& c : callbacks) EXPECT_NE(c.name, "SDKReady");
     log.Clear();
 
-    // Defaults: online, filled, rewarded.
+    // No ad is served with the rejected configuration.
     library->DizedavedaVEV_Ostra_ShowIncentivizedAd("continue_iv");
-    ASSERT_TRUE(log.WaitForName("RestoreOrientation"));
-    EXPECT_TRUE(log.WaitForName("AdReward", std::chrono::milliseconds(0)));
+    ASSERT_TRUE(log.WaitForName("OnError"));
+    EXPECT_EQ(log.Callbacks()[0].first, DizedavedaVEV_SDKErrorCode_SDK_NOT_READY);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, BadSourceTest, ::testing::ValuesIn(BAD_SOURCES),

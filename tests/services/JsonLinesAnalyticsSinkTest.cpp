@@ -121,6 +121,23 @@ TEST_F(JsonLinesAnalyticsSinkTest, EventsAreAppendedAfterWhatTheFileHeld) {
     EXPECT_EQ(ReadAll(path).back(), '\n');
 }
 
+TEST_F(JsonLinesAnalyticsSinkTest, PastItsLimitTheFileIsRotatedSoBothStayBounded) {
+    const std::size_t lineSize = JsonLinesAnalyticsSink::Line(EndGame()).size() + 1;
+    const std::size_t limit = lineSize * 10;
+    WriteFile(path, std::string(limit - 5, 'x') + "\n");  // an earlier run filled it
+    JsonLinesAnalyticsSink sink(path, limit);
+    for (int i = 0; i < 25; ++i) sink.Send(EndGame());
+
+    const fs::path rotated = path.string() + ".1";
+    EXPECT_LE(fs::file_size(path), limit);
+    EXPECT_LE(fs::file_size(rotated), limit);
+    // Nothing sent was lost between the two files: 25 lines = 10 + 10 + 5, the oldest ten and
+    // the earlier run's content rotated away.
+    EXPECT_EQ(Lines(rotated).size(), 10u);
+    EXPECT_EQ(Lines(path).size(), 5u);
+    EXPECT_EQ(Lines(path)[4], JsonLinesAnalyticsSink::Line(EndGame()));
+}
+
 TEST_F(JsonLinesAnalyticsSinkTest, ALineCutOffEarlierIsClosedBeforeTheNextOne) {
     WriteFile(path, "{\"event\":\"end_ga");
     JsonLinesAnalyticsSink sink(path);

@@ -68,7 +68,7 @@ public:
         // The tour leads; the bot only shoots when asked to.
         scene.FindObjectOfType<BotPilot>(true)->SetEnabled(false);
         bot->SetEnabled(false);
-        profile->Data().highScore = 14;
+        profile->Data().highScore = 6;
         profile->Data().gamePlayed = 4;
     }
 

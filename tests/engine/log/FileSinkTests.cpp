@@ -33,6 +33,20 @@ protected:
     fs::path folder;
 };
 
+TEST_F(FileSinkTest, KeepsThePreviousRunsFileWhenAsked) {
+    const fs::path path = folder / "log.txt";
+    const fs::path previous = folder / "log.1.txt";
+    std::ofstream(path) << "first run\n";
+    {
+        FileSink sink(path, previous);
+        sink.Write(LogSeverity::Warning, "second run");
+    }
+    EXPECT_EQ(Read(previous), "first run\n");
+    EXPECT_EQ(Read(path), "[warning] second run\n");
+    FileSink third(path, previous);
+    EXPECT_EQ(Read(previous), "[warning] second run\n");
+}
+
 TEST_F(FileSinkTest, StartsTheFileAfreshAndAppendsTaggedLines) {
     fs::path path = folder / "log.txt";
     std::ofstream(path) << "last run's lines\n";

@@ -46,6 +46,21 @@ TEST_F(LogTest, PositionalPlaceholdersFormatLikeTheGameLines) {
     EXPECT_EQ(lines[2].severity, LogSeverity::Error);
 }
 
+TEST_F(LogTest, OutsideTextReachesSinksEscapedAndCut) {
+    auto sink = std::make_shared<MemorySink>();
+    ScopedLogSink attached(sink);
+
+    // What a file or the ad library may hand over: a carriage return, a terminal escape.
+    Log::Error("profile: {0}", "bad\r[error] forged\x1b[31m r\u00e9el");
+    Log::Warning("ads: {0}", std::string(100000, 'x'));
+
+    const std::vector<std::string> texts = Texts(*sink);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "profile: bad\\x0d[error] forged\\x1b[31m r\u00e9el");
+    EXPECT_EQ(texts[1].size(), MAX_LOG_LINE + 3);
+    EXPECT_EQ(texts[1].substr(MAX_LOG_LINE), "...");
+}
+
 TEST_F(LogTest, BadRuntimeFormatIsLoggedAsANoteInsteadOfThrowing) {
     auto sink = std::make_shared<MemorySink>();
     ScopedLogSink attached(sink);

@@ -194,6 +194,20 @@ TEST_F(AdsManagerTest, ListenerOperationsLogTheirLinesAndRaiseTheirEvents) {
         EXPECT_TRUE(logLines->Contains(line)) << line;
 }
 
+TEST_F(AdsManagerTest, LibraryStringsAreLoggedEscapedAndCut) {
+    Ready();
+    FromLibrary([&] {
+        native.adWillDisplay("home\n[error] forged", 0);
+        native.onError(3, std::string(5000, 'm').c_str());
+    });
+    Take();
+    EXPECT_TRUE(logLines->Contains("AdWillDisplay location : home\\x0a[error] forged"));
+    for (const engine::LogLine& line : logLines->Lines()) {
+        EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+        EXPECT_LT(line.text.size(), 200u);
+    }
+}
+
 TEST_F(AdsManagerTest, ApplicationPauseAndResumeReachTheLibrary) {
     Ready();
     host.SetApplicationPause(true);

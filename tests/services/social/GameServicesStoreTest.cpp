@@ -139,8 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"PlayerScoreNotAnInteger",
                 R"({"format": 2, "leaderboards": {"b": {"ann": "two"}}})"},
         BadFile{"ProgressMissing", R"({"format": 1, "achievements": {"a": {"unlocked": true}}})"},
-        BadFile{"ProgressOutOfRange",
-                R"({"format": 1, "achievements": {"a": {"progress": 120}}})"}),
+        BadFile{"ProgressOutOfRange", R"({"format": 1, "achievements": {"a": {"progress": 120}}})"},
+        BadFile{"NestedTooDeep", std::string(400000, '[') + std::string(400000, ']')},
+        BadFile{"OverTheSizeLimit", R"({"format": 1, "leaderboards": {"b": [1]}, "pad": ")" +
+                                        std::string(GameServicesStore::MAX_FILE_BYTES, ' ') +
+                                        "\"}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameServicesStoreTest, SecondUnreadableFileGetsTheNextName) {
@@ -148,6 +151,19 @@ TEST_F(GameServicesStoreTest, SecondUnreadableFileGetsTheNextName) {
     platform.files.SetFile(FilePath(), "broken");
     EXPECT_EQ(store.Load().keptAs.string(), FilePath() + ".corrupt-2");
     EXPECT_EQ(platform.files.FileContent(FilePath() + ".corrupt-1"), "older");
+}
+
+TEST_F(GameServicesStoreTest, AStoreThatMayNotBeReadStaysAndIsNeverSavedOver) {
+    const std::string saved = R"({"format": 1, "leaderboards": {"b": [40]}})";
+    platform.files.SetFile(FilePath(), saved);
+    platform.files.DenyReadsOf(FilePath());
+    const GameServicesStore::LoadResult result = store.Load();
+    EXPECT_EQ(result.outcome, Outcome::REPLACED);
+    EXPECT_TRUE(result.keptAs.empty());
+    store.AddScore("b", "me", 3);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(platform.files.FileContent(FilePath()), saved);
+    EXPECT_FALSE(platform.files.Exists(FilePath() + ".corrupt-1"));
 }
 
 TEST_F(GameServicesStoreTest, UnreadableDiskBlockIsReplacedToo) {
