@@ -339,6 +339,8 @@ engine::Routine SkinsPanelUI::ShowRoutine() {
     RecolorButtons();
     RefreshBallBadge();
     RefreshThemeBadge();
+    // Skins won since the last look count at once.
+    UpdateTotalSkins();
 }
 
 void SkinsPanelUI::HideSkinsPanel() {
