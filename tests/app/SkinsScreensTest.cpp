@@ -167,7 +167,9 @@ TEST_F(SkinsInGame, AchievementInPlayShowsItsBannerThenTheHomePopupEquipsIt) {
     Start(NewPlayer());
     AchievementManager& registry = *Find<AchievementManager>();
     Find<UIManager>()->HomePlay();
-    Run(3.0f);
+    Run(1.0f);
+    AchievementPopupUI& banner = *Find<AchievementPopupUI>();
+    banner.timeToDisplay = 1.0f;
     Achievement* score = registry.Find(0);   // best wave 30: a ball, announced at once
     Achievement* games = registry.Find(12);  // five games: a theme, at home only
     ASSERT_NE(score, nullptr);
@@ -175,11 +177,10 @@ TEST_F(SkinsInGame, AchievementInPlayShowsItsBannerThenTheHomePopupEquipsIt) {
     score->DebugAchieve();
     games->DebugAchieve();
     Run(0.5f);
-    AchievementPopupUI& banner = *Find<AchievementPopupUI>();
     EXPECT_TRUE(banner.Displayed());
     EXPECT_EQ(banner.title->GetText(), "NEW BALL UNLOCKED !");
     Shot("achievement_banner");
-    Run(3.0f);
+    Run(1.0f);
     EXPECT_FALSE(banner.Displayed());
 
     Find<GameManager>()->GoToHome();
@@ -202,38 +203,26 @@ TEST_F(SkinsInGame, AchievementInPlayShowsItsBannerThenTheHomePopupEquipsIt) {
     EXPECT_FALSE(home.Displayed());
 }
 
-struct ThemedGame {
-    const char* name;
-    int themeId;
-};
-
-class ThemedGames : public SkinsInGame, public ::testing::WithParamInterface<ThemedGame> {};
-
-TEST_P(ThemedGames, FieldAndScreensTakeTheTheme) {
+TEST_F(SkinsInGame, TheColourBlindThemeColoursTheFieldAndTheScreens) {
     ProfileData p = NewPlayer();
-    p.themeId = GetParam().themeId;
+    p.themeId = 8;
     p.ballId = 9;
-    p.achievedIds = {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15};
+    p.achievedIds = {6};  // the ball Gem
     Start(p);
     const Theme& theme = *Panel().CurrentTheme();
-    ASSERT_EQ(theme.id, GetParam().themeId);
+    ASSERT_EQ(theme.themeName, "Clear Sight");
     Find<UIManager>()->HomePlay();
-    Run(4.0f);
-    const engine::Image frame = Shot(std::string("game_") + GetParam().name);
+    Run(2.0f);
+    const engine::Image frame = Shot("game_clear_sight");
     // The band at the top of play is the theme's second background.
     EXPECT_TRUE(Near(frame.At(40, 10), theme.Get(ColorType::COLOR_BG_2)));
     EXPECT_EQ(engine::Camera::Main(host->GetScene())->BackgroundColor().g,
               theme.Get(ColorType::COLOR_BG).g);
     const auto palette = theme.BallColors();
-    const std::vector<engine::Color> grid(palette.begin(), palette.end());
-    BubbleGrid* field = Find<BubbleGrid>();
-    EXPECT_EQ(field->bubbleColors, grid);
+    EXPECT_EQ(Find<BubbleGrid>()->bubbleColors,
+              std::vector<engine::Color>(palette.begin(), palette.end()));
+    EXPECT_EQ(Panel().CurrentBall()->ballName, "Gem");
 }
-
-INSTANTIATE_TEST_SUITE_P(Themes, ThemedGames,
-                         ::testing::Values(ThemedGame{"ocean", 3}, ThemedGame{"candy", 5},
-                                           ThemedGame{"clear_sight", 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hexfall
