@@ -67,7 +67,7 @@ std::string Setting(SceneAssets& assets, const char* key) {
     return TuningValue(loaded.Value(), key, std::string());
 }
 
-void BuildHome(UiKit& kit, UIManager& ui) {
+void BuildHome(UiKit& kit) {
     const UiColors& c = kit.Colors();
     GameObject& root = kit.Canvas("Home", Layer::HOME);
     auto& helper = root.AddComponent<AnimsHelper>();
@@ -146,7 +146,6 @@ void BuildHome(UiKit& kit, UIManager& ui) {
     home.soundOffSprite = kit.Icon(IconKind::SoundOff);
     home.noticeText = &noticeText;
     home.noticeContainer = &notice;
-    (void)ui;
 }
 
 void BuildHud(UiKit& kit, SceneAssets& assets, const FieldFrame& field) {
@@ -489,7 +488,7 @@ UIManager& BuildScreens(engine::Scene& scene, SceneAssets& assets, engine::Platf
     BuildHud(kit, assets, field);
     BuildNewColor(kit);
     BuildTutorial(kit);
-    BuildHome(kit, ui);
+    BuildHome(kit);
     BuildPause(kit);
     BuildRevive(kit, assets);
     BuildGameOver(kit);

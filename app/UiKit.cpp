@@ -127,17 +127,22 @@ engine::Picture UiKit::Icon(engine::IconKind kind) {
 
 namespace {
 
+struct ButtonFace {
+    engine::GameObject* face = nullptr;
+    /// What the button tints for its states.
+    engine::ui::Image* top = nullptr;
+};
+
 /// The button's face: a darker edge below and the face itself, with the pressed look.
-engine::GameObject& Face(UiKit& kit, engine::GameObject& button, engine::Vec2 size, float radius,
-                         engine::Color color) {
+ButtonFace Face(UiKit& kit, engine::GameObject& button, engine::Vec2 size, float radius,
+                engine::Color color) {
     engine::GameObject& face = kit.Fill(button.GetTransform(), "Face");
     face.AddComponent<ButtonPress>();
     engine::GameObject& edge = kit.Fill(face.GetTransform(), "Edge");
     edge.GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({0.0f, -EDGE});
     kit.AddImage(edge, kit.Rounded(size, radius), Darker(color, 0.35f)).SetRaycastTarget(false);
     engine::GameObject& top = kit.Fill(face.GetTransform(), "Top");
-    kit.AddImage(top, kit.Rounded(size, radius), color);
-    return face;
+    return {&face, &kit.AddImage(top, kit.Rounded(size, radius), color)};
 }
 
 engine::ui::Button& MakeButton(engine::GameObject& o, engine::ui::Image& target) {
@@ -159,9 +164,8 @@ engine::ui::Button& UiKit::PillButton(engine::Transform& parent, const std::stri
                                       engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                                       const engine::IconKind* icon) {
     engine::GameObject& o = Node(parent, name, anchor, position, size);
-    engine::GameObject& face = Face(*this, o, size, size.y * 0.5f, color);
-    auto* top =
-        face.GetTransform().Children()[1]->GetGameObject().GetComponent<engine::ui::Image>();
+    const ButtonFace parts = Face(*this, o, size, size.y * 0.5f, color);
+    engine::GameObject& face = *parts.face;
     const engine::Color ink = colors.onButton;
     float textShift = 0.0f;
     if (icon) {
@@ -179,7 +183,7 @@ engine::ui::Button& UiKit::PillButton(engine::Transform& parent, const std::stri
                        {textShift, 0.0f}, {size.x - 2.0f * textShift, size.y});
     // Dark ink on a light face: the shadow would only muddy it.
     if (auto* s = text.GetGameObject().GetComponent<engine::ui::Shadow>()) s->SetEnabled(false);
-    return MakeButton(o, *top);
+    return MakeButton(o, *parts.top);
 }
 
 engine::ui::Button& UiKit::RoundButton(engine::Transform& parent, const std::string& name,
@@ -188,13 +192,11 @@ engine::ui::Button& UiKit::RoundButton(engine::Transform& parent, const std::str
                                        engine::Vec2 position, float diameter) {
     const engine::Vec2 size{diameter, diameter};
     engine::GameObject& o = Node(parent, name, anchor, position, size);
-    engine::GameObject& face = Face(*this, o, size, diameter * 0.5f, color);
-    auto* top =
-        face.GetTransform().Children()[1]->GetGameObject().GetComponent<engine::ui::Image>();
+    const ButtonFace parts = Face(*this, o, size, diameter * 0.5f, color);
     engine::GameObject& i =
-        Node(face.GetTransform(), "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, size * 0.52f);
+        Node(parts.face->GetTransform(), "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, size * 0.52f);
     AddImage(i, Icon(icon), iconColor).SetRaycastTarget(false);
-    return MakeButton(o, *top);
+    return MakeButton(o, *parts.top);
 }
 
 engine::Animator& UiKit::AddUiAnimator(engine::GameObject& object, const std::string& controller) {

@@ -22,12 +22,21 @@ void PleaseWaitPopup::Start() {
     if (adsManager) {
         subscriptions.emplace_back(adsManager->OnAdsRewardRequest.Subscribe(
             [this](AdsManager::LocationList, const std::string&) { Open(); }));
+        // The popup waits for a full-screen video: the banner coming and going says nothing
+        // about it (a banner shown meanwhile would otherwise keep the popup up for good).
+        using DizedavedaVEV::AdType;
         subscriptions.emplace_back(adsManager->OnAdsWillDisplay.Subscribe(
-            [this](const std::string&, DizedavedaVEV::AdType) { CancelTimeout(); }));
+            [this](const std::string&, AdType type) {
+                if (type != AdType::BANNER) CancelTimeout();
+            }));
         subscriptions.emplace_back(adsManager->OnAdsWillNotDisplay.Subscribe(
-            [this](const std::string&, DizedavedaVEV::AdType) { Close(); }));
+            [this](const std::string&, AdType type) {
+                if (type != AdType::BANNER) Close();
+            }));
         subscriptions.emplace_back(adsManager->OnAdsClosedDisplay.Subscribe(
-            [this](const std::string&, DizedavedaVEV::AdType) { Close(); }));
+            [this](const std::string&, AdType type) {
+                if (type != AdType::BANNER) Close();
+            }));
     }
     GetGameObject().SetActive(false);
 }

@@ -380,6 +380,10 @@ TEST_F(ScreenFlowTest, PleaseWaitClosesByItselfAfterItsTimeout) {
     ads->OnAdsRewardRequest.Raise(Location::unlock_ball_iv, "ball");
     Run(FPS / 2);
     EXPECT_TRUE(popup->Displayed());
+    // A banner coming meanwhile neither holds nor closes it.
+    ads->OnAdsWillDisplay.Raise("in_game_banner", DizedavedaVEV::AdType::BANNER);
+    ads->OnAdsClosedDisplay.Raise("in_game_banner", DizedavedaVEV::AdType::BANNER);
+    EXPECT_TRUE(popup->Displayed());
     EXPECT_EQ(popup->text->GetText().rfind("Please wait", 0), 0u);
     Run(static_cast<int>(popup->timeout * FPS));
     EXPECT_FALSE(popup->Displayed());
