@@ -24,8 +24,7 @@ class UIManager;
 
 class Bootstrapper : public Vellum::IOC::AbstractBootstrapper {
 public:
-    // Scene references, in the order they are bound. The skins panel and the achievement
-    // registry come with the skins.
+    // Scene references, in the order they are bound.
     BubblesCollector* bubblesCollector = nullptr;
     GameManager* gameManager = nullptr;
     BubbleGrid* grid = nullptr;
