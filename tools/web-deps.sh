@@ -70,7 +70,10 @@ if [ ! -f "$stamp" ]; then
     echo "web-deps: building $(basename "$src")"
     rm -rf "$cache/build/libmd" && mkdir -p "$cache/build/libmd"
     (cd "$cache/build/libmd" &&
-        emconfigure "$src/configure" --prefix="$prefix" --disable-shared --enable-static &&
+        # The old config.sub knows no wasm; any 32-bit cross target keeps configure from running
+        # the programs it builds.
+        emconfigure "$src/configure" --host=i686-pc-linux-gnu --prefix="$prefix" \
+            --disable-shared --enable-static &&
         emmake make -j "$jobs" && emmake make install) >"$cache/build/libmd.log" 2>&1 ||
         { tail -30 "$cache/build/libmd.log" >&2; exit 1; }
     touch "$stamp"
