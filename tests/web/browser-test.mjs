@@ -4,7 +4,8 @@
 // by the first load is still there.
 //
 // Usage: node tests/web/browser-test.mjs --site build-web/web --native build/bin/hexfall
-//        [--seed 7] [--frames 900] [--chromium PATH] [--screenshot out.png]
+//        [--seed 11] [--frames 2700] [--games 2] [--chromium PATH] [--screenshot out.png]
+// The default run goes through a game over and into the next game.
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -14,7 +15,7 @@ import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 function options() {
-  const o = { seed: '7', frames: '900', chromium: process.env.HEXFALL_CHROMIUM || '', screenshot: '' };
+  const o = { seed: '11', frames: '2700', games: '2', chromium: process.env.HEXFALL_CHROMIUM || '', screenshot: '' };
   const argv = process.argv.slice(2);
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
@@ -129,7 +130,7 @@ async function main() {
   // The native headless run of the same seed and frames.
   const dataDir = mkdtempSync(join(tmpdir(), 'hexfall-native-'));
   const nativeOut = execFileSync(resolve(o.native),
-    ['--headless', '--seed', o.seed, '--frames', o.frames, '--data-dir', dataDir],
+    ['--headless', '--seed', o.seed, '--games', o.games, '--frames', o.frames, '--data-dir', dataDir],
     { encoding: 'utf8', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
   rmSync(dataDir, { recursive: true, force: true });
   const nativeStatus = nativeOut.split('\n').find((l) => l.startsWith(`frame ${frames}:`)) || '';
@@ -141,7 +142,7 @@ async function main() {
   const browser = await chromium.launch({ executablePath: findChromium(o.chromium), headless: true, args: flags });
   try {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
-    const first = await load(context, `${base}?seed=${o.seed}&frames=${o.frames}&bot`, 300);
+    const first = await load(context, `${base}?seed=${o.seed}&games=${o.games}&frames=${o.frames}&bot`, 300);
     console.log(`page ready in ${first.loadSeconds.toFixed(2)} s; ${frames} frames played in ` +
       `${first.playSeconds.toFixed(2)} s`);
     check('the page reached the last frame', first.state.frame === String(frames), `frame ${first.state.frame}`);
@@ -154,11 +155,21 @@ async function main() {
       `${content.colours} colours, ${(content.covered * 100).toFixed(1)}% off the background`);
     check('the profile was saved', /^[0-9]+:/.test(first.state.profileAtEnd || ''), first.state.profileAtEnd);
     check('no error in the console', first.errors.length === 0, first.errors.join(' | '));
+    const log = await first.page.evaluate(() => {
+      try { return FS.readFile('/data/log.txt', { encoding: 'utf8' }); } catch (e) { return ''; }
+    });
+    check('the linked ad library called back on the main loop',
+      log.includes('SDKReady') && log.includes('ReceivedAdAvailableStatus'),
+      `${log.split('\n').length} log lines`);
     await first.page.close();
 
     const second = await load(context, `${base}?seed=${o.seed}&frames=2&bot`, 60);
     check('a second load finds the profile of the first', second.state.profileAtStart === first.state.profileAtEnd,
       `found "${second.state.profileAtStart}", saved "${first.state.profileAtEnd}"`);
+    const kept = (second.state.filesAtStart || '').split(' ');
+    check('the analytics and game-services files are kept too',
+      ['analytics.jsonl', 'game_services.json', 'log.txt'].every((f) => kept.includes(f)),
+      second.state.filesAtStart);
     check('no error in the console of the second load', second.errors.length === 0, second.errors.join(' | '));
   } finally {
     await browser.close();
