@@ -29,13 +29,16 @@ tools/web-deps.sh
 prefix=$cache/prefix
 
 export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+mkdir -p build-web
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DHEXFALL_BUILD_TESTS=OFF -DHEXFALL_BUILD_BENCH=OFF \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" >build-web/configure.log 2>&1 ||
+    { cat build-web/configure.log >&2; exit 1; }
 cmake --build build-web -j "$jobs" --target hexfall
 site=build-web/web
 echo "web: $(du -b "$site/index.wasm" | cut -f1) bytes of wasm, $(du -b "$site/index.data" | cut -f1) bytes of data"
 $build_only && exit 0
 
-echo "web: serving $site; open http://127.0.0.1:$port/ (Ctrl-C stops)"
+echo "web: serving $site until Ctrl-C; open it with:"
+echo "  xdg-open http://127.0.0.1:$port/"
 exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"

@@ -6,11 +6,12 @@
 // Usage: node tests/web/browser-test.mjs --site build-web/web --native build/bin/hexfall
 //        [--seed 11] [--frames 2700] [--games 2] [--chromium PATH] [--screenshot out.png]
 // The default run goes through a game over and into the next game.
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { delimiter, extname, join, normalize, resolve, sep } from 'node:path';
+import { promisify } from 'node:util';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
@@ -127,13 +128,13 @@ async function main() {
   const site = resolve(o.site);
   const frames = Number(o.frames);
 
-  // The native headless run of the same seed and frames.
+  // The native headless run of the same seed and frames, alongside the browser's.
   const dataDir = mkdtempSync(join(tmpdir(), 'hexfall-native-'));
-  const nativeOut = execFileSync(resolve(o.native),
+  const nativeRun = promisify(execFile)(resolve(o.native),
     ['--headless', '--seed', o.seed, '--games', o.games, '--frames', o.frames, '--data-dir', dataDir],
-    { encoding: 'utf8', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
-  rmSync(dataDir, { recursive: true, force: true });
-  const nativeStatus = nativeOut.split('\n').find((l) => l.startsWith(`frame ${frames}:`)) || '';
+    { encoding: 'utf8', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } })
+    .finally(() => rmSync(dataDir, { recursive: true, force: true }));
+  nativeRun.catch(() => {});  // awaited below, after the browser's run
 
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -145,6 +146,8 @@ async function main() {
     const first = await load(context, `${base}?seed=${o.seed}&games=${o.games}&frames=${o.frames}&bot`, 300);
     console.log(`page ready in ${first.loadSeconds.toFixed(2)} s; ${frames} frames played in ` +
       `${first.playSeconds.toFixed(2)} s`);
+    const nativeOut = (await nativeRun).stdout;
+    const nativeStatus = nativeOut.split('\n').find((l) => l.startsWith(`frame ${frames}:`)) || '';
     check('the page reached the last frame', first.state.frame === String(frames), `frame ${first.state.frame}`);
     check('the page shows the native run\'s status line', nativeStatus !== '' && first.state.status === nativeStatus,
       `browser "${first.state.status}", native "${nativeStatus}"`);
