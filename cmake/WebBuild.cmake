@@ -33,11 +33,13 @@ set(HEXFALL_WEB_FONTS
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 
-# Makes `target` the page: index.html from app/web/shell.html, with index.js, index.wasm and
-# index.data (the assets at /assets, the fonts at their desktop paths) in <build>/web.
+# JavaScript helpers SDL's audio calls by name; a file keeps their "$" names out of the shell
+# that runs the link.
 file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.json
   "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
+# Makes `target` the page: index.html from app/web/shell.html, with index.js, index.wasm and
+# index.data (the assets at /assets, the fonts at their desktop paths) in <build>/web.
 function(hexfall_web_target target)
   set(shell ${PROJECT_SOURCE_DIR}/app/web/shell.html)
   set_target_properties(${target} PROPERTIES
@@ -58,7 +60,6 @@ function(hexfall_web_target target)
     -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=0
     -lidbfs.js
-    # JavaScript helpers SDL's audio calls by name (their "$" names kept out of the shell).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,ENV")
 endfunction()
