@@ -105,6 +105,9 @@ function check(name, ok, detail) {
   console.log(`${ok ? 'ok' : 'FAILED'} - ${name}${detail ? `: ${detail}` : ''}`);
 }
 
+// Loads the page and waits for its run to end and its data to be written back. Nothing is
+// evaluated in the page before the run's last line comes out on the console: a script evaluated
+// there counts as the player's gesture and would let the sound start untouched.
 async function load(context, url, seconds) {
   const page = await context.newPage();
   const errors = [];
@@ -112,15 +115,17 @@ async function load(context, url, seconds) {
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
   const started = Date.now();
+  const finished = page.waitForEvent('console',
+    { predicate: (m) => /^frame [0-9]+:/.test(m.text()), timeout: seconds * 1000 });
   await page.goto(url);
-  await page.waitForFunction(() => !document.getElementById('loading'), null, { timeout: 30000 });
-  const loadSeconds = (Date.now() - started) / 1000;
-  await page.waitForFunction(() => document.body.dataset.done === '1', null, { timeout: seconds * 1000 });
-  const playSeconds = (Date.now() - started) / 1000 - loadSeconds;
+  await finished;
+  const playSeconds = (Date.now() - started) / 1000;
+  const audioBeforeTouch = await page.evaluate(() => Module.SDL2?.audioContext?.state || 'none');
+  await page.waitForSelector('body[data-done="1"]', { state: 'attached', timeout: 30000 });
   const state = await page.evaluate(() => ({
     ...document.body.dataset, status: document.getElementById('status').textContent,
   }));
-  return { page, errors, state, loadSeconds, playSeconds };
+  return { page, errors, state, audioBeforeTouch, loadSeconds: Number(state.readyMs) / 1000, playSeconds };
 }
 
 async function main() {
@@ -139,13 +144,15 @@ async function main() {
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}/index.html`;
   const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
+    '--disable-component-update', '--disable-sync',
+    // As in a browser on a phone: no sound before the player has touched the page.
+    '--autoplay-policy=document-user-activation-required'];
   const browser = await chromium.launch({ executablePath: findChromium(o.chromium), headless: true, args: flags });
   try {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
     const first = await load(context, `${base}?seed=${o.seed}&games=${o.games}&frames=${o.frames}&bot`, 300);
-    console.log(`page ready in ${first.loadSeconds.toFixed(2)} s; ${frames} frames played in ` +
-      `${first.playSeconds.toFixed(2)} s`);
+    console.log(`page ready in ${first.loadSeconds.toFixed(2)} s; ${frames} frames played ` +
+      `${first.playSeconds.toFixed(2)} s after it was opened`);
     const nativeOut = (await nativeRun).stdout;
     const nativeStatus = nativeOut.split('\n').find((l) => l.startsWith(`frame ${frames}:`)) || '';
     check('the page reached the last frame', first.state.frame === String(frames), `frame ${first.state.frame}`);
@@ -157,6 +164,13 @@ async function main() {
     check('the screenshot shows the game', content.colours >= 16 && content.covered >= 0.05,
       `${content.colours} colours, ${(content.covered * 100).toFixed(1)}% off the background`);
     check('the profile was saved', /^[0-9]+:/.test(first.state.profileAtEnd || ''), first.state.profileAtEnd);
+    await first.page.mouse.click(270, 480);
+    const audio = () => first.page.evaluate(() => Module.SDL2?.audioContext?.state || 'none');
+    await first.page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', null,
+      { timeout: 5000 }).catch(() => {});
+    check('sound starts with the first touch',
+      first.audioBeforeTouch === 'suspended' && (await audio()) === 'running',
+      `${first.audioBeforeTouch}, then ${await audio()}`);
     check('no error in the console', first.errors.length === 0, first.errors.join(' | '));
     const log = await first.page.evaluate(() => {
       try { return FS.readFile('/data/log.txt', { encoding: 'utf8' }); } catch (e) { return ''; }
