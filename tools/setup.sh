@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
 )
-web_packages=(emscripten chromium dpkg-dev)
+web_packages=(emscripten chromium dpkg-dev ccache)
 
 missing_of() {
   local p

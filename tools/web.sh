@@ -28,10 +28,15 @@ export HEXFALL_WEB_CACHE=$cache HEXFALL_JOBS=$jobs
 tools/web-deps.sh
 prefix=$cache/prefix
 
-export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+# A fresh clone compiles everything again; ccache, kept beside the libraries, makes that quick.
+launcher=()
+if command -v ccache >/dev/null; then
+    export CCACHE_DIR=$cache/ccache CCACHE_BASEDIR=$PWD
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 mkdir -p build-web
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DHEXFALL_BUILD_TESTS=OFF -DHEXFALL_BUILD_BENCH=OFF \
+    -DHEXFALL_BUILD_TESTS=OFF -DHEXFALL_BUILD_BENCH=OFF "${launcher[@]}" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" >build-web/configure.log 2>&1 ||
     { cat build-web/configure.log >&2; exit 1; }
 cmake --build build-web -j "$jobs" --target hexfall
