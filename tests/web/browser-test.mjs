@@ -125,7 +125,8 @@ async function load(context, url, seconds) {
   const state = await page.evaluate(() => ({
     ...document.body.dataset, status: document.getElementById('status').textContent,
   }));
-  return { page, errors, state, audioBeforeTouch, loadSeconds: Number(state.readyMs) / 1000, playSeconds };
+  return { page, errors, state, audioBeforeTouch, playSeconds,
+    readySeconds: Number(state.readyMs) / 1000, firstFrameSeconds: Number(state.firstFrameMs) / 1000 };
 }
 
 async function main() {
@@ -151,7 +152,8 @@ async function main() {
   try {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
     const first = await load(context, `${base}?seed=${o.seed}&games=${o.games}&frames=${o.frames}&bot`, 300);
-    console.log(`page ready in ${first.loadSeconds.toFixed(2)} s; ${frames} frames played ` +
+    console.log(`page loaded in ${first.readySeconds.toFixed(2)} s, first frame at ` +
+      `${first.firstFrameSeconds.toFixed(2)} s; ${frames} frames played ` +
       `${first.playSeconds.toFixed(2)} s after it was opened`);
     const nativeOut = (await nativeRun).stdout;
     const nativeStatus = nativeOut.split('\n').find((l) => l.startsWith(`frame ${frames}:`)) || '';
