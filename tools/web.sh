@@ -35,6 +35,8 @@ if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 mkdir -p build-web
+# Release (-O3): the same seed then plays as on the desktop. A size-optimised (-Os) build does
+# not: compiled so, framework/tweens/TweenManager.cpp makes the game differ within 300 frames.
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DHEXFALL_BUILD_TESTS=OFF -DHEXFALL_BUILD_BENCH=OFF "${launcher[@]}" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" >build-web/configure.log 2>&1 ||
