@@ -140,12 +140,13 @@ struct MusicComposer::Score {
     }
 };
 
-MusicComposer::MusicComposer() : score(std::make_unique<Score>()) {}
+MusicComposer::MusicComposer() = default;
 
 MusicComposer::~MusicComposer() = default;
 
 bool MusicComposer::Step() {
     if (clip) return true;
+    if (!score) score = std::make_unique<Score>();  // the track's memory only once writing starts
     if (nextBar < BARS) {
         score->Bar(nextBar++);
         return false;
