@@ -25,9 +25,9 @@ using Strings = std::vector<std::string>;
 
 class RealLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override { DizedavedaVEV::ResetForTests(); }
+    void SetUp() override { DizedavedaVEV::Shutdown(); }
     void TearDown() override {
-        DizedavedaVEV::ResetForTests();  // closes the session: the worker has stopped on return
+        DizedavedaVEV::Shutdown();  // closes the session: the worker has stopped on return
         PublisherEnvironment::Clear();
     }
 
