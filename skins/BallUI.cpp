@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "framework/ioc/ComponentExtensions.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "progression/achievements/AchievementManager.h"
 #include "skins/Ball.h"
 #include "skins/SkinsPanelUI.h"

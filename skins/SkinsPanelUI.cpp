@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "progression/achievements/Achievement.h"
 #include "progression/achievements/AchievementManager.h"
 #include "screens/AnimsHelper.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "framework/ioc/ComponentExtensions.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/MenuButton.h"
 #include "screens/UIManager.h"
 #include "services/analytics/AnalyticsManager.h"

@@ -1,7 +1,7 @@
 #include "progression/achievements/ScoreAchievement.h"
 
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 
 namespace hexfall {
 

@@ -2,7 +2,7 @@
 
 #include "framework/ioc/ComponentExtensions.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/MenuButton.h"
 #include "skins/LockedSkinPopupUI.h"
 

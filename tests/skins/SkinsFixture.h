@@ -22,7 +22,7 @@
 #include "gameplay/Bootstrapper.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "progression/ProfileSerializer.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/achievements/CollectBubblesAchievement.h"

@@ -24,7 +24,7 @@
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/achievements/HomeAchievementPopupUI.h"
 #include "screens/CLUF.h"
