@@ -25,6 +25,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/DesktopUrlOpener.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UISystem.h"
@@ -100,6 +101,10 @@ int GameApp::Run(const SceneBuilder& build) {
     }
     std::unique_ptr<engine::DesktopPlatform> desktop = std::move(created).Value();
     engine::Platform platform = desktop->View();
+    // The bot plays in the game only: an address it taps (the rate prompt's store page) goes to
+    // the log instead of the desktop's browser.
+    engine::DesktopUrlOpener botUrlOpener(nullptr, false);
+    if (options.bot) platform.urlOpener = &botUrlOpener;
 
     // The console shows warnings and errors (HEXFALL_LOG=debug shows everything); the log file
     // in the data folder keeps every line.
