@@ -91,5 +91,22 @@ TEST_F(StartupRefusalTest, TheBotStopsAfterItsGamesWithALinePerGame) {
     EXPECT_EQ(run.out.find("game 4/"), std::string::npos);
 }
 
+TEST_F(StartupRefusalTest, NoSoundOutputGivesOneLineOfOurOwn) {
+    // A window on SDL's dummy video, sound on a device name no machine has: the sound library
+    // complains on stderr while it is probed, and none of that may reach the terminal.
+    const std::string command =
+        "SDL_VIDEODRIVER=dummy DISPLAY=:hexfall SDL_AUDIODRIVER=alsa "
+        "AUDIODEV=hexfall-no-such-device '" HEXFALL_GAME_BINARY "' --frames 3 " +
+        Data() + " 2>&1 </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find("playing without sound"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace hexfall
