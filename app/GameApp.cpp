@@ -1,11 +1,17 @@
 #include "app/GameApp.h"
 
 #include "app/ContentCheck.h"
+#include "app/RunStatus.h"
 #include "app/StartupChecks.h"
 #include "app/WatchedBotInput.h"
 
 #include <chrono>
 #include <cstdlib>
+
+#include <fmt/format.h>
+#if defined(__EMSCRIPTEN__)
+#include "app/BrowserLoop.h"
+#endif
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
@@ -30,6 +36,9 @@
 namespace hexfall {
 
 bool HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#endif
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (display && *display) || (wayland && *wayland);
@@ -123,7 +132,10 @@ int GameApp::Run(const SceneBuilder& build) {
 
     engine::HostSettings hostSettings;
     hostSettings.seed = options.seed;
+    // The browser paces frames itself (BrowserLoop), at the fixed frame time.
+#if !defined(__EMSCRIPTEN__)
     hostSettings.realTime = !options.headless;
+#endif
     engine::Host host(hostSettings);
     engine::Scene& scene = host.GetScene();
 
@@ -141,6 +153,9 @@ int GameApp::Run(const SceneBuilder& build) {
     AppContext context{options, platform, host, rendering};
     scene.Build([&](engine::Scene& s) { build(s, context); });
 
+#if defined(__EMSCRIPTEN__)
+    RunInBrowser(host, options.frames, [&] { return platform.application->QuitRequested(); });
+#endif
     auto started = std::chrono::steady_clock::now();
     long frames = 0;
     while (!host.QuitRequested() && !platform.application->QuitRequested()) {
@@ -152,6 +167,8 @@ int GameApp::Run(const SceneBuilder& build) {
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     engine::Log::Debug("ran {0} frames in {1:.2f} s", frames, seconds);
+    if (options.frames > 0 && frames >= options.frames)
+        fmt::print("{0}\n", RunStatusLine(scene, frames));
     return 0;
 }
 

@@ -97,7 +97,7 @@ TEST_F(StartupRefusalTest, NoSoundOutputGivesOneLineOfOurOwn) {
     const std::string command =
         "SDL_VIDEODRIVER=dummy DISPLAY=:hexfall SDL_AUDIODRIVER=alsa "
         "AUDIODEV=hexfall-no-such-device '" HEXFALL_GAME_BINARY "' --frames 3 " +
-        Data() + " 2>&1 </dev/null";
+        Data() + " 2>&1 >/dev/null </dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
