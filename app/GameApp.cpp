@@ -146,8 +146,8 @@ int GameApp::Run(const SceneBuilder& build) {
     auto focusSub = input->OnFocusChanged.Subscribe([&](bool f) { host.SetApplicationFocus(f); });
     auto pauseSub = input->OnPauseChanged.Subscribe([&](bool p) { host.SetApplicationPause(p); });
 
-    AnalyticsManager::SetClock(&host.Clock());
-    AnalyticsManager::SetService(JsonLinesAnalyticsSink::InDataFolder(*platform.dataFolder));
+    AnalyticsManager::RunScope analytics(
+        &host.Clock(), JsonLinesAnalyticsSink::InDataFolder(*platform.dataFolder));
 
     UseInstantAdNetwork(options);
     AppContext context{options, platform, host, rendering};

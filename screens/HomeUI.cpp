@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "framework/timing/Delayable.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/AnimsHelper.h"
 #include "screens/MenuButton.h"
 #include "screens/TapLock.h"
@@ -132,7 +132,8 @@ void HomeUI::OnHomePlay() {
         animsHelper->Hide();
     }
     if (noticeContainer) noticeContainer->SetActive(false);
-    if (profile) AnalyticsManager::LogRetry(AnalyticsManager::FROM::HOME, profile->Data());
+    if (profile)
+        AnalyticsManager::LogRetry(AnalyticsManager::FROM::HOME, profile->Data().gamePlayed);
     if (!gameManager) return;
     hexfall::GameManager* session = gameManager;
     Vellum::Delayable::StartWithDelay(

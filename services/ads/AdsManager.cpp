@@ -76,6 +76,11 @@ void AdsManager::WaitForAnswers() {
 
 void AdsManager::OnDestroy() {
     Detach();
+    // The manager that opened the bridge closes it when the game ends.
+    if (sdk) {
+        sdk = nullptr;
+        DizedavedaVEV::DizedavedaVEV::Shutdown();
+    }
 }
 
 void AdsManager::Detach() {
