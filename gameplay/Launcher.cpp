@@ -103,6 +103,7 @@ void Launcher::Update() {
         HideAll();
         return;
     }
+    FollowView();
     HandleInput(*input);
 }
 
