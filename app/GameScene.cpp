@@ -373,6 +373,12 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     boosterBack.SetSprite(art.Disc(128));
     boosterBack.SetColor(Color(0.12f, 0.14f, 0.3f, 0.9f));
     auto& boosterButton = boosterObject.AddComponent<engine::ui::Button>();
+    GameObject& halo = Child(scene, boosterObject.GetTransform(), "ReadyGlow");
+    halo.AddComponent<engine::ui::RectTransform>().SetSizeDelta({330, 330});
+    auto& haloImage = halo.AddComponent<engine::ui::Image>();
+    haloImage.SetSprite(art.Glow(128));
+    haloImage.SetColor(Color(1.0f, 0.8f, 0.3f, 0.9f));
+    haloImage.SetRaycastTarget(false);
     GameObject& gauge = Child(scene, boosterObject.GetTransform(), "Gauge");
     auto& gaugeRect = gauge.AddComponent<engine::ui::RectTransform>();
     gaugeRect.SetSizeDelta({220, 220});
@@ -385,7 +391,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     auto& iconRect = icon.AddComponent<engine::ui::RectTransform>();
     iconRect.SetSizeDelta({110, 110});
     auto& iconImage = icon.AddComponent<engine::ui::Image>();
-    iconImage.SetSprite(art.Generator().Icon(engine::IconKind::Plus, 128));
+    iconImage.SetSprite(art.Generator().Icon(engine::IconKind::TimesTwo, 128));
     iconImage.SetColor(Color(1.0f, 0.9f, 0.55f));
     GameObject& boosterFx = Child(scene, boosterObject.GetTransform(), "ReadyFx");
     auto& boosterReady = AddBurst(boosterFx, art, 20, 3.0f, 0.3f, Order::TEXTS);
@@ -405,6 +411,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     booster.button = &boosterButton;
     booster.multiplierIcon = &iconImage;
     booster.readyParticleSystem = &boosterReady;
+    booster.readyGlow = &haloImage;
 
     // The screens around play.
     const FieldFrame frame{fieldWidth, fieldHeight, gridCentreY, ft.pitchY};
