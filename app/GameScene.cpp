@@ -298,8 +298,10 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     GameObject& vignette = Child(scene, cameraObject.GetTransform(), "Vignette", {0, 0, 9});
     auto& vignetteSprite = AddSprite(vignette,
                                      art.Generator().RadialGradient(256, Color(1, 0.6f, 0.2f, 0.0f),
-                                                                    Color(1, 0.55f, 0.15f, 0.3f)),
-                                     {7.2f, 12.8f}, kWhite, Order::TEXTS - 100);
+                                                                    Color(1, 0.55f, 0.15f, 0.45f)),
+                                     {7.2f, 12.8f}, kWhite, Order::DANGER + 1);
+    // Behind the field: the armed look warms the backdrop and never tints the bubbles the player
+    // is choosing between.
     (void)vignetteSprite;
 
     GameObject& trajectoryObject = Child(scene, launcherObject.GetTransform(), "Trajectory");
