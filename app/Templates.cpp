@@ -159,10 +159,13 @@ void RegisterTemplates(engine::Scene& scene, SceneAssets& assets, float pitch) {
         TemplateNames::DECREASE_TEXT,
         [a, pitch](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
             engine::GameObject& root = s.CreateObject("DecreaseText", parent);
-            engine::GameObject& label = Child(s, root.GetTransform(), "Label");
-            auto& text = AddLabel(label, "-1", pitch * 0.26f,
-                                  engine::Color(1.0f, 0.95f, 0.7f, 1.0f), Order::TEXTS);
-            text.SetShadow(engine::Color(0, 0, 0, 0.5f), {0.0f, -0.02f});
+            // Up and to the right of the bubble's count, in the gap between it and its
+            // neighbours, big enough to read at phone size: it never covers the digits.
+            engine::GameObject& label =
+                Child(s, root.GetTransform(), "Label", {pitch * 0.48f, pitch * 0.34f, 0.0f});
+            auto& text = AddLabel(label, "-1", pitch * 0.42f,
+                                  engine::Color(1.0f, 0.92f, 0.45f, 1.0f), Order::TEXTS);
+            text.SetShadow(engine::Color(0, 0, 0, 0.8f), {0.0f, -0.03f});
             auto& an = a->AddAnimator(root, "decrease_text");
             an.motionTarget = &label.GetTransform();  // the ball places the root on its bubble
             an.CaptureRestPose();
