@@ -158,9 +158,11 @@ GameObject& MakeWall(engine::Scene& scene, SceneAssets& assets, const char* name
     // The collider's inner face sits on the field's edge.
     auto& box = wall.AddComponent<engine::BoxCollider2D>(Vec2{thickness, height * 3.0f});
     box.SetOffset({-normal.x * thickness * 0.5f, 0.0f});
-    GameObject& bar = Child(scene, wall.GetTransform(), "Bar", {normal.x * 0.05f, 0, 0});
+    // The rail is drawn on that face, over the bubbles and balls: what bounces off it touches it,
+    // and no outer bubble paints over it.
+    GameObject& bar = Child(scene, wall.GetTransform(), "Bar");
     AddSprite(bar, assets.Art().WallBar(), {0.12f, height * 1.4f}, Color(0.55f, 0.65f, 1.0f, 0.8f),
-              Order::WALLS);
+              Order::BALLS + 10);
     wall.AddComponent<Wall>().normal = normal;
     return wall;
 }
