@@ -189,7 +189,9 @@ engine::Image PaintBall(const BallRecipe& recipe, int diameter) {
             shade *= 1.0f - 0.25f * std::pow(std::min(1.0f, std::sqrt(d2)), 6.0f);
             const float highlight =
                 recipe.shine * std::pow(std::max(0.0f, x * hx + y * hy + nz * hz), 40.0f);
-            auto channel = [&](float v) { return Byte(v * shade + (1.0f - v * shade) * highlight); };
+            auto channel = [&](float v) {
+                return Byte(v * shade + (1.0f - v * shade) * highlight);
+            };
             img.Set(px, py, {channel(body.r), channel(body.g), channel(body.b), Byte(cover)});
         }
     }
