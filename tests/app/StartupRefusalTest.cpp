@@ -94,8 +94,10 @@ TEST_F(StartupRefusalTest, TheBotStopsAfterItsGamesWithALinePerGame) {
 TEST_F(StartupRefusalTest, NoSoundOutputGivesOneLineOfOurOwn) {
     // A window on SDL's dummy video, sound on a device name no machine has: the sound library
     // complains on stderr while it is probed, and none of that may reach the terminal.
+    // The system's sound and bus libraries keep a little memory for good; in the sanitizer
+    // build the leak report would reach the terminal too, so it is off for this run.
     const std::string command =
-        "SDL_VIDEODRIVER=dummy DISPLAY=:hexfall SDL_AUDIODRIVER=alsa "
+        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy DISPLAY=:hexfall SDL_AUDIODRIVER=alsa "
         "AUDIODEV=hexfall-no-such-device '" HEXFALL_GAME_BINARY "' --frames 3 " +
         Data() + " 2>&1 >/dev/null </dev/null";
     FILE* pipe = popen(command.c_str(), "r");
