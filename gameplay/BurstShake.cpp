@@ -39,6 +39,7 @@ void BurstShake::LateUpdate() {
     const CameraScreenShaker::ShakeParameters kick = ShakeFor(bursts);
     if (kick.shakeCount <= 0) return;
     if (screenShake->IsShaking() && screenShake->shakeParams.shakeCount < 0) return;
+    engine::Log::Debug("big burst {0}: shake {1}", bursts, kick.maxMove);
     screenShake->shakeParams = kick;
     screenShake->StartScreenShake();
 }

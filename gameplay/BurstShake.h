@@ -20,12 +20,12 @@ class BurstShake : public engine::Component {
 public:
     // --- Tuning.
     /// Bubbles burst in one frame from which the camera shakes.
-    int minBubbles = 8;
+    int minBubbles = 6;
     /// World units: reach of the kick at `minBubbles`, and what each further bubble adds.
-    float baseMove = 0.045f;
-    float movePerBubble = 0.004f;
+    float baseMove = 0.05f;
+    float movePerBubble = 0.005f;
     /// World units: the reach never goes past this.
-    float maxMove = 0.09f;
+    float maxMove = 0.1f;
     /// Steps of the kick and seconds per step.
     int shakeCount = 4;
     float shakeInterval = 0.035f;

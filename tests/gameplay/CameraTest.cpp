@@ -119,6 +119,7 @@ class BurstShakeTest : public ShakeTest {
 protected:
     void BuildExtra(engine::Scene& s) override {
         burstShake = &s.CreateObject("BurstShake").AddComponent<BurstShake>();
+        burstShake->minBubbles = 6;
         burstShake->SetGameManager(gm);
         burstShake->SetScreenShake(shaker);
     }
@@ -155,8 +156,8 @@ TEST_P(BurstShakeSizes, OnlyABigGroupShakesTheCamera) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BurstShakeSizes,
-                         ::testing::Values(BurstCase{1, false}, BurstCase{7, false},
-                                           BurstCase{8, true}, BurstCase{20, true},
+                         ::testing::Values(BurstCase{1, false}, BurstCase{5, false},
+                                           BurstCase{6, true}, BurstCase{20, true},
                                            BurstCase{40, true}));
 
 TEST_F(BurstShakeTest, ReachGrowsWithTheGroupUpToItsCap) {

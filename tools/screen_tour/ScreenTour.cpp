@@ -2,6 +2,7 @@
 // drawn in software, led from screen to screen by taps and by the bot's shots. Used by
 // tools/screens.sh.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -20,8 +21,12 @@
 #include "engine/log/StderrSink.h"
 #include "engine/platform/FakePlatform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Button.h"
+#include "gameplay/Bubble.h"
 #include "gameplay/BubbleGrid.h"
+#include "gameplay/BubblesCollector.h"
+#include "gameplay/BurstShake.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBooster.h"
@@ -142,8 +147,9 @@ public:
         RunUntil([&] { return Find<Launcher>()->Active(); }, 600);
         Run(10);
         Shot("hud");
-        // The booster: full and usable, then armed for the next volley, then put back.
+        // The booster: filling, full and usable, then armed for the next volley, then put back.
         auto* booster = Find<MultiplierBooster>();
+        BoosterFilling(*booster);
         booster->ManualFill();
         Run(20);
         Shot("booster_ready");
@@ -152,6 +158,7 @@ public:
         Shot("booster_armed");
         Tap(booster->button);
         Run(5);
+        PayoffShots();
         Tap(Find<InGameUI>()->pauseButton);
         Run(30);
         Shot("pause");
@@ -191,6 +198,72 @@ public:
     }
 
 private:
+    /// The booster a third full: the ring shows how far, and no halo says "now".
+    void BoosterFilling(MultiplierBooster& booster) {
+        booster.ResetBooster();
+        Bubble* any = nullptr;
+        for (Bubble* b : Find<BubbleGrid>()->Bubbles())
+            if (b && !any) any = b;
+        const int third = std::max(1, booster.bubblesScoreCount / 3);
+        for (int i = 0; any && i < third; ++i) booster.GameManagerOnBubbleDestroyed(any);
+        Run(20);
+        Shot("booster_not_ready");
+    }
+
+    /// Play until each payoff has been seen once: a big group bursting (its ring, then its
+    /// shards), falling bubbles caught with their "+N", and a bonus ball flying into the count
+    /// with its "+1" (in flight, then landed).
+    void PayoffShots() {
+        auto* burstShake = Find<BurstShake>();
+        const int big = burstShake ? burstShake->minBubbles : 8;
+        int burstsThisFrame = 0;
+        int caught = 0;
+        auto burstSub = gm->OnBubbleDestroyed.Subscribe([&](Bubble*) { ++burstsThisFrame; });
+        auto catchSub =
+            Find<BubblesCollector>()->OnBubbleCollected.Subscribe([&](Bubble*) { ++caught; });
+        auto* launcher = Find<Launcher>();
+        bool burst = false, catchShown = false, plusOne = false;
+        Play(true);
+        for (int frame = 0; frame < 20000 && !(burst && catchShown && plusOne); ++frame) {
+            burstsThisFrame = 0;
+            Run(1);
+            if (!burst && burstsThisFrame >= big) {
+                burst = true;
+                Run(2);
+                Shot("burst");
+                Run(5);
+                Shot("burst_shards");
+            } else if (!catchShown && caught >= 3) {
+                catchShown = true;
+                Run(8);
+                Shot("catch");
+            } else if (!plusOne && launcher->plusOneText &&
+                       launcher->plusOneText->GetGameObject().ActiveSelf()) {
+                plusOne = true;
+                Run(6);
+                Shot("plus_one_flying");
+                Run(8);
+                Shot("plus_one_landed");
+            }
+            if (gm->State() == GameManager::STATE::GAMEOVER) {
+                // Keep playing: a new game on the same profile.
+                Play(false);
+                gm->ContinueChooseLeave();
+                RunUntil([&] { return gm->State() == GameManager::STATE::HOME; }, 2400);
+                gm->Retry();
+                RunUntil([&] { return launcher->Active(); }, 600);
+                Play(true);
+            }
+        }
+        Play(false);
+        if (!(burst && catchShown && plusOne)) {
+            std::printf("FAILED to see every payoff (burst %d, catch %d, plus one %d)\n", burst,
+                        catchShown, plusOne);
+            ok = false;
+        }
+        RunUntil([&] { return launcher->Active(); }, 1200);
+    }
+
     /// The skins panel on each tab, a locked skin's popup, both achievement popups, and the
     /// game in three themes, the colour-blind one among them.
     void SkinsShots() {
