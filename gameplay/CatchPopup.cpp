@@ -52,9 +52,12 @@ void CatchPopup::BubblesCollectorOnBubbleCollected(Bubble* b) {
     if (count == 0 || sinceLast > gatherTime) {
         count = 0;
         sinceFirst = 0.0f;
-        anchor = LabelPositionFor(b->GetTransform().Position().x);
+        sumX = 0.0f;
     }
     ++count;
+    // Over the middle of the run's catches: a wide fall puts it in the open, not at one end.
+    sumX += b->GetTransform().Position().x;
+    anchor = LabelPositionFor(sumX / static_cast<float>(count));
     sinceLast = 0.0f;
     flashLeft = FLASH_TIME;
     ShowLabel();

@@ -1,7 +1,7 @@
 #pragma once
 // The catch at the bottom edge made visible: the collector's bar flashes at every catch, and a
-// "+N" pops over the first catch of a run and counts the bubbles caught together. A catch less
-// than `gatherTime` after the previous one joins the run and pops the label again; after that
+// "+N" pops over the middle of a run of catches and counts the bubbles caught together. A catch
+// less than `gatherTime` after the previous one joins the run and pops the label again; after that
 // the label holds, fades and the next catch starts a new run at "+1".
 
 #include <vector>
@@ -67,6 +67,8 @@ private:
     float sinceFirst = 0.0f;
     float flashLeft = 0.0f;
     float flashBaseAlpha = 0.0f;
+    /// Sum of the run's catch positions (world x).
+    float sumX = 0.0f;
     engine::Vec3 anchor;
     std::vector<engine::ScopedSubscription> subscriptions;
 };

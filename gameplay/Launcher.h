@@ -206,7 +206,7 @@ public:
 
 private:
     engine::Routine LaunchBallsRoutine();
-    engine::Routine ConsumePendingBombs(int startCount, float waitTime);
+    engine::Routine ConsumePendingBombs(float waitTime);
     engine::Routine BounceLauncherRoutine(engine::Vec3 scale);
     engine::Routine ActivateNextFrameRoutine();
     engine::Routine PrepareVolleyWithoutLine();
@@ -253,7 +253,13 @@ private:
     struct PendingBomb {
         std::shared_ptr<Vellum::Tweens::Tween> tween;
         Bomb* bomb = nullptr;
+        /// Taken by a consume routine; already counted in the label.
+        bool claimed = false;
+        bool absorbed = false;
     };
+    /// Pending balls not yet counted in the label.
+    int UncountedPendingBombs() const;
+    PendingBomb* FindPending(const std::shared_ptr<Vellum::Tweens::Tween>& tween);
     std::vector<PendingBomb> pendingBombs;
     /// Consume routines started since the last new game; several may run at once.
     std::vector<engine::RoutineHandle> consumeRoutines;

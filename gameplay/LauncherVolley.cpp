@@ -175,21 +175,39 @@ std::shared_ptr<Vellum::Tweens::Tween> Launcher::AddPendingBomb(Bomb* b, engine:
     return move;
 }
 
+int Launcher::UncountedPendingBombs() const {
+    return static_cast<int>(std::count_if(pendingBombs.begin(), pendingBombs.end(),
+                                          [](const PendingBomb& p) { return !p.absorbed; }));
+}
+
+Launcher::PendingBomb* Launcher::FindPending(const std::shared_ptr<Vellum::Tweens::Tween>& tween) {
+    for (PendingBomb& p : pendingBombs)
+        if (p.tween == tween) return &p;
+    return nullptr;
+}
+
 void Launcher::LaunchConsumeBalls(float waitTime) {
+    // The label counts every ball but those still to fly in, whichever routine takes them.
     const int balls = gameManager ? gameManager->BallsLaunchCount() : 0;
-    const int start = balls - static_cast<int>(pendingBombs.size());
-    UpdateBallsCount(start);
+    UpdateBallsCount(balls - UncountedPendingBombs());
     engine::RoutineScheduler& routines = GetScene().Routines();
     consumeRoutines.erase(
         std::remove_if(consumeRoutines.begin(), consumeRoutines.end(),
                        [&](engine::RoutineHandle h) { return !routines.IsRunning(h); }),
         consumeRoutines.end());
-    consumeRoutines.push_back(StartRoutine(ConsumePendingBombs(start, waitTime)));
+    consumeRoutines.push_back(StartRoutine(ConsumePendingBombs(waitTime)));
 }
 
-engine::Routine Launcher::ConsumePendingBombs(int startCount, float waitTime) {
+engine::Routine Launcher::ConsumePendingBombs(float waitTime) {
     co_await engine::WaitForSeconds{CONSUME_START_WAIT};
-    std::vector<PendingBomb> snapshot = pendingBombs;
+    // Each routine absorbs the balls no other one has taken: overlapping routines (booster on,
+    // booster off, the turn's end) never count a ball twice or leave the label short.
+    std::vector<PendingBomb> snapshot;
+    for (PendingBomb& p : pendingBombs) {
+        if (p.claimed) continue;
+        p.claimed = true;
+        snapshot.push_back(p);
+    }
     engine::Log::Debug("waitTime {0}", waitTime);
     const engine::Vec3 nextScale =
         nextColorGraphics ? nextColorGraphics->GetTransform().LocalScale() : engine::Vec3::One();
@@ -197,8 +215,7 @@ engine::Routine Launcher::ConsumePendingBombs(int startCount, float waitTime) {
     // The ball and its "+1" fly into the count together; the count goes up as they land.
     const float flight = std::clamp(waitTime, 0.0f, Launcher::PLUS_ONE_FLIGHT_TIME);
 
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        const PendingBomb entry = snapshot[i];
+    for (const PendingBomb& entry : snapshot) {
         while (entry.tween && !entry.tween->IsFinished()) co_await engine::EndOfFrame{};
         engine::GameObject& ball = entry.bomb->GetGameObject();
         const engine::Vec3 from = pendingBombsTransform ? pendingBombsTransform->Position()
@@ -219,13 +236,18 @@ engine::Routine Launcher::ConsumePendingBombs(int startCount, float waitTime) {
                 tweens->DoLinearAlphaTween(plus, 1.0f, 0.0f);
             }
             plus.GetTransform().SetPosition(from);
-            if (tweens) tweens->DoMoveTween(&EaseFunction::SinIn, plus, into, flight);
+            plus.GetTransform().SetLocalScale(engine::Vec3::One());
+            if (tweens) {
+                // It melts into the count as it lands, so the two never read as one muddle.
+                tweens->DoMoveTween(&EaseFunction::SinIn, plus, into, flight);
+                tweens->DoScaleTween(&EaseFunction::QuadIn, plus, engine::Vec3::One() * 0.5f,
+                                     flight);
+                tweens->DoAlphaTween(&EaseFunction::QuadIn, plus, 0.0f, flight);
+            }
         }
         if (soundManager) soundManager->PlaySound(soundManager->UiLaserCounterUp(), 0, false, 1.0f);
         if (flight > 0.0f) co_await engine::WaitForSeconds{flight};
         entry.bomb->SetGraphicsActive(false);
-        if (plusOneText && tweens)
-            tweens->DoLinearAlphaTween(plusOneText->GetGameObject(), 0.0f, PLUS_ONE_FADE_TIME);
         if (nextColorGraphics) {
             engine::GameObject& next = nextColorGraphics->GetGameObject();
             next.GetTransform().SetLocalScale(nextScale);
@@ -235,7 +257,9 @@ engine::Routine Launcher::ConsumePendingBombs(int startCount, float waitTime) {
                 tweens->DoScaleTween(&EaseFunction::Linear, next, nextScale, 0.1f, 0.1f);
             }
         }
-        UpdateBallsCount(startCount + static_cast<int>(i) + 1);
+        if (PendingBomb* mine = FindPending(entry.tween)) mine->absorbed = true;
+        const int balls = gameManager ? gameManager->BallsLaunchCount() : 0;
+        UpdateBallsCount(balls - UncountedPendingBombs());
         if (waitTime > flight) co_await engine::WaitForSeconds{waitTime - flight};
         if (tweens) tweens->ClearTweens(ball);
         entry.bomb->SetAvailable();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <array>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/pool/ObjectPool.h"
 #include "gameplay/Bomb.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBooster.h"
 #include "gameplay/MultiplierBubble.h"
@@ -73,7 +73,7 @@ Shape Outline(const engine::SpriteRenderer& sprite) {
     return s;
 }
 
-class LauncherLayoutTest : public ::testing::TestWithParam<int> {
+class LauncherLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Scene& scene = game.host->GetScene();
@@ -81,11 +81,13 @@ protected:
         booster = scene.FindObjectOfType<MultiplierBooster>();
         camera = engine::Camera::Main(scene);
         ASSERT_TRUE(launcher && booster && camera);
-        // The bot starts a game; the test takes over once the launcher waits for a shot.
-        for (int i = 0; i < 1200 && !launcher->Active(); ++i) game.host->RunFrame();
-        ASSERT_TRUE(launcher->Active());
+        // A game straight away, with nobody shooting.
         scene.FindObjectOfType<BotPilot>(true)->SetEnabled(false);
         scene.FindObjectOfType<Bot>(true)->SetEnabled(false);
+        game.host->RunFrame();
+        scene.FindObjectOfType<GameManager>()->Retry();
+        for (int i = 0; i < 600 && !launcher->Active(); ++i) game.host->RunFrame();
+        ASSERT_TRUE(launcher->Active());
         // A bonus ball gathered beside the count, as a multiplier bubble's burst leaves it.
         auto* pool = Vellum::ObjectPool::Instance();
         Bomb* bonus = pool->GetAvailable<Bomb>(MultiplierBubble::MULTIPLIER_BUBBLE, true);
@@ -140,7 +142,6 @@ protected:
         // About 8 pixels of the reference screen.
         constexpr float GAP = 0.05f;
         const Shape count = CountOutline();
-        std::printf("DBG %s count %.3f..%.3f y %.3f..%.3f\n", when.c_str(), count[0].x, count[1].x, count[0].y, count[2].y);
         const Shape body = Outline(*launcher->launcherGraphics);
         const Shape ball =
             Outline(*gathered->GetGameObject().GetComponentInChildren<engine::SpriteRenderer>());
@@ -174,18 +175,17 @@ protected:
     Bomb* gathered = nullptr;
 };
 
-TEST_P(LauncherLayoutTest, TheCountKeepsClearOfEverythingNearTheLauncher) {
-    const int count = GetParam();
-    launcher->UpdateBallsCount(count);
-    ASSERT_EQ(launcher->ballsCountText->Text(), "x" + std::to_string(count));
-    Run(6);  // the top of the pulse
-    ExpectApart("pulsing x" + std::to_string(count));
-    Run(20);
-    ExpectApart("x" + std::to_string(count));
+TEST_F(LauncherLayoutTest, TheCountKeepsClearOfEverythingNearTheLauncher) {
+    // One count to seven digits, and where each digit is added.
+    for (int count : {0, 1, 9, 10, 42, 99, 100, 999, 1000, 9999, 123456, 1234567}) {
+        launcher->UpdateBallsCount(count);
+        ASSERT_EQ(launcher->ballsCountText->Text(), "x" + std::to_string(count));
+        Run(6);  // the top of the pulse
+        ExpectApart("pulsing x" + std::to_string(count));
+        Run(8);
+        ExpectApart("x" + std::to_string(count));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Counts, LauncherLayoutTest,
-                         ::testing::Values(0, 1, 9, 10, 42, 99, 100, 999, 1000, 9999, 123456));
 
 }  // namespace
 }  // namespace hexfall::test

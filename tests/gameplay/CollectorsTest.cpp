@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CatchRun{"AfterTheLabelLeft", {0.0f, 2.0f}, {"+1", "+1"}}),
     [](const ::testing::TestParamInfo<CatchRun>& info) { return info.param.name; });
 
-TEST_F(CatchPopupTest, TheLabelStaysInsideItsRangeAndTheBarFlashes) {
+TEST_F(CatchPopupTest, TheLabelShowsOverTheRunInsideItsRangeAndTheBarFlashes) {
     const float resting = popup->flash->Color().a;
     Catch(0, -9.0f);
     host.RunFrame();
@@ -152,6 +152,14 @@ TEST_F(CatchPopupTest, TheLabelStaysInsideItsRangeAndTheBarFlashes) {
     Catch(1, 9.0f);
     host.RunFrame();
     EXPECT_NEAR(popup->label->GetTransform().Position().x, popup->maxX, 1e-4f);
+    // A run spread across the floor shows over its middle.
+    RunSeconds(2.0f);
+    Catch(2, -1.5f);
+    Catch(3, 1.0f);
+    Catch(4, 2.0f);
+    host.RunFrame();
+    EXPECT_NEAR(popup->label->GetTransform().Position().x, 0.5f, 1e-4f);
+    EXPECT_EQ(popup->label->Text(), "+3");
 }
 
 class DangerZoneTest : public FieldFixture {

@@ -364,6 +364,30 @@ TEST_F(LauncherTest, PendingBallsAreAbsorbedOneByOneAsTheLabelCountsUp) {
         EXPECT_TRUE(o->IsAvailable()) << "absorbed balls go back to their pool";
 }
 
+TEST_F(LauncherTest, OverlappingAbsorptionsEndOnTheWholeCount) {
+    startBalls = 3;
+    StartGame();
+    auto gather = [&] {
+        Bomb* bonus = pool->GetAvailable<Bomb>(MultiplierBubble::MULTIPLIER_BUBBLE);
+        ASSERT_NE(bonus, nullptr);
+        launcher->AddPendingBomb(bonus, GREEN);
+        gm->UpdateBallsCount();
+    };
+    // The booster goes on and off with no ball gathered; a ball arrives before the second
+    // absorption looks, and the turn's end asks again while that ball is on its way in.
+    gm->ActivateBooster();
+    RunSeconds(0.2f);
+    gm->DeactiateBooster();
+    RunSeconds(0.1f);
+    gather();
+    RunSeconds(0.8f);
+    gm->DeactiateBooster();
+    RunSeconds(2.0f);
+    EXPECT_EQ(launcher->PendingBombsCount(), 0u);
+    EXPECT_EQ(countLabel->Text(), "x" + std::to_string(gm->BallsLaunchCount()));
+    EXPECT_EQ(gm->BallsLaunchCount(), 4);
+}
+
 TEST_F(LauncherTest, NewGameReturnsTheBallsStillGatheringToTheirPool) {
     StartGame();
     for (int i = 0; i < 2; ++i) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,13 +24,15 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Button.h"
+#include "framework/pool/ObjectPool.h"
+#include "gameplay/Bomb.h"
 #include "gameplay/Bubble.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/BubblesCollector.h"
-#include "gameplay/BurstShake.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBooster.h"
+#include "gameplay/MultiplierBubble.h"
 #include "gameplay/Profile.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/achievements/HomeAchievementPopupUI.h"
@@ -210,58 +213,90 @@ private:
         Shot("booster_not_ready");
     }
 
-    /// Play until each payoff has been seen once: a big group bursting (its ring, then its
-    /// shards), falling bubbles caught with their "+N", and a bonus ball flying into the count
-    /// with its "+1" (in flight, then landed).
+    /// A turn's payoff, played out on the field as it stands: the fullest row with bubbles
+    /// under it bursts as one group (its ring, then its shards, and the camera's kick), what
+    /// hung from it falls and is caught with its "+N", and a bonus ball that flew in during
+    /// the turn goes into the count with its "+1" at the turn's end.
     void PayoffShots() {
-        auto* burstShake = Find<BurstShake>();
-        const int big = burstShake ? burstShake->minBubbles : 8;
-        int burstsThisFrame = 0;
-        int caught = 0;
-        auto burstSub = gm->OnBubbleDestroyed.Subscribe([&](Bubble*) { ++burstsThisFrame; });
-        auto catchSub =
-            Find<BubblesCollector>()->OnBubbleCollected.Subscribe([&](Bubble*) { ++caught; });
+        Run(60);  // the booster's own absorptions are over
+        auto* grid = Find<BubbleGrid>();
         auto* launcher = Find<Launcher>();
-        bool burst = false, catchShown = false, plusOne = false;
-        Play(true);
-        for (int frame = 0; frame < 20000 && !(burst && catchShown && plusOne); ++frame) {
-            burstsThisFrame = 0;
-            Run(1);
-            if (!burst && burstsThisFrame >= big) {
-                burst = true;
-                Run(2);
-                Shot("burst");
-                Run(5);
-                Shot("burst_shards");
-            } else if (!catchShown && caught >= 3) {
-                catchShown = true;
-                Run(8);
-                Shot("catch");
-            } else if (!plusOne && launcher->plusOneText &&
-                       launcher->plusOneText->GetGameObject().ActiveSelf()) {
-                plusOne = true;
-                Run(6);
-                Shot("plus_one_flying");
-                Run(8);
-                Shot("plus_one_landed");
-            }
-            if (gm->State() == GameManager::STATE::GAMEOVER) {
-                // Keep playing: a new game on the same profile.
-                Play(false);
-                gm->ContinueChooseLeave();
-                RunUntil([&] { return gm->State() == GameManager::STATE::HOME; }, 2400);
-                gm->Retry();
-                RunUntil([&] { return launcher->Active(); }, 600);
-                Play(true);
-            }
+        auto* collector = Find<BubblesCollector>();
+        const int columns = grid->Columns();
+        auto countRow = [&](int row) {
+            int n = 0;
+            for (int c = 0; c < columns; ++c) n += grid->GetBubbleAt(row * columns + c) ? 1 : 0;
+            return n;
+        };
+        int burstRow = -1, best = -1;
+        for (int row = 0; row + 1 < grid->Rows(); ++row) {
+            int below = 0;
+            for (int r = row + 1; r < grid->Rows(); ++r) below += countRow(r);
+            // A full row over a handful of bubbles: a big burst and a catch that reads.
+            const int score = countRow(row) >= 6 && below >= 3 ? 100 - std::abs(below - 6) : -1;
+            if (score > best) best = score, burstRow = row;
         }
-        Play(false);
-        if (!(burst && catchShown && plusOne)) {
-            std::printf("FAILED to see every payoff (burst %d, catch %d, plus one %d)\n", burst,
-                        catchShown, plusOne);
+        if (burstRow < 0) {
+            std::printf("FAILED: no row to burst\n");
             ok = false;
+            return;
         }
-        RunUntil([&] { return launcher->Active(); }, 1200);
+        launcher->SetActive(false);
+        const engine::Color colour =
+            grid->bubbleColors.empty() ? engine::Color::White() : grid->bubbleColors.front();
+        engine::Vec3 groupAt;
+        bool any = false;
+        for (int c = 0; c < columns; ++c) {
+            const int index = burstRow * columns + c;
+            Bubble* b = grid->GetBubbleAt(index);
+            if (!b) continue;
+            b->Init(grid->GetNeighborsIndexes(index), grid, index, BubbleWeight{colour, 1});
+            b->SetCurrentResistance(1);
+            b->DoDecrementBubble(true);
+            grid->AddCandidateToDetach(b);
+            if (!any) groupAt = b->GetTransform().Position();
+            any = true;
+        }
+        int bursts = 0, caught = 0;
+        auto burstSub = gm->OnBubbleDestroyed.Subscribe([&](Bubble*) { ++bursts; });
+        auto catchSub = collector->OnBubbleCollected.Subscribe([&](Bubble*) { ++caught; });
+        // No new line this turn: the shots show this turn's payoff alone.
+        const int linesEvery = grid->newLineEndOfTurnCount;
+        grid->newLineEndOfTurnCount = 1000;
+        grid->CheckDetach();
+        RunUntil([&] { return bursts > 0; }, 120);
+        Run(1);
+        Shot("burst");
+        Run(5);
+        Shot("burst_shards");
+        RunUntil([&] { return caught > 0; }, 300);
+        Run(10);
+        Shot("catch");
+        RunUntil([&] { return launcher->Active(); }, 600);
+        grid->newLineEndOfTurnCount = linesEvery;
+
+        // A bonus ball flies from the field to its place by the count, as a multiplier
+        // bubble's burst sends it, and is taken into the count.
+        auto* pool = Vellum::ObjectPool::Instance();
+        Bomb* bonus = pool->GetAvailable<Bomb>(MultiplierBubble::MULTIPLIER_BUBBLE, true);
+        if (!bonus) {
+            std::printf("FAILED: no bonus ball\n");
+            ok = false;
+            return;
+        }
+        bonus->GetTransform().SetPosition(groupAt);
+        gm->UpdateBallsCount();
+        launcher->AddPendingBomb(bonus, engine::Color::White());
+        Run(45);
+        Shot("plus_one_gathered");
+        launcher->LaunchConsumeBalls();
+        auto* plusOne = &launcher->plusOneText->GetGameObject();
+        RunUntil([&] { return plusOne->ActiveSelf(); }, 600);
+        Run(10);
+        Shot("plus_one_flying");
+        Run(6);
+        Shot("plus_one_landed");
+        Run(60);
     }
 
     /// The skins panel on each tab, a locked skin's popup, both achievement popups, and the
