@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "gameplay/BombsCollector.h"
+#include "gameplay/Bubble.h"
 #include "gameplay/BubblesCollector.h"
 #include "gameplay/CatchPopup.h"
 #include "gameplay/NearGameOverArea.h"
@@ -54,8 +55,9 @@ BubblesCollector& BuildCollector(engine::Scene& scene, SceneAssets& assets,
     // The "+N" of a run of catches, in front of the booster like the bubbles it counts.
     GameObject& label = Child(scene, collectorObject.GetTransform(), "CatchCount",
                               {0, layout.catchLabelAboveBar, 0});
-    auto& text =
-        AddLabel(label, "+1", layout.catchLabelFontSize, Color(1.0f, 0.86f, 0.4f), Order::TEXTS);
+    // Over the caught bubbles' numbers too, which are raised in front of all as they fall.
+    auto& text = AddLabel(label, "+1", layout.catchLabelFontSize, Color(1.0f, 0.86f, 0.4f),
+                          Order::TEXTS + 2 * Bubble::IN_FRONT_OF_ALL);
     text.SetShadow(Color(0, 0, 0, 0.6f), {0.0f, -0.04f});
     text.SetSortingLayer(TagsManager::SORTING_LAYER_FALLING);
     auto& popup = collectorObject.AddComponent<CatchPopup>();

@@ -120,6 +120,9 @@ TEST_F(BubbleTest, FallThenCollection) {
     EXPECT_EQ(b->GetGameObject().Layer(),
               TagsManager::GetLayer(TagsManager::LAYER_DESTROYED_BUBBLE));
     EXPECT_EQ(BodySprite(*b)->SortingOrder(), 5 + Bubble::IN_FRONT_OF_ALL);
+    // On its way down it passes in front of the HUD and the booster.
+    EXPECT_EQ(BodySprite(*b)->SortingLayer(), TagsManager::SORTING_LAYER_FALLING);
+    EXPECT_EQ(b->text->SortingLayer(), TagsManager::SORTING_LAYER_FALLING);
     RunSeconds(1.0f);
     EXPECT_LT(b->GetTransform().Position().y, y);
 
@@ -134,6 +137,17 @@ TEST_F(BubbleTest, FallThenCollection) {
     d->SetState(Bubble::STATE::DESTROYED);
     d->Detach(false);
     EXPECT_EQ(grid->GetBubbleAt(2), d);
+
+    // Back in the field from the pool, it is drawn with the field again.
+    b->SetAvailable();
+    Bubble* again = nullptr;
+    while (!again) {
+        Bubble* next = pool->GetAvailable<Bubble>();
+        ASSERT_NE(next, nullptr);
+        if (next == b) again = next;
+    }
+    EXPECT_EQ(BodySprite(*again)->SortingLayer(), 0);
+    EXPECT_EQ(again->text->SortingLayer(), 0);
 }
 
 TEST_F(BubbleTest, BubbleFromThePoolAfterAFallLooksNew) {

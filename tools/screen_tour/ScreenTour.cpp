@@ -41,6 +41,7 @@
 #include "screens/HomeUI.h"
 #include "screens/InGameUI.h"
 #include "screens/MenuButton.h"
+#include "screens/NewColorUI.h"
 #include "screens/PauseUI.h"
 #include "screens/PleaseWaitPopup.h"
 #include "screens/RateThisApp.h"
@@ -203,6 +204,9 @@ public:
 private:
     /// The booster a third full: the ring shows how far, and no halo says "now".
     void BoosterFilling(MultiplierBooster& booster) {
+        // The new colour's announcement has had its say.
+        auto* announce = &Find<NewColorUI>()->GetGameObject();
+        RunUntil([&] { return !announce->ActiveSelf(); }, 600);
         booster.ResetBooster();
         Bubble* any = nullptr;
         for (Bubble* b : Find<BubbleGrid>()->Bubbles())
