@@ -109,7 +109,10 @@ void BotPilot::Decide(Screen screen) {
         case Screen::HOME: {
             const bool more =
                 !report || static_cast<int>(report->Games().size()) < report->gamesToPlay;
-            choice = more ? home->playButton : nullptr;
+            // A kept run is played on, as a player back from a call would.
+            const bool resumable =
+                home->continueButton && home->continueButton->GetGameObject().ActiveInHierarchy();
+            choice = more ? (resumable ? home->continueButton : home->playButton) : nullptr;
             break;
         }
         case Screen::RATE: {

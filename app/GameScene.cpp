@@ -49,10 +49,12 @@
 #include "gameplay/MultiplierBooster.h"
 #include "gameplay/MultiplierBubble.h"
 #include "gameplay/NearGameOverArea.h"
+#include "gameplay/RunKeeper.h"
 #include "gameplay/TagsManager.h"
 #include "gameplay/Trajectory.h"
 #include "gameplay/Wall.h"
 #include "progression/Profile.h"
+#include "screens/HomeUI.h"
 #include "screens/UIManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"
@@ -409,6 +411,16 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     // The screens around play.
     const FieldFrame frame{fieldWidth, fieldHeight, gridCentreY, ft.pitchY};
     UIManager& uiManager = BuildScreens(scene, assets, context.platform, frame);
+
+    // The run kept beside the profile, for the home screen's continue button.
+    auto& runKeeper = services.AddComponent<RunKeeper>();
+    runKeeper.files = context.platform.files;
+    runKeeper.folder = context.platform.dataFolder;
+    runKeeper.gameManager = &gameManager;
+    runKeeper.bubbleGrid = &grid;
+    runKeeper.launcher = &launcher;
+    runKeeper.booster = &booster;
+    if (auto* home = scene.FindObjectOfType<HomeUI>(true)) home->runKeeper = &runKeeper;
 
     // The run: its report, and the bot that plays it.
     GameObject& runObject = scene.CreateObject("Run");

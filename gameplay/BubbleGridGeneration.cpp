@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -28,7 +29,10 @@ bool ListContains(const std::vector<T>& list, const T& value) {
 }  // namespace
 
 void BubbleGrid::OnRetryWithDelay() {
-    if (gridData)
+    if (fieldToResume) {
+        LayOutKeptField(*fieldToResume);
+        fieldToResume.reset();
+    } else if (gridData)
         FillGridWithData();
     else
         RandomGenerateGrid();
@@ -73,6 +77,87 @@ void BubbleGrid::FillGridWithData() {
             }
             bubbles.push_back(bubble);
         }
+    }
+}
+
+namespace {
+
+template <class T>
+int PoolSlot(const Vellum::ObjectPool* pool, const Bubble* bubble) {
+    if (!pool) return -1;
+    const std::vector<Vellum::PoolableObject*> all = pool->Objects(std::type_index(typeid(T)));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == bubble) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+/// The pooled copy in `slot` when it is free, else the first free one.
+template <class T>
+T* TakeFromPool(Vellum::ObjectPool& pool, int slot) {
+    const std::vector<Vellum::PoolableObject*> all = pool.Objects(std::type_index(typeid(T)));
+    if (slot >= 0 && static_cast<std::size_t>(slot) < all.size()) {
+        Vellum::PoolableObject* o = all[static_cast<std::size_t>(slot)];
+        if (o->IsAvailable()) {
+            o->Spawn();
+            return dynamic_cast<T*>(o);
+        }
+    }
+    return pool.GetAvailable<T>();
+}
+
+}  // namespace
+
+void BubbleGrid::KeepField(KeptRun& run) const {
+    const auto* pool = Vellum::ObjectPool::Instance();
+    run.cells.clear();
+    for (const Bubble* b : bubbles) {
+        if (!b) continue;
+        const engine::Vec3 at = b->GetTransform().LocalPosition();
+        run.cells.push_back({b->Index(),
+                             b->Color(),
+                             b->CurrentResistance(),
+                             b->InitialResistance(),
+                             b->Weight(),
+                             dynamic_cast<const MultiplierBubble*>(b) != nullptr,
+                             {at.x, at.y},
+                             dynamic_cast<const MultiplierBubble*>(b)
+                                 ? PoolSlot<MultiplierBubble>(pool, b)
+                                 : PoolSlot<Bubble>(pool, b)});
+    }
+    run.pairCheck = pairCheck;
+    run.endOfTurnCount = endOfTurnCount;
+    run.lastAvailableColors = prevAvailableColors;
+    run.fieldOffset = nextTweenPos;
+}
+
+void BubbleGrid::LayOutKeptField(const KeptRun& run) {
+    bubbles.assign(static_cast<std::size_t>(std::max(0, rows * columns)), nullptr);
+    pairCheck = run.pairCheck;
+    endOfTurnCount = run.endOfTurnCount;
+    prevAvailableColors = run.lastAvailableColors;
+    // The container's slide of the last inserted line is over by the time a player aims.
+    nextTweenPos = run.fieldOffset;
+    const engine::Vec3 container = Container().LocalPosition();
+    Container().SetLocalPosition({container.x, nextTweenPos, container.z});
+    auto* pool = Vellum::ObjectPool::Instance();
+    if (!pool) return;
+    for (const KeptCell& cell : run.cells) {
+        if (cell.index >= rows * columns || !CanAddAt(cell.index)) {
+            engine::Log::Warning("kept run: cell {0} is off the field; it stays empty", cell.index);
+            continue;
+        }
+        Bubble* bubble = cell.multiplier ? TakeFromPool<MultiplierBubble>(*pool, cell.poolSlot)
+                                         : TakeFromPool<Bubble>(*pool, cell.poolSlot);
+        if (!bubble) continue;
+        bubble->GetTransform().SetParent(&Container(), false);
+        bubble->Init(GetNeighborsIndexes(cell.index), this, cell.index,
+                     BubbleWeight{cell.color, cell.weight});
+        bubble->SetInitialResistance(cell.initialResistance);
+        bubble->SetCurrentResistance(cell.resistance);
+        bubble->GetTransform().SetLocalPosition({cell.position.x, cell.position.y, 0.0f});
+        bubble->SetInBackground(false, true);
+        bubbles[static_cast<std::size_t>(cell.index)] = bubble;
     }
 }
 

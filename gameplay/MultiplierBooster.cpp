@@ -109,6 +109,12 @@ void MultiplierBooster::CheckScore() {
     }
 }
 
+void MultiplierBooster::RestoreScore(int current, int previous) {
+    currentScore = current;
+    prevScore = previous;
+    SetProgress(GaugeValue());
+}
+
 void MultiplierBooster::ManualFill() {
     currentScore = bubblesScoreCount;
     CheckScore();

@@ -86,6 +86,8 @@ public:
     void ManualFill();
     /// Every gauge image's fill amount becomes `coef`.
     void SetProgress(float coef);
+    /// The gauge of a kept run.
+    void RestoreScore(int current, int previous);
     void ResetBooster();
     void CheckScore();
     /// Handler of the session's OnMultiballUsed: the booster is spent.

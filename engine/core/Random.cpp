@@ -1,6 +1,25 @@
 #include "engine/core/Random.h"
 
+#include <sstream>
+
 namespace engine {
+
+std::string Random::SaveState() const {
+    std::ostringstream out;
+    out << engine;
+    return out.str();
+}
+
+bool Random::LoadState(const std::string& state) {
+    std::istringstream in(state);
+    std::mt19937 loaded;
+    in >> loaded;
+    if (in.fail()) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;
+    engine = loaded;
+    return true;
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

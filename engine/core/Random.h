@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace engine {
 
@@ -19,6 +20,10 @@ public:
     /// Real in [0, 1], both ends reachable.
     float Value();
     std::uint32_t NextRaw() { return static_cast<std::uint32_t>(engine()); }
+    /// The generator's whole state as text, so a kept run draws on exactly where it stopped.
+    std::string SaveState() const;
+    /// False, leaving the generator as it was, when `state` is not a saved state.
+    bool LoadState(const std::string& state);
 
 private:
     std::mt19937 engine;
