@@ -174,38 +174,10 @@ Bubble* Bot::StruckBubble(const TrajectoryPath& path) const {
 
 int Bot::CountUnheld(const std::vector<Bubble*>& bursting) const {
     if (!bubbleGrid) return 0;
-    const std::vector<Bubble*>& cells = bubbleGrid->Bubbles();
-    std::vector<char> held(cells.size(), 0);
-    std::vector<int> open;
-    auto standing = [&](int index) {
-        if (index < 0 || static_cast<std::size_t>(index) >= cells.size()) return false;
-        const Bubble* b = cells[static_cast<std::size_t>(index)];
-        return b && b->State() == Bubble::STATE::ALIVE && !Contains(bursting, b);
-    };
-    // The ceiling holds every standing bubble that touches it, and they hold their neighbours.
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int index = static_cast<int>(i);
-        if (!standing(index)) continue;
-        const NeighborIndexes n = bubbleGrid->GetNeighborsIndexes(index);
-        if (n[0] == BubbleGrid::TOP_BUBBLE_INDEX || n[1] == BubbleGrid::TOP_BUBBLE_INDEX ||
-            bubbleGrid->GetRowIndex(index) == 0) {
-            held[i] = 1;
-            open.push_back(index);
-        }
-    }
-    while (!open.empty()) {
-        const int index = open.back();
-        open.pop_back();
-        for (int n : bubbleGrid->GetNeighborsIndexes(index)) {
-            if (!standing(n) || held[static_cast<std::size_t>(n)]) continue;
-            held[static_cast<std::size_t>(n)] = 1;
-            open.push_back(n);
-        }
-    }
-    int unheld = 0;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (standing(static_cast<int>(i)) && !held[i]) ++unheld;
-    return unheld;
+    // The grid's own rule, so the bot reads the field exactly as the turn will resolve it.
+    std::vector<int> emptied;
+    for (const Bubble* b : bursting) emptied.push_back(b->Index());
+    return static_cast<int>(bubbleGrid->UnheldCells(emptied).size());
 }
 
 Bot::AimCandidate Bot::Evaluate(float angle, const TrajectoryPath& path, engine::Color color,

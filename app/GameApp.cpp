@@ -1,10 +1,16 @@
 #include "app/GameApp.h"
 
 #include "app/ContentCheck.h"
+#include "app/RunStatus.h"
 #include "app/WatchedBotInput.h"
 
 #include <chrono>
 #include <cstdlib>
+
+#include <fmt/format.h>
+#if defined(__EMSCRIPTEN__)
+#include "app/BrowserLoop.h"
+#endif
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
@@ -19,6 +25,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/DesktopUrlOpener.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UISystem.h"
@@ -28,6 +35,9 @@
 namespace hexfall {
 
 bool HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#endif
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (display && *display) || (wayland && *wayland);
@@ -91,6 +101,10 @@ int GameApp::Run(const SceneBuilder& build) {
     }
     std::unique_ptr<engine::DesktopPlatform> desktop = std::move(created).Value();
     engine::Platform platform = desktop->View();
+    // The bot plays in the game only: an address it taps (the rate prompt's store page) goes to
+    // the log instead of the desktop's browser.
+    engine::DesktopUrlOpener botUrlOpener(nullptr, false);
+    if (options.bot) platform.urlOpener = &botUrlOpener;
 
     // The console shows warnings and errors (HEXFALL_LOG=debug shows everything); the log file
     // in the data folder keeps every line.
@@ -112,7 +126,10 @@ int GameApp::Run(const SceneBuilder& build) {
 
     engine::HostSettings hostSettings;
     hostSettings.seed = options.seed;
+    // The browser paces frames itself (BrowserLoop), at the fixed frame time.
+#if !defined(__EMSCRIPTEN__)
     hostSettings.realTime = !options.headless;
+#endif
     engine::Host host(hostSettings);
     engine::Scene& scene = host.GetScene();
 
@@ -123,13 +140,16 @@ int GameApp::Run(const SceneBuilder& build) {
     auto focusSub = input->OnFocusChanged.Subscribe([&](bool f) { host.SetApplicationFocus(f); });
     auto pauseSub = input->OnPauseChanged.Subscribe([&](bool p) { host.SetApplicationPause(p); });
 
-    AnalyticsManager::SetClock(&host.Clock());
-    AnalyticsManager::SetService(JsonLinesAnalyticsSink::InDataFolder(*platform.dataFolder));
+    AnalyticsManager::RunScope analytics(
+        &host.Clock(), JsonLinesAnalyticsSink::InDataFolder(*platform.dataFolder));
 
     UseInstantAdNetwork(options);
     AppContext context{options, platform, host, rendering};
     scene.Build([&](engine::Scene& s) { build(s, context); });
 
+#if defined(__EMSCRIPTEN__)
+    RunInBrowser(host, options.frames, [&] { return platform.application->QuitRequested(); });
+#endif
     auto started = std::chrono::steady_clock::now();
     long frames = 0;
     while (!host.QuitRequested() && !platform.application->QuitRequested()) {
@@ -140,6 +160,8 @@ int GameApp::Run(const SceneBuilder& build) {
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     engine::Log::Debug("ran {0} frames in {1:.2f} s", frames, seconds);
+    if (options.frames > 0 && frames >= options.frames)
+        fmt::print("{0}\n", RunStatusLine(scene, frames));
     return 0;
 }
 

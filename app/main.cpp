@@ -1,6 +1,7 @@
 // The game's executable: reads the command line and runs the game.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,19 +9,42 @@
 #include "app/GameApp.h"
 #include "app/GameScene.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+/// The game to run, or null when the command line was answered here (help, errors).
+std::unique_ptr<hexfall::GameApp> MakeApp(int argc, char** argv, int& status) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string program = argc > 0 ? argv[0] : "hexfall";
     hexfall::ParseResult parsed = hexfall::ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
                      hexfall::Usage(program).c_str());
-        return 2;
+        status = 2;
+        return nullptr;
     }
     if (parsed.options.help) {
         std::fputs(hexfall::Usage(program).c_str(), stdout);
-        return 0;
+        return nullptr;
     }
-    hexfall::GameApp app(parsed.options);
-    return app.Run(hexfall::BuildGameScene);
+    return std::make_unique<hexfall::GameApp>(parsed.options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = 0;
+#if defined(__EMSCRIPTEN__)
+    // The browser keeps running frames on the game's stack after Run hands control back to it.
+    // Nothing here may need destroying when Run is called, or the call would be made through an
+    // exception wrapper that frees the stack Run still uses: the app and the builder are never
+    // destroyed, as the page runs until it is closed.
+    hexfall::GameApp* app = MakeApp(argc, argv, status).release();
+    if (!app) return status;
+    static const hexfall::SceneBuilder build = hexfall::BuildGameScene;
+    return app->Run(build);
+#else
+    std::unique_ptr<hexfall::GameApp> app = MakeApp(argc, argv, status);
+    if (!app) return status;
+    return app->Run(hexfall::BuildGameScene);
+#endif
 }

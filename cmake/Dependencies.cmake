@@ -1,4 +1,8 @@
 # Third-party libraries, all from Debian packages (see tools/setup.sh).
+if(EMSCRIPTEN)
+  include(WebBuild)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)

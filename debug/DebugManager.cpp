@@ -15,7 +15,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBooster.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"
 

@@ -148,7 +148,8 @@ void Bomb::ComputeDirection(int i) {
     engine::Vec3 a = path.points[static_cast<std::size_t>(i)];
     engine::Vec3 b = path.points[static_cast<std::size_t>(i) + 1];
     segmentStart = a;
-    segmentLength = (b - a).Length();
+    const engine::Vec3 segment = b - a;
+    segmentLengthSquared = segment.x * segment.x + segment.y * segment.y + segment.z * segment.z;
     float angle = std::atan2(b.y - a.y, b.x - a.x) * Launcher::RAD_TO_DEG - 90.0f;
     launchDirection = Trajectory::DirectionOf(angle);
     GetTransform().SetPosition(a);
@@ -173,8 +174,8 @@ void Bomb::Update() {
         SetAvailable();
         return;
     }
-    if (bubbleGrid && GetTransform().Position().y > 0.5f * bubbleGrid->Height() &&
-        state == STATE::SNAPPED) {
+    if (state == STATE::SNAPPED && bubbleGrid &&
+        GetTransform().Position().y > 0.5f * bubbleGrid->Height()) {
         StartDestroyRoutine();
         OnBombDestroyed.Raise(this);
         return;
@@ -185,7 +186,8 @@ void Bomb::Update() {
     const std::size_t count = path.points.size();
     if (static_cast<std::size_t>(pathIndex) + 1 < count) {
         engine::Vec3 p = GetTransform().Position();
-        if ((p - segmentStart).Length() >= segmentLength) {
+        const engine::Vec3 flown = p - segmentStart;
+        if (flown.x * flown.x + flown.y * flown.y + flown.z * flown.z >= segmentLengthSquared) {
             ++pathIndex;
             GetTransform().SetPosition(path.points[static_cast<std::size_t>(pathIndex)]);
             if (static_cast<std::size_t>(pathIndex) + 1 >= count)

@@ -145,9 +145,10 @@ private:
     engine::Vec3 launchDirection{0.0f, 1.0f, 0.0f};
     STATE state = STATE::AVAILABLE;
     int pathIndex = -1;
-    /// The segment being flown, kept so that a frame does not read the path.
+    /// The segment being flown, kept so that a frame does not read the path (lengths compared
+    /// squared).
     engine::Vec3 segmentStart;
-    float segmentLength = 0.0f;
+    float segmentLengthSquared = 0.0f;
     TrajectoryPath path;
     hexfall::Launcher* launcher = nullptr;
     bool isLastOfRow = false;

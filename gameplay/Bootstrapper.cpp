@@ -8,7 +8,7 @@
 #include "gameplay/GameBalance.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/UIManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"

@@ -326,24 +326,7 @@ void Bubble::StartGameOverAnimation() {
 // --- Hold check.
 
 bool Bubble::CheckNeighbors(bool destroy) {
-    if (!grid) return false;
-    const bool anyNeighbor = std::any_of(neighborIndexes.begin(), neighborIndexes.end(),
-                                         [&](int n) { return grid->HasBubbleAt(n); });
-    if (!anyNeighbor) {
-        Detach(destroy);
-        return true;
-    }
-    if (IsTopAttached()) return false;
-
-    std::vector<Bubble*> group;
-    RecursiveFindNeighbors(this, group);
-    std::sort(group.begin(), group.end(),
-              [](const Bubble* a, const Bubble* b) { return a->index < b->index; });
-    const int topRow = grid->GetRowIndex(group.front()->index);
-    for (Bubble* member : group) {
-        if (grid->GetRowIndex(member->index) != topRow) break;
-        if (member->IsTopAttached()) return false;
-    }
+    if (!grid || grid->IsHeld(index)) return false;
     Detach(destroy);
     return true;
 }

@@ -181,6 +181,84 @@ std::vector<BubbleGrid::BubbleGroup> BubbleGrid::GetBubbleChains(int row) const 
     return chains;
 }
 
+// --- Hold rule.
+
+namespace {
+
+/// The hold rule over any view of which cells are occupied.
+template <class Occupied>
+bool HeldWhere(const BubbleGrid& grid, int index, const Occupied& occupied) {
+    const int cells = grid.Rows() * grid.Columns();
+    auto inField = [&](int n) { return n >= 0 && n < cells; };
+    auto has = [&](int n) {
+        if (n == BubbleGrid::TOP_BUBBLE_INDEX) return true;
+        return inField(n) && occupied(n);
+    };
+    auto topAttached = [&](int at) {
+        const NeighborIndexes n = grid.GetNeighborsIndexes(at);
+        return has(n[0]) || has(n[1]);
+    };
+    const NeighborIndexes around = grid.GetNeighborsIndexes(index);
+    if (std::none_of(around.begin(), around.end(), has)) return false;
+    if (topAttached(index)) return true;
+
+    // The group of occupied cells around it, whatever their bubbles' states; only its top row
+    // may hang it from above.
+    std::vector<char> seen(static_cast<std::size_t>(std::max(cells, 0)), 0);
+    std::vector<int> open{index};
+    int top = index;
+    if (inField(index)) seen[static_cast<std::size_t>(index)] = 1;
+    std::vector<int> group;
+    while (!open.empty()) {
+        const int at = open.back();
+        open.pop_back();
+        group.push_back(at);
+        top = std::min(top, at);
+        for (int n : grid.GetNeighborsIndexes(at)) {
+            if (!inField(n) || seen[static_cast<std::size_t>(n)] || !occupied(n)) continue;
+            seen[static_cast<std::size_t>(n)] = 1;
+            open.push_back(n);
+        }
+    }
+    const int topRow = grid.GetRowIndex(top);
+    return std::any_of(group.begin(), group.end(), [&](int member) {
+        return grid.GetRowIndex(member) == topRow && topAttached(member);
+    });
+}
+
+}  // namespace
+
+bool BubbleGrid::IsHeld(int index) const {
+    return HeldWhere(*this, index, [this](int i) { return GetBubbleAt(i) != nullptr; });
+}
+
+std::vector<int> BubbleGrid::UnheldCells(const std::vector<int>& emptied) const {
+    const std::size_t cells = bubbles.size();
+    std::vector<char> occupied(cells, 0);
+    for (std::size_t i = 0; i < cells; ++i) occupied[i] = bubbles[i] != nullptr;
+    for (int i : emptied)
+        if (i >= 0 && static_cast<std::size_t>(i) < cells)
+            occupied[static_cast<std::size_t>(i)] = 0;
+    auto isOccupied = [&](int i) {
+        return static_cast<std::size_t>(i) < cells && occupied[static_cast<std::size_t>(i)];
+    };
+    // Letting a bubble go never holds another up, so the cells found do not depend on the order
+    // the scan meets them in.
+    std::vector<int> letGo;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < cells; ++i) {
+            const Bubble* b = bubbles[i];
+            if (!occupied[i] || !b || b->State() != Bubble::STATE::ALIVE) continue;
+            if (HeldWhere(*this, static_cast<int>(i), isOccupied)) continue;
+            occupied[i] = 0;
+            letGo.push_back(static_cast<int>(i));
+            changed = true;
+        }
+    }
+    return letGo;
+}
+
 // --- Field operations.
 
 engine::Vec3 BubbleGrid::DoLineTween() {

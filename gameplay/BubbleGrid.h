@@ -183,6 +183,13 @@ public:
     engine::Vec2 GetPosition(int index, bool world = false) const;
     /// Maximal runs of occupied cells of `row`, left to right.
     std::vector<BubbleGroup> GetBubbleChains(int row) const;
+    /// The rule of what holds a bubble up, for the bubble in `index` on the field as it is: a
+    /// neighbour at all, and then an occupied cell (or the ceiling) above it or above the top row
+    /// of its group of occupied neighbouring cells.
+    bool IsHeld(int index) const;
+    /// The cells whose ALIVE bubbles a complete hold scan would let go once the cells `emptied`
+    /// are empty; nothing is changed. The scan itself follows the same rule.
+    std::vector<int> UnheldCells(const std::vector<int>& emptied = {}) const;
 
     // --- Field operations.
     /// Starts the container's 0.25 s slide one pitch down; returns its target local position.

@@ -17,7 +17,7 @@
 #include "gameplay/DecreaseText.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBubble.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/sound/SoundManager.h"

@@ -10,6 +10,10 @@
 //
 // Screen positions are pixels with the origin at the bottom-left, y up. Scene references are
 // plain pointers to parts of the launcher's own object tree, which lives as long as the scene.
+//
+// Like the grid, its definitions are split by side: Launcher.cpp (lifecycle, waiting ball,
+// labels and effects, session handlers), LauncherAiming.cpp (the gesture and the preview) and
+// LauncherVolley.cpp (the volley and the pending balls).
 
 #include <memory>
 #include <vector>

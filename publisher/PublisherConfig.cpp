@@ -250,6 +250,27 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
     return number;
 }
 
+// A decimal number, the whole text and nothing else (no sign, spaces, hex or "inf").
+std::optional<double> ParseReal(std::string_view text) {
+    double number = 0.0;
+#if defined(_LIBCPP_VERSION)
+    // libc++ (the browser build's) cannot read floating-point numbers with from_chars.
+    const bool decimal = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' ||
+               c == 'E';
+    });
+    const std::string copy(text);
+    char* parsed = nullptr;
+    if (decimal) number = std::strtod(copy.c_str(), &parsed);
+    if (!decimal || parsed != copy.c_str() + copy.size()) return std::nullopt;
+#else
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || ptr != end || text.empty()) return std::nullopt;
+#endif
+    return number;
+}
+
 // An environment value becomes the JSON value a file would hold for the same key, so both
 // sources go through one validation. Unparsable text stays a string and fails there.
 json FromEnvironment(Kind kind, const std::string& text) {
@@ -272,11 +293,8 @@ json FromEnvironment(Kind kind, const std::string& text) {
             return number ? json(*number) : json(text);
         }
         case Kind::Rate: {
-            double number = 0.0;
-            const char* end = text.data() + text.size();
-            const auto [ptr, error] = std::from_chars(text.data(), end, number);
-            if (error != std::errc() || ptr != end || text.empty()) return text;
-            return number;
+            const auto number = ParseReal(text);
+            return number ? json(*number) : json(text);
         }
         case Kind::Text:
             return text;

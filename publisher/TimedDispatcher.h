@@ -12,9 +12,10 @@
 namespace publisher {
 
 /// A worker thread that runs posted tasks when their delay has passed, one at a time, in order of
-/// due time and, for equal due times, in posting order. Tasks run without any lock of the
-/// dispatcher held, so a task may post, cancel or stop. Pausing freezes the clock of every
-/// pending task; resuming shifts them by the time spent paused.
+/// due time and, for equal due times, in posting order. The browser has no threads: there the
+/// browser's timers run the tasks on the main thread, between frames (TimedDispatcherTimers.cpp).
+/// Tasks run without any lock of the dispatcher held, so a task may post, cancel or stop. Pausing
+/// freezes the clock of every pending task; resuming shifts them by the time spent paused.
 class TimedDispatcher {
 public:
     using Clock = std::chrono::steady_clock;
@@ -52,6 +53,13 @@ private:
     using Key = std::pair<Clock::time_point, std::uint64_t>;
 
     void Run();
+#if defined(__EMSCRIPTEN__)
+    static void OnTimer(void* self);
+    void ArmTimer();
+    long timerId = 0;
+    bool started = false;
+    bool running = false;
+#endif
 
     mutable std::mutex mutex;
     std::condition_variable wake;

@@ -4,7 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/UrlOpener.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/AnimsHelper.h"
 
 namespace hexfall {

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/timing/Delayable.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/AnimsHelper.h"
 #include "services/analytics/AnalyticsManager.h"
 

@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "framework/timing/Delayable.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Profile.h"
 #include "gameplay/RunKeeper.h"
-#include "progression/Profile.h"
 #include "screens/AnimsHelper.h"
 #include "screens/MenuButton.h"
 #include "screens/TapLock.h"
@@ -179,7 +179,8 @@ void HomeUI::LeaveHome() {
         animsHelper->Hide();
     }
     if (noticeContainer) noticeContainer->SetActive(false);
-    if (profile) AnalyticsManager::LogRetry(AnalyticsManager::FROM::HOME, profile->Data());
+    if (profile)
+        AnalyticsManager::LogRetry(AnalyticsManager::FROM::HOME, profile->Data().gamePlayed);
 }
 
 void HomeUI::ShowLoadNotice() {

@@ -16,7 +16,7 @@
 #include "gameplay/CameraScaleManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "services/analytics/AnalyticsManager.h"
 
 namespace hexfall {

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "framework/tweens/TweenManager.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/AnimsHelper.h"
 #include "screens/TapLock.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -47,7 +47,7 @@ void PauseUI::Start() {
     wire(retryButton, [this] {
         gameManager->Retry();
         if (const hexfall::Profile* p = gameManager->Profile())
-            AnalyticsManager::LogRetry(AnalyticsManager::FROM::PAUSE, p->Data());
+            AnalyticsManager::LogRetry(AnalyticsManager::FROM::PAUSE, p->Data().gamePlayed);
     });
     wire(homeButton, [this] {
         gameManager->GoToHome();

@@ -25,16 +25,16 @@ void PleaseWaitPopup::Start() {
         // The popup waits for a full-screen video: the banner coming and going says nothing
         // about it (a banner shown meanwhile would otherwise keep the popup up for good).
         using DizedavedaVEV::AdType;
-        subscriptions.emplace_back(adsManager->OnAdsWillDisplay.Subscribe(
-            [this](const std::string&, AdType type) {
+        subscriptions.emplace_back(
+            adsManager->OnAdsWillDisplay.Subscribe([this](const std::string&, AdType type) {
                 if (type != AdType::BANNER) CancelTimeout();
             }));
-        subscriptions.emplace_back(adsManager->OnAdsWillNotDisplay.Subscribe(
-            [this](const std::string&, AdType type) {
+        subscriptions.emplace_back(
+            adsManager->OnAdsWillNotDisplay.Subscribe([this](const std::string&, AdType type) {
                 if (type != AdType::BANNER) Close();
             }));
-        subscriptions.emplace_back(adsManager->OnAdsClosedDisplay.Subscribe(
-            [this](const std::string&, AdType type) {
+        subscriptions.emplace_back(
+            adsManager->OnAdsClosedDisplay.Subscribe([this](const std::string&, AdType type) {
                 if (type != AdType::BANNER) Close();
             }));
     }

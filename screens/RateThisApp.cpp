@@ -7,7 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/UrlOpener.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/AnimsHelper.h"
 
 namespace hexfall {

@@ -9,7 +9,7 @@
 #include "framework/timing/Delayable.h"
 #include "framework/tweens/TweenManager.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/AnimsHelper.h"
 #include "screens/MenuButton.h"
 #include "services/ads/AdsManager.h"

@@ -5,7 +5,7 @@
 #include "framework/timing/Delayable.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/TutoUI.h"
 
 namespace hexfall {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the thread-sanitizer runs of the publishing library and its
 # bridge, a short fuzz run of the save-file reader, then the whole suite once in the normal
-# configuration and once with ASan + UBSan.
-# Usage: tools/test.sh [normal|sanitize|threads|fuzz|all]   (default: all)
+# configuration and once with ASan + UBSan, and the browser build in headless Chromium.
+# Usage: tools/test.sh [normal|sanitize|threads|fuzz|web|all]   (default: all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -19,8 +19,8 @@ run_config() {
 }
 
 case $which in
-  normal|sanitize|threads|fuzz|all) ;;
-  *) echo "usage: $0 [normal|sanitize|threads|fuzz|all]" >&2; exit 2 ;;
+  normal|sanitize|threads|fuzz|web|all) ;;
+  *) echo "usage: $0 [normal|sanitize|threads|fuzz|web|all]" >&2; exit 2 ;;
 esac
 
 if [ "$which" = threads ] || [ "$which" = all ]; then
@@ -32,6 +32,9 @@ if [ "$which" = fuzz ] || [ "$which" = all ]; then
 fi
 if [ "$which" = normal ] || [ "$which" = all ]; then
   run_config build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEXFALL_BUILD_BENCH=ON
+fi
+if [ "$which" = web ] || [ "$which" = all ]; then
+  tools/web-test.sh
 fi
 if [ "$which" = sanitize ] || [ "$which" = all ]; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -18,4 +18,4 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$dir" --target game_services_bridge_tests
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-"$dir/tests/game/services/game_services_bridge_tests" "$@"
+"$dir/tests/services/game_services_bridge_tests" "$@"

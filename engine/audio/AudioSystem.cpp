@@ -12,8 +12,9 @@ namespace engine {
 AudioSystem::AudioSystem(Scene& scene_, AudioSystemSettings settings)
     : scene(scene_),
       mixer(settings.sampleRate, settings.voices),
-      device(OpenAudioDevice(mixer, settings.headless)),
-      taken(static_cast<std::size_t>(mixer.VoiceCount()), false) {}
+      device(std::make_unique<NullAudioDevice>(mixer)),
+      taken(static_cast<std::size_t>(mixer.VoiceCount()), false),
+      cardPending(!settings.headless) {}
 
 AudioSystem::~AudioSystem() = default;
 
@@ -41,6 +42,11 @@ int AudioSystem::FreeVoiceCount() const {
 }
 
 void AudioSystem::Render() {
+    if (cardPending && scene.Clock().FrameCount() > 1) {
+        cardPending = false;
+        device.reset();  // the mixer has one device at a time
+        device = OpenAudioDevice(mixer, false);
+    }
     device->Advance(scene.Clock().UnscaledDeltaTime());
 }
 

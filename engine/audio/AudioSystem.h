@@ -1,6 +1,9 @@
 #pragma once
 // The scene's sound: owns the mixer and the output device, hands mixer voices to audio sources,
 // and (headless) feeds the null device the frame's real time so sound advances with the run.
+// In a window the sound card is opened at the second frame, so the first frame never waits for
+// it (a missing card can take a tenth of a second to give up); until then the null device moves
+// the voices on unheard.
 
 #include <memory>
 #include <vector>
@@ -49,6 +52,7 @@ private:
     Mixer mixer;  // declared before the device, which must die first
     std::unique_ptr<AudioDevice> device;
     std::vector<bool> taken;
+    bool cardPending = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // the frame order of the host: Awake when the object is first active, Start before the first
 // Update, then Update and LateUpdate every frame while active and enabled.
 
+#include <cstdint>
+
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
@@ -66,6 +68,9 @@ private:
     bool startQueued = false;    // waiting in the scene's start queue
     bool defaultUpdate = false;
     bool defaultLateUpdate = false;
+    /// Place in the scene's Update and LateUpdate lists; NO_SLOT once out of one.
+    static constexpr std::uint32_t NO_SLOT = 0xFFFFFFFFu;
+    std::uint32_t stageSlots[2] = {NO_SLOT, NO_SLOT};
     int routineCount = 0;
     std::uint64_t sequence = 0;
 };

@@ -12,6 +12,11 @@ using std::suspend_never;
 }  // namespace engine::coro
 #else
 #include <experimental/coroutine>
+// Clang 14 warns at every coroutine that the experimental spelling is going away, but libc++ 13
+// has no other. Not pushed: the warning comes where coroutines are defined, after this header.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#endif
 namespace engine::coro {
 using std::experimental::coroutine_handle;
 using std::experimental::noop_coroutine;

@@ -38,8 +38,7 @@ Scene::~Scene() {
         routines.StopAll(&c);
     });
     for (auto& [order, list] : components) list.clear();
-    updates.clear();
-    lateUpdates.clear();
+    for (auto& stage : stages) stage.clear();
     roots.clear();
     objects.clear();
     systemsByType.clear();
@@ -131,8 +130,12 @@ void Scene::Register(Component& component) {
     component.sequence = ++nextSequence;
     const int order = component.ExecutionOrder();
     components[order].push_back(&component);
-    updates[order].push_back(&component);
-    lateUpdates[order].push_back(&component);
+    for (int k = 0; k < 2; ++k) {
+        StageList& list = stages[k][order];
+        component.stageSlots[k] = static_cast<std::uint32_t>(list.items.size());
+        list.items.push_back(&component);
+        list.live.push_back(0);
+    }
     if (buildDepth > 0) {
         pendingWake.push_back(&component);
     } else if (component.GetGameObject().ActiveInHierarchy() && !component.IsDestroyed()) {
@@ -151,9 +154,19 @@ void Scene::Wake(Component& c) {
         Enable(c);
 }
 
+void Scene::UpdateLive(Component& c) {
+    const char live = c.started && c.enabledCalled && !c.IsDestroyed() ? 1 : 0;
+    for (int k = 0; k < 2; ++k) {
+        if (c.stageSlots[k] == Component::NO_SLOT) continue;
+        auto found = stages[k].find(c.ExecutionOrder());
+        if (found != stages[k].end()) found->second.live[c.stageSlots[k]] = live;
+    }
+}
+
 void Scene::Enable(Component& c) {
     if (c.enabledCalled) return;
     c.enabledCalled = true;
+    UpdateLive(c);
     // A component that waited inactive for its Start is queued again only now.
     if (c.awake && !c.started && !c.startQueued) {
         startQueue.push_back(&c);
@@ -165,6 +178,7 @@ void Scene::Enable(Component& c) {
 void Scene::Disable(Component& c) {
     if (!c.enabledCalled) return;
     c.enabledCalled = false;
+    UpdateLive(c);
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -222,6 +236,7 @@ void Scene::RunStarts() {
             c->startQueued = false;
             if (c->IsDestroyed() || !c->IsActiveAndEnabled() || c->started) continue;
             c->started = true;
+            UpdateLive(*c);
             Guard(*c, "Start", [&] { c->Start(); });
         }
         queue.clear();
@@ -233,17 +248,19 @@ void Scene::StepPhysics(float dt) {
 }
 
 template <class Call>
-void Scene::RunStage(std::map<int, std::vector<Component*>>& stage, bool Component::*isDefault,
-                     const char* what, Call call) {
-    for (auto& [order, list] : stage) {
-        const std::size_t count = list.size();
+void Scene::RunStage(Stage stage, bool Component::*isDefault, const char* what, Call call) {
+    for (auto& [order, list] : stages[stage]) {
+        const std::size_t count = list.items.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Component* c = list[i];
+            if (!list.live[i]) continue;
+            Component* c = list.items[i];
             // Delivered OnEnable is active and enabled, known without a visit to the object.
             if (!c || !c->started || !c->enabledCalled || c->IsDestroyed()) continue;
             Guard(*c, what, [&] { call(*c); });
-            if (c->*isDefault && i < list.size() && list[i] == c) {
-                list[i] = nullptr;
+            if (c->*isDefault && list.items[i] == c) {
+                list.items[i] = nullptr;
+                list.live[i] = 0;
+                c->stageSlots[stage] = Component::NO_SLOT;
                 componentsDirty = true;
             }
         }
@@ -251,11 +268,11 @@ void Scene::RunStage(std::map<int, std::vector<Component*>>& stage, bool Compone
 }
 
 void Scene::RunUpdates() {
-    RunStage(updates, &Component::defaultUpdate, "Update", [](Component& c) { c.Update(); });
+    RunStage(UPDATE_STAGE, &Component::defaultUpdate, "Update", [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdates() {
-    RunStage(lateUpdates, &Component::defaultLateUpdate, "LateUpdate",
+    RunStage(LATE_UPDATE_STAGE, &Component::defaultLateUpdate, "LateUpdate",
              [](Component& c) { c.LateUpdate(); });
 }
 
@@ -278,9 +295,22 @@ void Scene::ReleaseDestroyed() {
 }
 
 void Scene::CompactLists() {
-    for (auto* stage : {&components, &updates, &lateUpdates}) {
-        for (auto& [order, list] : *stage)
-            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    for (auto& [order, list] : components)
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    for (int k = 0; k < 2; ++k) {
+        for (auto& [order, list] : stages[k]) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < list.items.size(); ++i) {
+                Component* c = list.items[i];
+                if (!c) continue;
+                list.items[kept] = c;
+                list.live[kept] = list.live[i];
+                c->stageSlots[k] = static_cast<std::uint32_t>(kept);
+                ++kept;
+            }
+            list.items.resize(kept);
+            list.live.resize(kept);
+        }
     }
     startQueue.erase(std::remove(startQueue.begin(), startQueue.end(), nullptr), startQueue.end());
     componentsDirty = false;
@@ -289,10 +319,16 @@ void Scene::CompactLists() {
 void Scene::ClearSlots(Component& c) {
     Component* none = nullptr;
     const int order = c.ExecutionOrder();
-    for (auto* stage : {&components, &updates, &lateUpdates}) {
-        auto found = stage->find(order);
-        if (found != stage->end())
-            std::replace(found->second.begin(), found->second.end(), &c, none);
+    if (auto found = components.find(order); found != components.end())
+        std::replace(found->second.begin(), found->second.end(), &c, none);
+    for (int k = 0; k < 2; ++k) {
+        const std::uint32_t slot = c.stageSlots[k];
+        c.stageSlots[k] = Component::NO_SLOT;
+        if (slot == Component::NO_SLOT) continue;
+        auto found = stages[k].find(order);
+        if (found == stages[k].end() || found->second.items[slot] != &c) continue;
+        found->second.items[slot] = nullptr;
+        found->second.live[slot] = 0;
     }
     std::replace(startQueue.begin(), startQueue.end(), &c, none);
     std::replace(pendingWake.begin(), pendingWake.end(), &c, none);

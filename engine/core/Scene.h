@@ -114,6 +114,15 @@ private:
     friend class Component;
     friend class Transform;
 
+    /// One stage's components, with a flag per entry that may be set only while it could run
+    /// (started, enabled, active), so a stage steps over idle pooled objects without visiting
+    /// them.
+    struct StageList {
+        std::vector<Component*> items;
+        std::vector<char> live;
+    };
+    enum Stage { UPDATE_STAGE = 0, LATE_UPDATE_STAGE = 1 };
+
     void Register(Component& component);
     void OnActivated(GameObject& root);
     void OnDeactivated(GameObject& root);
@@ -127,8 +136,9 @@ private:
     void ClearSlots(Component& component);
     void CompactLists();
     template <class Call>
-    void RunStage(std::map<int, std::vector<Component*>>& stage, bool Component::*isDefault,
-                  const char* what, Call call);
+    void RunStage(Stage stage, bool Component::*isDefault, const char* what, Call call);
+    /// Brings the component's flags in the stage lists up to date.
+    void UpdateLive(Component& component);
     template <class F>
     void ForEachComponent(F&& f) const {
         for (const auto& [order, list] : components) {
@@ -152,8 +162,7 @@ private:
     /// Update order: by execution order, then by creation.
     std::map<int, std::vector<Component*>> components;
     /// The same order, less the components known to keep the default Update / LateUpdate.
-    std::map<int, std::vector<Component*>> updates;
-    std::map<int, std::vector<Component*>> lateUpdates;
+    std::map<int, StageList> stages[2];
     std::vector<Component*> startQueue;
     std::vector<Component*> pendingWake;
     std::vector<GameObject*> pendingRelease;

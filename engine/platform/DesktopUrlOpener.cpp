@@ -2,8 +2,12 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <spawn.h>
 #include <sys/wait.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
+#include <spawn.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +17,12 @@
 #include "engine/log/PrintableText.h"
 
 extern char** environ;
+
+#if defined(__EMSCRIPTEN__)
+// The page opens an address in a new tab, without giving it a handle back to the game.
+EM_JS(void, hexfall_open_in_browser, (const char* address),
+      { window.open(UTF8ToString(address), '_blank', 'noopener'); });
+#endif
 
 namespace engine {
 
@@ -61,11 +71,21 @@ UrlOpenOutcome DesktopUrlOpener::Open(std::string_view address) {
 }
 
 bool DesktopUrlOpener::DesktopSessionPresent() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#endif
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
 Status DesktopUrlOpener::SpawnDetached(const std::vector<std::string>& argv) {
     if (argv.empty()) return Status::Failure("nothing to start");
+#if defined(__EMSCRIPTEN__)
+    // A page starts no programs; the opener's one program becomes the browser's own tab.
+    if (argv.size() != 2 || argv[0] != "xdg-open")
+        return Status::Failure(fmt::format("cannot start {0} in a browser", argv[0]));
+    hexfall_open_in_browser(argv[1].c_str());
+    return Status::Ok();
+#else
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -82,6 +102,7 @@ Status DesktopUrlOpener::SpawnDetached(const std::vector<std::string>& argv) {
     }
     PendingChildren().push_back(child);
     return Status::Ok();
+#endif
 }
 
 void DesktopUrlOpener::ReapFinishedChildren() {

@@ -1,15 +1,24 @@
 #include "engine/platform/InterfaceNetworkReachability.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// A page sees no interfaces (and the C library would read them through sockets it does not
+// have); the browser's own online flag stands for them.
+EM_JS(int, hexfall_browser_online, (), { return navigator.onLine ? 1 : 0; });
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-
-#include <cstdlib>
-#include <cstring>
+#endif
 
 namespace engine {
 
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 bool IsRoutable(const sockaddr* address) {
@@ -29,6 +38,7 @@ bool IsRoutable(const sockaddr* address) {
 }
 
 }  // namespace
+#endif
 
 Reachability InterfaceNetworkReachability::Current() {
     return Decide(ReadAddresses(), ForcedOffline());
@@ -51,6 +61,10 @@ bool InterfaceNetworkReachability::ForcedOffline() {
 std::vector<InterfaceNetworkReachability::InterfaceAddress>
 InterfaceNetworkReachability::ReadAddresses() {
     std::vector<InterfaceAddress> addresses;
+#if defined(__EMSCRIPTEN__)
+    if (hexfall_browser_online()) addresses.push_back({"browser", true, false, true});
+    return addresses;
+#else
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return addresses;
     for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
@@ -63,6 +77,7 @@ InterfaceNetworkReachability::ReadAddresses() {
     }
     ::freeifaddrs(list);
     return addresses;
+#endif
 }
 
 }  // namespace engine

@@ -174,7 +174,11 @@ Status LocalFileSystem::CreateFolders(const std::filesystem::path& path) {
     for (const auto& part : path) {
         current /= part;
         if (::mkdir(current.c_str(), 0700) != 0 && errno != EEXIST) {
-            return Failed("cannot create folder", current, errno);
+            // The browser's file system answers EINVAL, not EEXIST, for its root.
+            const int error = errno;
+            struct stat existing {};
+            if (::stat(current.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) continue;
+            return Failed("cannot create folder", current, error);
         }
     }
     struct stat info {};

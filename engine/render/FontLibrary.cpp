@@ -42,11 +42,14 @@ void FontLibrary::SetFontFile(FontStyle style, std::string path) {
 }
 
 bool FontLibrary::Read(Face& face, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (bytes.size() < 12) return false;
+    // In one read: byte by byte, a font file of several hundred kilobytes shows at start-up.
+    const std::streamoff size = in.tellg();
+    if (size < 12) return false;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
     face.bytes = std::move(bytes);
     return true;
 }

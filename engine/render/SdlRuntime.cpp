@@ -8,7 +8,7 @@
 
 namespace engine::render_detail {
 
-SdlRuntime::SdlRuntime(bool video) : video(video) {
+SdlRuntime::SdlRuntime(bool video) {
     if (video) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();

@@ -19,7 +19,6 @@ public:
     const std::string& Error() const { return error; }
 
 private:
-    bool video = false;
     bool videoStarted = false;
     bool ttfStarted = false;
     bool ok = false;

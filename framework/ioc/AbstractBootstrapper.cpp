@@ -19,7 +19,7 @@ void GatherActive(engine::Transform& t, std::vector<engine::Component*>& out) {
 }  // namespace
 
 void AbstractBootstrapper::Awake() {
-    auto container = std::make_shared<IOCContainer>();
+    container = std::make_shared<IOCContainer>();
     ComponentExtensions::SetIOCContainer(container);
     DataAssetExtensions::SetIOCContainer(container);
     Configure(*container);
@@ -32,6 +32,15 @@ void AbstractBootstrapper::Awake() {
         if (!c || c->IsDestroyed()) continue;
         container->Inject(std::type_index(typeid(*c)), dynamic_cast<void*>(c));
     }
+}
+
+void AbstractBootstrapper::OnDestroy() {
+    // A later bootstrapper's container stays where it is.
+    if (ComponentExtensions::Container() == container.get())
+        ComponentExtensions::SetIOCContainer(nullptr);
+    if (DataAssetExtensions::Container() == container.get())
+        DataAssetExtensions::SetIOCContainer(nullptr);
+    container.reset();
 }
 
 void GenericBootstrapper::Configure(IOCContainer& container) {

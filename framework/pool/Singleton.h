@@ -1,8 +1,8 @@
 #pragma once
 // Base of single-instance components (the pool, the tween runner, the debug console): the one
-// instance is found in the active scene, or made there, on first use.
+// instance is found in the active scene, or made there, on first use. Main thread only, like
+// every component, so the lookup takes no lock.
 
-#include <mutex>
 #include <string>
 #include <typeindex>
 
@@ -20,7 +20,6 @@ public:
     /// The one T of the active scene; made on an object named "(singleton) <class>" when the
     /// scene has none. Null only when no scene is running.
     static T* Instance() {
-        std::lock_guard<std::mutex> guard(lock());
         if (T* existing = instance().Get(); existing && !existing->IsDestroyed()) return existing;
         engine::Scene* scene = engine::Scene::Active();
         if (!scene) return nullptr;
@@ -33,18 +32,11 @@ public:
         instance() = found;
         return found;
     }
-    static void SetInstance(T* value) {
-        std::lock_guard<std::mutex> guard(lock());
-        instance() = value;
-    }
+    static void SetInstance(T* value) { instance() = value; }
 
 private:
     static engine::Handle<T>& instance() {
         static engine::Handle<T> value;
-        return value;
-    }
-    static std::mutex& lock() {
-        static std::mutex value;
         return value;
     }
 };

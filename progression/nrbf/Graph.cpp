@@ -1,9 +1,20 @@
 #include "progression/nrbf/Graph.h"
 
-#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace nrbf {
+
+namespace {
+// std::bit_cast, which the browser build's library (libc++ 13) does not have yet.
+template <class To, class From>
+To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(To));
+    return to;
+}
+}  // namespace
 
 Value Value::Of(Object* target) {
     Value v;
@@ -31,7 +42,7 @@ Value Value::Int64(std::int64_t v) {
 }
 
 Value Value::Double(double v) {
-    return Primitive(PrimitiveType::Double, std::bit_cast<std::uint64_t>(v));
+    return Primitive(PrimitiveType::Double, BitCast<std::uint64_t>(v));
 }
 
 Value Value::Decimal(std::string text) {
@@ -42,9 +53,9 @@ Value Value::Decimal(std::string text) {
 
 double Value::AsDouble() const {
     if (type == PrimitiveType::Single) {
-        return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        return BitCast<float>(static_cast<std::uint32_t>(bits));
     }
-    return std::bit_cast<double>(bits);
+    return BitCast<double>(bits);
 }
 
 const Member* Record::Find(std::string_view name) const {

@@ -59,8 +59,10 @@ bool AdsManager::Awaiting() const {
 }
 
 void AdsManager::WaitForAnswers() {
-    for (int waited = 0; Awaiting(); ++waited) {
-        if (waited >= lockstepWaitMs) {
+    // Short naps: an instant network answers within microseconds, a timed one within its delay.
+    constexpr int NAP_US = 50;
+    for (long waited = 0; Awaiting(); waited += NAP_US) {
+        if (waited >= static_cast<long>(lockstepWaitMs) * 1000) {
             engine::Log::Warning(
                 "ads: no answer from the ad network in {0} ms; going on without it",
                 lockstepWaitMs);
@@ -69,13 +71,18 @@ void AdsManager::WaitForAnswers() {
             awaitingAvailability.clear();
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(NAP_US));
         sdk->Update();
     }
 }
 
 void AdsManager::OnDestroy() {
     Detach();
+    // The manager that opened the bridge closes it when the game ends.
+    if (sdk) {
+        sdk = nullptr;
+        DizedavedaVEV::DizedavedaVEV::Shutdown();
+    }
 }
 
 void AdsManager::Detach() {

@@ -8,7 +8,6 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
-#include "progression/ProfileData.h"
 #include "services/analytics/AnalyticsException.h"
 #include "services/analytics/AnalyticsService.h"
 
@@ -69,6 +68,18 @@ void AnalyticsManager::SetClock(const engine::FrameClock* clock) {
     state().clock = clock;
 }
 
+AnalyticsManager::RunScope::RunScope(const engine::FrameClock* clock,
+                                     std::shared_ptr<AnalyticsService> service) {
+    SetClock(clock);
+    SetService(std::move(service));
+}
+
+AnalyticsManager::RunScope::~RunScope() {
+    SetService(nullptr);
+    SetClock(nullptr);
+    ResetTimers();
+}
+
 void AnalyticsManager::ResetTimers() {
     state().startTime = -1.0f;
     state().startShootTime = -1.0f;
@@ -81,10 +92,6 @@ float AnalyticsManager::Now() {
 
 void AnalyticsManager::LogRetry(FROM from, int gamePlayed) {
     LogEvent(RETRY_CLICKED_EVENT, {{GAME_PLAYED_PARAM, gamePlayed}, FromKeyValue(from)});
-}
-
-void AnalyticsManager::LogRetry(FROM from, const ProfileData& profile) {
-    LogRetry(from, profile.gamePlayed);
 }
 
 void AnalyticsManager::LogHome(FROM from) {

@@ -19,7 +19,6 @@ class FrameClock;
 namespace hexfall {
 
 class AnalyticsService;
-struct ProfileData;
 
 class AnalyticsManager {
 public:
@@ -62,9 +61,18 @@ public:
     /// Stops both timers (a fresh process state).
     static void ResetTimers();
 
+    /// Gives the manager a clock and a service for as long as it lives (one run of the game),
+    /// then takes both back, so that nothing is left pointing into the finished run.
+    class RunScope {
+    public:
+        RunScope(const engine::FrameClock* clock, std::shared_ptr<AnalyticsService> service);
+        ~RunScope();
+        RunScope(const RunScope&) = delete;
+        RunScope& operator=(const RunScope&) = delete;
+    };
+
     /// `gamePlayed` is the profile's count of games played.
     static void LogRetry(FROM from, int gamePlayed);
-    static void LogRetry(FROM from, const ProfileData& profile);
     static void LogHome(FROM from);
     static void LogPause();
     static void LogResume();

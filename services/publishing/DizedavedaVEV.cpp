@@ -171,7 +171,7 @@ void DizedavedaVEV::SetScreenSettings(engine::ScreenSettings* value) {
     screen = value;
 }
 
-void DizedavedaVEV::ResetForTests() {
+void DizedavedaVEV::Shutdown() {
     if (instance && !instance->isClosed) instance->Close();
     instance.reset();
     orientationHelper.reset();

@@ -78,10 +78,10 @@ public:
         return orientationHelper.get();
     }
 
-    /// Forgets the bridge (closing it first when open), the listener, the screen, the snapshot
-    /// and every queued action, as in a fresh process. For tests only: the game never re-creates
-    /// it.
-    static void ResetForTests();
+    /// The end of the game: closes the bridge when open (the library stops calling back), then
+    /// forgets it, the listener, the screen, the snapshot and every queued action, as in a fresh
+    /// process.
+    static void Shutdown();
 
 private:
     explicit DizedavedaVEV(const NativeApi& api) : api(&api) {}

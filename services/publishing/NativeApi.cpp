@@ -25,6 +25,20 @@ LibraryState& State() {
     return *state;
 }
 
+#if defined(HEXFALL_PUBLISHER_LINKED)
+// The browser build links the library into the game, so its entry points are bound directly.
+const NativeApi& LinkedTable() {
+    static const NativeApi table = [] {
+        NativeApi api;
+#define DIZEDAVEDAVEV_LINK(name) api.name = &::name;
+        DIZEDAVEDAVEV_ENTRY_POINTS(DIZEDAVEDAVEV_LINK)
+#undef DIZEDAVEDAVEV_LINK
+        return api;
+    }();
+    return table;
+}
+#endif
+
 }  // namespace
 
 engine::Result<NativeApi> NativeApi::BindAll(const engine::SharedLibrary& library) {
@@ -76,6 +90,9 @@ engine::Result<const NativeApi*> NativeLibrary::Bind() {
         }
         return engine::Result<const NativeApi*>::Ok(state.override);
     }
+#if defined(HEXFALL_PUBLISHER_LINKED)
+    return engine::Result<const NativeApi*>::Ok(&LinkedTable());
+#endif
     if (!state.loaded) {
         engine::Result<BoundLibrary> opened = Open(Utils::dllname, state.folders);
         if (!opened) return engine::Result<const NativeApi*>::Failure(opened.Error());

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "engine/core/Transform.h"
 #include "framework/util/ExtensionMethods.h"
 #include "services/sound/SoundBank.h"
@@ -10,20 +12,54 @@ namespace hexfall {
 
 namespace {
 
-void FillClip(engine::AudioClipPtr& slot, const engine::AudioClipPtr& clip) {
-    if (!slot) slot = clip;
-}
+/// Where each sound of the bank goes: a slot of one clip or a list of variants.
+struct Slot {
+    SoundClip sound;
+    engine::AudioClipPtr SoundManager::*clip = nullptr;
+    std::vector<engine::AudioClipPtr> SoundManager::*list = nullptr;
+};
 
-void FillList(std::vector<engine::AudioClipPtr>& slot,
-              const std::vector<engine::AudioClipPtr>& clips) {
-    if (slot.empty()) slot = clips;
-}
+constexpr Slot SLOTS[] = {
+    {SoundClip::MUSIC, &SoundManager::musicClip},
+    {SoundClip::PICK_UP_BALL, nullptr, &SoundManager::pickUpBall},
+    {SoundClip::DESTROY_BUBBLE, nullptr, &SoundManager::destroyBubble},
+    {SoundClip::HIT_BUBBLE, nullptr, &SoundManager::hitBubble},
+    {SoundClip::BUBBLE_DETACHED, &SoundManager::bubbleDetached},
+    {SoundClip::SHOT, nullptr, &SoundManager::shot},
+    {SoundClip::POWER_SHOT, nullptr, &SoundManager::powerShot},
+    {SoundClip::UI_BUTTON, &SoundManager::uiButton},
+    {SoundClip::UI_BUTTON2, &SoundManager::uiButton2},
+    {SoundClip::UI_END, &SoundManager::uiEnd},
+    {SoundClip::UI_LASER_COUNTER_UP, &SoundManager::uiLaserCounterUp},
+    {SoundClip::UI_NEW_LINE, &SoundManager::uiNewLine},
+    {SoundClip::UI_POWER_UP_ACTIVATE, &SoundManager::uiPowerUpActivate},
+    {SoundClip::UI_POWER_UP_READY, &SoundManager::uiPowerUpReady},
+    {SoundClip::UI_WARNING, &SoundManager::uIWarning},
+};
+static_assert(std::size(SLOTS) == SOUND_CLIP_COUNT, "every sound of the bank has its slot");
 
 }  // namespace
 
 void SoundManager::Awake() {
     if (soundSources.empty() && !musicSource) CreateSources();
     FillEmptySlots(SoundBank::Shared());
+    if (!musicClip) {
+        composingMusic = true;
+        StartRoutine(ComposeMusic());
+    }
+}
+
+engine::Routine SoundManager::ComposeMusic() {
+    co_await engine::EndOfFrame{};  // the first frame is shown first
+    do {
+        co_await engine::NextFrame{};
+    } while (!SoundBank::ComposeSharedMusic());
+    composingMusic = false;
+    if (!musicClip) musicClip = SoundBank::Shared().Clip(SoundClip::MUSIC);
+    if (musicPending) {
+        musicPending = false;
+        PlayMusic(musicClip);
+    }
 }
 
 void SoundManager::CreateSources() {
@@ -39,21 +75,10 @@ void SoundManager::CreateSources() {
 }
 
 void SoundManager::FillEmptySlots(const SoundBank& bank) {
-    FillClip(musicClip, bank.music);
-    FillList(pickUpBall, bank.pickUpBall);
-    FillList(destroyBubble, bank.destroyBubble);
-    FillList(hitBubble, bank.hitBubble);
-    FillClip(bubbleDetached, bank.bubbleDetached);
-    FillList(shot, bank.shot);
-    FillList(powerShot, bank.powerShot);
-    FillClip(uiButton, bank.uiButton);
-    FillClip(uiButton2, bank.uiButton2);
-    FillClip(uiEnd, bank.uiEnd);
-    FillClip(uiLaserCounterUp, bank.uiLaserCounterUp);
-    FillClip(uiNewLine, bank.uiNewLine);
-    FillClip(uiPowerUpActivate, bank.uiPowerUpActivate);
-    FillClip(uiPowerUpReady, bank.uiPowerUpReady);
-    FillClip(uIWarning, bank.uiWarning);
+    for (const Slot& slot : SLOTS) {
+        if (slot.clip && !(this->*slot.clip)) this->*slot.clip = bank.Clip(slot.sound);
+        if (slot.list && (this->*slot.list).empty()) this->*slot.list = bank.Clips(slot.sound);
+    }
 }
 
 engine::AudioSource* SoundManager::Channel(int channel) const {
@@ -84,6 +109,8 @@ void SoundManager::StopSound() {
 }
 
 void SoundManager::PlayMusic(const engine::AudioClipPtr& clip) {
+    musicPending = !clip && composingMusic;
+    if (musicPending) return;
     engine::AudioSource* music = musicSource.GetLive();
     if (!music) return;
     music->SetClip(clip);

@@ -7,7 +7,9 @@
 //
 // Slots left empty when the component is created are filled with the synthesized bank, and when
 // the scene gives it no sources at all it makes its own (four channels and the music) as child
-// objects, so a bare SoundManager is complete.
+// objects, so a bare SoundManager is complete. The bank's music is composed a slice a frame from
+// the second frame on, so the first frame never waits for it; music asked for before it is ready
+// starts the frame it is.
 
 #include <span>
 #include <type_traits>
@@ -68,6 +70,8 @@ public:
     const engine::AudioClipPtr& UIWarning() const { return uIWarning; }
 
     void Awake() override;
+    /// Music asked for while the bank's music is still being composed.
+    bool MusicPending() const { return musicPending; }
 
     /// Plays `clip` from its start on `channel`, cutting what that channel played. Does nothing
     /// for a null clip or a channel outside [0, ChannelCount()).
@@ -79,7 +83,8 @@ public:
                          bool loop = false, float pitch = 1.0f);
     /// Stops every effect channel; the music goes on.
     void StopSound();
-    /// Plays `clip` on the music source, looping.
+    /// Plays `clip` on the music source, looping. Without a clip while the bank's music is being
+    /// composed, that music plays once it is ready.
     void PlayMusic(const engine::AudioClipPtr& clip);
     /// Every effect channel's volume to 1 or 0.
     void SetSoundActive(bool active);
@@ -100,6 +105,10 @@ public:
 
 private:
     void CreateSources();
+    engine::Routine ComposeMusic();
+
+    bool composingMusic = false;
+    bool musicPending = false;
     engine::AudioSource* Channel(int channel) const;
 };
 

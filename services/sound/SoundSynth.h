@@ -7,6 +7,7 @@
 // deterministic.
 
 #include "engine/audio/AudioClip.h"
+#include "services/sound/MusicComposer.h"
 
 namespace hexfall {
 
@@ -19,7 +20,7 @@ public:
     /// Frames per second of the music (half the mixer's rate, resampled exactly).
     static constexpr int MUSIC_RATE = 24000;
     static constexpr float MUSIC_BPM = 80.0f;
-    static constexpr int MUSIC_BARS = 8;
+    static constexpr int MUSIC_BARS = MusicComposer::BARS;
     /// Loudest sample of the music; it plays under the effects for a whole game.
     static constexpr float MUSIC_PEAK = 0.35f;
 

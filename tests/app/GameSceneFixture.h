@@ -23,7 +23,7 @@ public:
         // The stand-in publishing library is built beside the game, not beside the tests.
         DizedavedaVEV::NativeLibrary::SetSearchFolders({HEXFALL_PUBLISHER_DIR});
         // One bridge per process in the game; every scene of a test run gets a fresh one.
-        DizedavedaVEV::DizedavedaVEV::ResetForTests();
+        DizedavedaVEV::DizedavedaVEV::Shutdown();
         options.headless = true;
         options.fast = true;
         options.bot = true;

@@ -15,7 +15,7 @@
 #include "GameSceneFixture.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "progression/ProfileSerializer.h"
 #include "progression/ProfileStore.h"
 

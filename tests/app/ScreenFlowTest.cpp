@@ -25,7 +25,7 @@
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         DizedavedaVEV::NativeLibrary::SetSearchFolders({HEXFALL_PUBLISHER_DIR});
         // One bridge per process in the game; every scene of a test run gets a fresh one.
-        DizedavedaVEV::DizedavedaVEV::ResetForTests();
+        DizedavedaVEV::DizedavedaVEV::Shutdown();
         options.headless = true;
         options.fast = true;
         engine::HostSettings settings;

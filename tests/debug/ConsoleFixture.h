@@ -25,7 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 
 namespace hexfall::test {
 

@@ -7,7 +7,7 @@
 #include "engine/platform/DateTimeBinary.h"
 #include "engine/platform/FakePlatform.h"
 #include "gameplay/GameManager.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 
 namespace hexfall {
 namespace {

@@ -3,6 +3,7 @@
 // such a group were let go. Checked on a table of small fields against an independent flood fill
 // in column terms.
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -126,6 +127,29 @@ TEST_F(HoldScanTest, OnlyUnheldBubblesFallAndTheRestReachRowZero) {
             for (int i : heldBefore) EXPECT_NE(grid->GetBubbleAt(i), nullptr) << c.name << " " << i;
         }
     }
+}
+
+TEST_F(HoldScanTest, TheQueryNamesWhatTheScanLetsGoAndChangesNothing) {
+    for (const HoldCase& c : CASES) {
+        Lay(c);
+        const std::vector<Bubble*> cellsBefore = grid->Bubbles();
+        std::vector<int> predicted = grid->UnheldCells();
+        EXPECT_EQ(grid->Bubbles(), cellsBefore) << c.name << ": the query moved something";
+        std::vector<int> emptiedByScan;
+        grid->CheckNeighbors(false);
+        for (int i = 0; i < rows * columns; ++i)
+            if (cellsBefore[static_cast<std::size_t>(i)] && !grid->GetBubbleAt(i))
+                emptiedByScan.push_back(i);
+        std::sort(predicted.begin(), predicted.end());
+        EXPECT_EQ(predicted, emptiedByScan) << c.name;
+    }
+    // With cells emptied by the question: the group under the burst bubble would fall.
+    Lay({"", {".....", "..D..", "..O..", ".OO..", ".....", "....."}});
+    const std::vector<int> now = grid->UnheldCells();
+    EXPECT_EQ(std::count(now.begin(), now.end(), 12), 0) << "hangs from the burst bubble";
+    std::vector<int> ifBurstGone = grid->UnheldCells({7});
+    std::sort(ifBurstGone.begin(), ifBurstGone.end());
+    EXPECT_EQ(ifBurstGone, (std::vector<int>{12, 16, 17}));
 }
 
 TEST_F(HoldScanTest, GroupUnderALooseBurstBubbleFallsWhenItsCellEmpties) {

@@ -13,6 +13,7 @@
 #include "progression/nrbf/FormatError.h"
 #include "progression/nrbf/Reader.h"
 #include "progression/nrbf/Writer.h"
+#include "tests/progression/NrbfSampleFolder.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 const std::string M = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 fs::path SampleDir() {
-    return fs::path(HEXFALL_SHARED_DIR) / "nrbf";
+    return NrbfSampleFolder();
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
@@ -31,9 +32,7 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 
 class NrbfSamples : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::is_directory(SampleDir())) GTEST_SKIP() << "no sample folder " << SampleDir();
-    }
+    void SetUp() override { REQUIRE_NRBF_SAMPLES(); }
 
     nrbf::Graph Load(const std::string& name) {
         bytes = ReadBytes(SampleDir() / name);

@@ -14,6 +14,7 @@
 #include "progression/nrbf/FormatError.h"
 #include "progression/nrbf/Reader.h"
 #include "progression/nrbf/Writer.h"
+#include "tests/progression/NrbfSampleFolder.h"
 #include "tests/progression/ProfileSamples.h"
 
 using namespace hexfall;
@@ -323,15 +324,13 @@ INSTANTIATE_TEST_SUITE_P(
 // --- the written shapes against .NET's own --------------------------------------------------
 
 std::vector<std::uint8_t> SampleBytes(const char* name) {
-    const std::filesystem::path path = std::filesystem::path(HEXFALL_SHARED_DIR) / "nrbf" / name;
+    const std::filesystem::path path = NrbfSampleFolder() / name;
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(ProfileShapesAgainstDotNet, EmptyDictionaryIsByteForByteTheRuntimes) {
-    if (!std::filesystem::is_directory(std::filesystem::path(HEXFALL_SHARED_DIR) / "nrbf")) {
-        GTEST_SKIP() << "no sample folder";
-    }
+    REQUIRE_NRBF_SAMPLES();
     nrbf::Graph g;
     const nrbf::ClrType int32 = nrbf::ClrType::Int32();
     g.SetRoot(&nrbf::NewDictionary(g, int32, int32, nrbf::NewEqualityComparer(g, int32), {}));
@@ -339,9 +338,7 @@ TEST(ProfileShapesAgainstDotNet, EmptyDictionaryIsByteForByteTheRuntimes) {
 }
 
 TEST(ProfileShapesAgainstDotNet, ListAndEnumRecordsHaveTheRuntimesShape) {
-    if (!std::filesystem::is_directory(std::filesystem::path(HEXFALL_SHARED_DIR) / "nrbf")) {
-        GTEST_SKIP() << "no sample folder";
-    }
+    REQUIRE_NRBF_SAMPLES();
     // Our list of 5, 7, 9 differs from the sample only in spare capacity and change counter.
     nrbf::Graph ours;
     ours.SetRoot(&nrbf::NewInt32List(ours, {5, 7, 9}));

@@ -12,7 +12,6 @@
 #include "engine/core/Host.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
-#include "progression/ProfileData.h"
 #include "services/analytics/AnalyticsException.h"
 #include "services/analytics/AnalyticsService.h"
 
@@ -89,10 +88,18 @@ TEST_P(AnalyticsEventTest, SendsItsParametersInOrderThenTheVersion) {
     EXPECT_EQ(Texts(Last().parameters), expected);
 }
 
-ProfileData Played(int games) {
-    ProfileData data;
-    data.gamePlayed = games;
-    return data;
+TEST(AnalyticsRunScopeTest, ARunLendsItsClockAndServiceAndTakesThemBack) {
+    auto service = std::make_shared<RecordingService>();
+    engine::FrameClock clock;
+    {
+        AnalyticsManager::RunScope run(&clock, service);
+        EXPECT_EQ(AnalyticsManager::Service(), service.get());
+        AnalyticsManager::LogPause();
+        EXPECT_EQ(service->events.size(), 1u);
+    }
+    EXPECT_EQ(AnalyticsManager::Service(), nullptr);
+    AnalyticsManager::LogPause();  // after the run: the log echo only
+    EXPECT_EQ(service->events.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "retry_clicked",
                   {"game_played=3", "from=HOME"}},
         EventCase{"retryFromPause",
-                  [] { AnalyticsManager::LogRetry(FROM::PAUSE, Played(12)); },
+                  [] { AnalyticsManager::LogRetry(FROM::PAUSE, 12); },
                   "retry_clicked",
                   {"game_played=12", "from=PAUSE"}},
         EventCase{"homeFromGameOver",

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/audio/WavFile.h"
+#include "services/sound/MusicComposer.h"
 #include "services/sound/SoundSynth.h"
 
 namespace hexfall {
@@ -31,7 +32,8 @@ double Rms(const engine::AudioClip& clip, int firstFrame, int frames, int channe
 }
 
 const SoundBank& Bank() {
-    return SoundBank::Shared();
+    static const SoundBank bank = SoundBank::Build();
+    return bank;
 }
 
 TEST(SoundBankTest, EveryClipIsAudibleFiniteAndBelowClipping) {
@@ -51,7 +53,7 @@ TEST(SoundBankTest, EveryClipIsAudibleFiniteAndBelowClipping) {
         EXPECT_GT(peak, 0.2f);
         EXPECT_LT(peak, 0.9f);
         // Effects are short and end in silence, not a click.
-        if (clip != Bank().music) {
+        if (clip != Bank().Clip(SoundClip::MUSIC)) {
             EXPECT_LT(clip->Length(), 2.0);
             EXPECT_LT(std::fabs(clip->Samples().back()), 0.01f);
         }
@@ -59,8 +61,9 @@ TEST(SoundBankTest, EveryClipIsAudibleFiniteAndBelowClipping) {
 }
 
 TEST(SoundBankTest, VariantsOfAListSoundDifferent) {
-    for (const auto* list : {&Bank().shot, &Bank().powerShot, &Bank().hitBubble, &Bank().pickUpBall,
-                             &Bank().destroyBubble}) {
+    for (SoundClip sound : {SoundClip::SHOT, SoundClip::POWER_SHOT, SoundClip::HIT_BUBBLE,
+                            SoundClip::PICK_UP_BALL, SoundClip::DESTROY_BUBBLE}) {
+        const auto* list = &Bank().Clips(sound);
         for (std::size_t i = 1; i < list->size(); ++i) {
             SCOPED_TRACE((*list)[i]->Name());
             EXPECT_NE((*list)[i]->Samples(), (*list)[i - 1]->Samples());
@@ -80,8 +83,32 @@ TEST(SoundBankTest, SynthesisIsDeterministic) {
     }
 }
 
+TEST(SoundBankTest, MusicComposedBarByBarIsTheWholeLoopSampleForSample) {
+    MusicComposer composer;
+    int steps = 1;
+    while (!composer.Step()) {
+        EXPECT_EQ(composer.Clip(), nullptr);
+        ++steps;
+    }
+    EXPECT_EQ(steps, MusicComposer::BARS + 1);
+    ASSERT_NE(composer.Clip(), nullptr);
+    EXPECT_EQ(composer.Clip()->Samples(), Bank().Clip(SoundClip::MUSIC)->Samples());
+}
+
+TEST(SoundBankTest, TheSharedBankGetsItsMusicOnlyByComposing) {
+    const SoundBank& shared = SoundBank::Shared();
+    for (SoundClip sound : {SoundClip::SHOT, SoundClip::UI_WARNING})
+        EXPECT_EQ(shared.Clips(sound).size(), Bank().Clips(sound).size());
+    int slices = 0;
+    while (!SoundBank::ComposeSharedMusic()) ++slices;
+    EXPECT_LE(slices, MusicComposer::BARS);
+    ASSERT_NE(shared.Clip(SoundClip::MUSIC), nullptr);
+    EXPECT_EQ(shared.Clip(SoundClip::MUSIC)->Samples(), Bank().Clip(SoundClip::MUSIC)->Samples());
+    EXPECT_TRUE(SoundBank::ComposeSharedMusic()) << "stays composed";
+}
+
 TEST(SoundBankTest, MusicIsAQuietSeamlessStereoLoop) {
-    const engine::AudioClip& music = *Bank().music;
+    const engine::AudioClip& music = *Bank().Clip(SoundClip::MUSIC);
     const double bars = SoundSynth::MUSIC_BARS * 4 * 60.0 / SoundSynth::MUSIC_BPM;
     EXPECT_EQ(music.Channels(), 2);
     EXPECT_NEAR(music.Length(), bars, 1e-3);

@@ -11,6 +11,7 @@
 #include "engine/core/Host.h"
 #include "engine/core/Math.h"
 #include "framework/util/ExtensionMethods.h"
+#include "services/sound/MusicComposer.h"
 
 namespace hexfall {
 namespace {
@@ -75,6 +76,8 @@ TEST_F(SoundManagerTest, ABareManagerMakesItsSourcesAndFillsEverySlot) {
     EXPECT_NE(&sound.musicSource->GetGameObject(), &sound.soundSources[0]->GetGameObject())
         << "a music filter must not reach the effects";
 
+    for (int frame = 0; frame < MusicComposer::BARS + 3 && !sound.MusicClip(); ++frame)
+        host.RunFrame();  // the music is composed over the first frames
     for (const auto* clip :
          {&sound.MusicClip(), &sound.BubbleDetached(), &sound.UiButton(), &sound.UiButton2(),
           &sound.UiEnd(), &sound.UiLaserCounterUp(), &sound.UiNewLine(), &sound.UiPowerUpActivate(),
@@ -85,6 +88,21 @@ TEST_F(SoundManagerTest, ABareManagerMakesItsSourcesAndFillsEverySlot) {
         ASSERT_FALSE(list->empty());
         for (const auto& clip : *list) EXPECT_NE(clip, nullptr);
     }
+}
+
+TEST_F(SoundManagerTest, MusicAskedForBeforeItIsComposedStartsWhenReadyNotInTheFirstFrame) {
+    if (sound.MusicClip()) GTEST_SKIP() << "this process composed the music already";
+    sound.PlayMusic(sound.MusicClip());
+    EXPECT_TRUE(sound.MusicPending());
+    host.RunFrame();
+    EXPECT_EQ(sound.MusicClip(), nullptr) << "the first frame does not compose";
+    EXPECT_FALSE(sound.musicSource->IsPlaying());
+    for (int frame = 0; frame < MusicComposer::BARS + 2 && sound.MusicPending(); ++frame)
+        host.RunFrame();
+    ASSERT_NE(sound.MusicClip(), nullptr);
+    EXPECT_EQ(sound.musicSource->Clip(), sound.MusicClip());
+    EXPECT_TRUE(sound.musicSource->IsPlaying());
+    EXPECT_TRUE(sound.musicSource->Loop());
 }
 
 TEST_F(SoundManagerTest, SlotsAndSourcesGivenByTheSceneAreKept) {

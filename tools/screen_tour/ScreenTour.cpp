@@ -24,7 +24,7 @@
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"

@@ -48,6 +48,31 @@ TEST_F(BootstrapperTest, WalkInjectsActiveComponentsAndSkipsInactiveOnes) {
     EXPECT_EQ(hidden->GameManager(), gm);
 }
 
+TEST_F(BootstrapperTest, DestroyingTheBootstrapperTakesItsContainerBack) {
+    GenericBootstrapper* first = nullptr;
+    scene.Build([&](engine::Scene& s) {
+        first = &s.CreateObject("boot").AddComponent<GenericBootstrapper>();
+    });
+    ASSERT_NE(ComponentExtensions::Container(), nullptr);
+    ASSERT_NE(DataAssetExtensions::Container(), nullptr);
+    scene.Destroy(first->GetGameObject());
+    host.RunFrame();
+    EXPECT_EQ(ComponentExtensions::Container(), nullptr);
+    EXPECT_EQ(DataAssetExtensions::Container(), nullptr);
+
+    // A bootstrapper that is not the latest leaves the latest one's container alone.
+    GenericBootstrapper* older = nullptr;
+    scene.Build([&](engine::Scene& s) {
+        older = &s.CreateObject("older").AddComponent<GenericBootstrapper>();
+    });
+    scene.Build(
+        [&](engine::Scene& s) { s.CreateObject("newer").AddComponent<GenericBootstrapper>(); });
+    Vellum::IOC::IOCContainer* latest = ComponentExtensions::Container();
+    scene.Destroy(older->GetGameObject());
+    host.RunFrame();
+    EXPECT_EQ(ComponentExtensions::Container(), latest);
+}
+
 TEST_F(BootstrapperTest, UnboundDependencyStopsTheWalkThereAndTheRestStayEmpty) {
     Bubble* first = nullptr;
     Bubble* second = nullptr;

@@ -31,7 +31,7 @@ protected:
         if (ads) host.GetScene().Destroy(ads->GetGameObject());
         host.RunFrame();
         ads = nullptr;
-        DizedavedaVEV::DizedavedaVEV::ResetForTests();
+        DizedavedaVEV::DizedavedaVEV::Shutdown();
     }
 
     /// Builds the manager (its creation step creates the bridge) and records its events.

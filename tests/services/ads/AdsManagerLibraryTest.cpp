@@ -21,7 +21,7 @@ using Options = PublisherEnvironment::Options;
 
 class AdsManagerLibraryTest : public AdsFixture {
 protected:
-    void SetUp() override { DizedavedaVEV::DizedavedaVEV::ResetForTests(); }
+    void SetUp() override { DizedavedaVEV::DizedavedaVEV::Shutdown(); }
     void TearDown() override {
         AdsFixture::TearDown();
         PublisherEnvironment::Clear();

@@ -26,7 +26,7 @@ using L = AdsManager::LocationList;
 class AdsManagerTest : public AdsFixture {
 protected:
     void SetUp() override {
-        DizedavedaVEV::DizedavedaVEV::ResetForTests();
+        DizedavedaVEV::DizedavedaVEV::Shutdown();
         native.Install();
     }
     void TearDown() override {
@@ -429,6 +429,16 @@ TEST_F(AdsManagerTest, MissingEntryPointLeavesTheGameWithoutAds) {
     EXPECT_TRUE(logLines->Contains("ads sdk not initialized"));
     EXPECT_EQ(Take(), Strings{"OnAdsRewardRequest continue_iv revive_iv"});
     DizedavedaVEV::NativeLibrary::UseTable(&native.table);
+}
+
+TEST_F(AdsManagerTest, TheManagerThatOpenedTheBridgeClosesItWhenTheGameEnds) {
+    Ready();
+    native.ClearCalls();
+    host.GetScene().Destroy(ads->GetGameObject());
+    host.RunFrame();
+    ads = nullptr;
+    EXPECT_EQ(native.CallNames(), Strings{"Close"});
+    EXPECT_EQ(DizedavedaVEV::DizedavedaVEV::Instance(), nullptr);
 }
 
 TEST_F(AdsManagerTest, ResultsArrivingAfterTheManagerIsGoneReachNobody) {

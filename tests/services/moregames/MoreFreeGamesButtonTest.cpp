@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         host.GetScene().Destroy(ads->GetGameObject());
         host.RunFrame();
-        DizedavedaVEV::DizedavedaVEV::ResetForTests();
+        DizedavedaVEV::DizedavedaVEV::Shutdown();
     }
 
     /// The path of the picture shown now.

@@ -28,11 +28,11 @@ using Strings = std::vector<std::string>;
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DizedavedaVEV::ResetForTests();
+        DizedavedaVEV::Shutdown();
         native.Install();
     }
     void TearDown() override {
-        DizedavedaVEV::ResetForTests();
+        DizedavedaVEV::Shutdown();
         DizedavedaVEV::SetScreenSettings(nullptr);
         native.Uninstall();
     }

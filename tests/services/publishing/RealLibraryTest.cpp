@@ -25,9 +25,9 @@ using Strings = std::vector<std::string>;
 
 class RealLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override { DizedavedaVEV::ResetForTests(); }
+    void SetUp() override { DizedavedaVEV::Shutdown(); }
     void TearDown() override {
-        DizedavedaVEV::ResetForTests();  // closes the session: the worker has stopped on return
+        DizedavedaVEV::Shutdown();  // closes the session: the worker has stopped on return
         PublisherEnvironment::Clear();
     }
 
@@ -89,9 +89,13 @@ TEST_F(RealLibraryTest, PlatformSupportRefusedReportsLoadingErrorAtOnce) {
 
 TEST_F(RealLibraryTest, LibraryRefusingInitGivesNoBridgeAndNoCallback) {
     EXPECT_EQ(Create({{"INIT_ACCEPTS", "0"}}), nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Dispatcher::Update();
     EXPECT_TRUE(listener.events.empty());
+    // A session opened after it calls back in order: had the refused one left anything queued,
+    // it would come before this session's own first callbacks.
+    ASSERT_NE(Create({{"MORE_GAMES_STATUS", "NOT_AVAILABLE"}}), nullptr);
+    ASSERT_TRUE(DrainUntilSeen("MoreFreeGamesStatusChanged NOT_AVAILABLE"));
+    EXPECT_EQ(listener.events, (Strings{"SDKReady", "MoreFreeGamesStatusChanged NOT_AVAILABLE"}));
 }
 
 TEST_F(RealLibraryTest, ErrorReportedByTheLibraryArrivesAsItWasGiven) {
@@ -126,7 +130,7 @@ TEST_F(RealLibraryTest, ClosedBridgeStopsTheSessionAndReportsClosed) {
     listener.events.clear();
     bridge->ShowIncentivizedAd("continue_iv");
     EXPECT_FALSE(bridge->OnBackPressed());
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Close returned once the library's worker had stopped, so nothing can still be on its way.
     Dispatcher::Update();
     EXPECT_EQ(listener.events, Strings(2, "OnError SDK_IS_CLOSED "));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A small scene that shows what the renderer draws: a field of numbered bubbles, the launcher
 // with its aiming dots and "ready" glow, balls in flight with trails, a burst, and a HUD drawn
-// as an overlay. Used to check the look by eye and by the --screenshot path of the app.
+// as an overlay. A test scene of the renderer: its picture is checked by the render tests and
+// by eye.
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/render/RenderDemo.h"
+#include "tests/engine/render/RenderDemo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "progression/Profile.h"
+#include "gameplay/Profile.h"
 
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"

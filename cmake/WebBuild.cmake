@@ -1,0 +1,65 @@
+# The browser build (emcmake, through tools/web.sh): the libraries come from tools/web-deps.sh's
+# prefix, exceptions are caught as on the desktop, and the game becomes a page with its assets
+# and fonts packed beside it. Routines resume each other by tail call (symmetric transfer), which
+# WebAssembly only has as an extension that current browsers run.
+add_compile_options(-fexceptions -mtail-call)
+add_link_options(-fexceptions -mtail-call)
+
+# The same targets as the desktop's pkg-config ones, from the libraries' own CMake packages.
+find_package(SDL2 CONFIG REQUIRED)
+find_package(freetype CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+# SDL2_image was built with its bundled PNG reader and writer; its package still asks for libpng
+# unless a target of that name exists.
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(box2d REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(Threads REQUIRED)
+find_path(HEXFALL_LIBMD_INCLUDE md5.h REQUIRED)
+find_library(HEXFALL_LIBMD md REQUIRED)
+foreach(pair SDL2:SDL2::SDL2-static SDL2_TTF:SDL2_ttf::SDL2_ttf-static
+             SDL2_IMAGE:SDL2_image::SDL2_image-static LIBMD:${HEXFALL_LIBMD})
+  string(REPLACE ":" ";" pair "${pair}")
+  list(POP_FRONT pair name)
+  string(JOIN "::" library ${pair})
+  add_library(PkgConfig::${name} INTERFACE IMPORTED)
+  target_link_libraries(PkgConfig::${name} INTERFACE ${library})
+endforeach()
+target_include_directories(PkgConfig::LIBMD INTERFACE ${HEXFALL_LIBMD_INCLUDE})
+
+set(HEXFALL_WEB_FONTS
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+
+# JavaScript helpers SDL's audio calls by name; a file keeps their "$" names out of the shell
+# that runs the link.
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.json
+  "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
+# Makes `target` the page: index.html from app/web/shell.html, with index.js, index.wasm and
+# index.data (the assets at /assets, the fonts at their desktop paths) in <build>/web.
+function(hexfall_web_target target)
+  set(shell ${PROJECT_SOURCE_DIR}/app/web/shell.html)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME index
+    SUFFIX .html
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web
+    LINK_DEPENDS "${shell}")
+  set(packed "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
+  foreach(font IN LISTS HEXFALL_WEB_FONTS)
+    list(APPEND packed "SHELL:--preload-file ${font}@${font}")
+  endforeach()
+  target_link_options(${target} PRIVATE
+    "SHELL:--shell-file ${shell}"
+    ${packed}
+    -sMINIFY_HTML=0
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=67108864
+    -sEXIT_RUNTIME=0
+    -lidbfs.js
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,ENV")
+endfunction()

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds the libraries of the browser build (SDL2, FreeType, SDL2_ttf, SDL2_image, Box2D, fmt,
+# nlohmann-json, libmd) for WebAssembly from Debian's source packages, into a cache folder
+# outside the clone that later builds reuse. Prints nothing but progress; the install prefix is
+# $HEXFALL_WEB_CACHE/prefix (default ~/.cache/hexfall-web/prefix).
+# Usage: tools/web-deps.sh        (HEXFALL_JOBS sets the parallel jobs)
+set -euo pipefail
+
+cache=${HEXFALL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hexfall-web}
+prefix=$cache/prefix
+jobs=${HEXFALL_JOBS:-$(nproc)}
+# Bumped whenever a recipe below changes, so that stale builds are redone.
+recipes=1
+
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+mkdir -p "$cache/src" "$cache/build" "$prefix"
+
+# Unpacks Debian's source package $1 once; prints its folder.
+source_of() {
+    local package=$1 dir
+    dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-[0-9]*" | sort | tail -1)
+    if [ -z "$dir" ]; then
+        (cd "$cache/src" && apt-get source -qq "$package" >/dev/null 2>"$cache/src/$package.log") || {
+            echo "web-deps: cannot get the source of $package (see $cache/src/$package.log;" \
+                "tools/setup.sh web enables Debian's source lists)" >&2
+            exit 1
+        }
+        dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-[0-9]*" | sort | tail -1)
+    fi
+    echo "$dir"
+}
+
+# Builds source package $1 with CMake and the options after it, unless already built.
+cmake_package() {
+    local package=$1; shift
+    local src stamp
+    src=$(source_of "$package")
+    stamp=$prefix/.built-$(basename "$src")-$recipes
+    [ -f "$stamp" ] && return 0
+    echo "web-deps: building $(basename "$src")"
+    rm -rf "$cache/build/$package"
+    emcmake cmake -S "$src" -B "$cache/build/$package" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/build/$package.log" 2>&1 ||
+        { tail -30 "$cache/build/$package.log" >&2; exit 1; }
+    cmake --build "$cache/build/$package" -j "$jobs" >>"$cache/build/$package.log" 2>&1 &&
+        cmake --install "$cache/build/$package" >>"$cache/build/$package.log" 2>&1 ||
+        { tail -30 "$cache/build/$package.log" >&2; exit 1; }
+    touch "$stamp"
+}
+
+cmake_package libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+    -DSDL_THREADS=OFF
+cmake_package freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+cmake_package libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+# PNG through the bundled stb_image (reading) and miniz (writing): no libpng or zlib needed.
+cmake_package libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF \
+    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON
+# The game catches exceptions (-fexceptions), so the C++ libraries are built to let them through.
+cmake_package box2d -DCMAKE_CXX_FLAGS=-fexceptions -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+cmake_package fmtlib -DCMAKE_CXX_FLAGS=-fexceptions -DFMT_TEST=OFF -DFMT_DOC=OFF
+cmake_package nlohmann-json3 -DJSON_BuildTests=OFF
+
+src=$(source_of libmd)
+stamp=$prefix/.built-$(basename "$src")-$recipes
+if [ ! -f "$stamp" ]; then
+    echo "web-deps: building $(basename "$src")"
+    rm -rf "$cache/build/libmd" && mkdir -p "$cache/build/libmd"
+    (cd "$cache/build/libmd" &&
+        # The old config.sub knows no wasm; any 32-bit cross target keeps configure from running
+        # the programs it builds.
+        emconfigure "$src/configure" --host=i686-pc-linux-gnu --prefix="$prefix" \
+            --disable-shared --enable-static &&
+        emmake make -j "$jobs" && emmake make install) >"$cache/build/libmd.log" 2>&1 ||
+        { tail -30 "$cache/build/libmd.log" >&2; exit 1; }
+    touch "$stamp"
+fi
