@@ -39,6 +39,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--fast") {
             o.fast = true;
             o.headless = true;
+        } else if (a == "--report-turns") {
+            o.reportTurns = true;
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--revive") {
@@ -89,6 +91,7 @@ std::string Usage(const std::string& program) {
         "  --headless             run without a window (the default when there is no display)\n"
         "  --fast                 headless without drawing: simulate as fast as possible\n"
         "  --bot                  let the built-in bot play in the window\n"
+        "  --report-turns         print a line per turn too (wave, balls, field fill)\n"
         "  --games N              games the bot plays before the program ends (default 1)\n"
         "  --revive CHOICE        the bot at the revive offer: always, never or random (default)\n"
         "  --seed S               seed of the run's random generator (default 1)\n"

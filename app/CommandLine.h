@@ -17,6 +17,8 @@ struct Options {
     bool headless = false;
     /// Headless without drawing frames at all (fastest simulation).
     bool fast = false;
+    /// Also print one line per turn (wave, balls per volley, field fill) for balance reports.
+    bool reportTurns = false;
     /// Let the built-in bot play (always on headless).
     bool bot = false;
     int games = 1;

@@ -429,6 +429,8 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     report.host = &context.host;
     report.gamesToPlay = context.options.games;
     report.print = context.options.headless || context.options.bot;
+    report.printTurns = context.options.reportTurns;
+    report.bubbleGrid = &grid;
     report.quitWhenDone = context.options.bot;
     if (context.options.bot) {
         auto* input = scene.GetSystem<engine::InputSystem>();

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Host.h"
+#include "gameplay/Bubble.h"
+#include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
 
 namespace hexfall {
@@ -33,6 +35,10 @@ void RunReport::Start() {
         if (quitWhenDone && static_cast<int>(games.size()) >= gamesToPlay && host)
             host->RequestQuit();
     }));
+    subscriptions.emplace_back(gameManager->OnMultiballUpdated.Subscribe([this] {
+        if (gameManager->BoosterActivated()) ++current.boosterUses;
+    }));
+    subscriptions.emplace_back(gameManager->OnEndOfTurn.Subscribe([this] { TurnEnded(); }));
     subscriptions.emplace_back(
         gameManager->OnBubbleDestroyed.Subscribe([this](Bubble*) { ++current.bubblesBurst; }));
     subscriptions.emplace_back(
@@ -42,6 +48,19 @@ void RunReport::Start() {
 void RunReport::Update() {
     if (gameManager && gameManager->State() == GameManager::STATE::PLAYING)
         current.ballsPerVolley = std::max(current.ballsPerVolley, gameManager->BallsLaunchCount());
+}
+
+void RunReport::TurnEnded() const {
+    if (!print || !printTurns) return;
+    int filled = 0;
+    int cells = 0;
+    if (bubbleGrid) {
+        cells = bubbleGrid->Rows() * bubbleGrid->Columns();
+        for (const Bubble* b : bubbleGrid->Bubbles()) filled += b ? 1 : 0;
+    }
+    const double fill = cells > 0 ? static_cast<double>(filled) / cells : 0.0;
+    fmt::print("turn {0}: wave {1}, {2} balls per volley, fill {3:.3f}\n", games.size() + 1,
+               gameManager->WavesCount(), gameManager->BallsLaunchCount(), fill);
 }
 
 void RunReport::GameEnded() {
@@ -56,6 +75,8 @@ void RunReport::GameEnded() {
             current.bubblesCollected, current.revived ? "revived" : "no revive", current.frames);
         std::fflush(stdout);
     }
+    if (print && printTurns)
+        fmt::print("boosters {0}: {1} uses\n", games.size(), current.boosterUses);
     if (print && static_cast<int>(games.size()) == gamesToPlay) PrintSummary();
 }
 

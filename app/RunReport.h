@@ -14,6 +14,7 @@ class Host;
 
 namespace hexfall {
 
+class BubbleGrid;
 class GameManager;
 
 class RunReport : public engine::Component {
@@ -23,6 +24,9 @@ public:
     int gamesToPlay = 1;
     /// Print the lines (headless runs and watched bot runs).
     bool print = false;
+    /// With `print`, a line at every end of turn as well; it reads the field from `bubbleGrid`.
+    bool printTurns = false;
+    BubbleGrid* bubbleGrid = nullptr;
     /// Quit once the games are played and their game-over screen has gone home.
     bool quitWhenDone = false;
 
@@ -32,6 +36,7 @@ public:
         int bubblesBurst = 0;
         int bubblesCollected = 0;
         bool revived = false;
+        int boosterUses = 0;
         long frames = 0;
     };
     const std::vector<GameStats>& Games() const { return games; }
@@ -41,6 +46,7 @@ public:
 
 private:
     void GameEnded();
+    void TurnEnded() const;
     void PrintSummary() const;
 
     std::vector<GameStats> games;
