@@ -103,4 +103,9 @@ plot fill-by-wave "Field fill against wave" "wave" "share of cells filled" \
   "set yrange [0:1]
 plot \"$turns_csv\" every ::1 using 3:5 with points pointtype 7 pointsize 0.4"
 
+for name in final-waves balls-by-wave fill-by-wave; do
+  for ext in png svg; do
+    [ -s "$out/$name.$ext" ] || { echo "balance: gnuplot drew no $name.$ext" >&2; exit 1; }
+  done
+done
 echo "balance: $played games in $(( SECONDS - start ))s; $games_csv, $turns_csv and plots in $out" >&2
