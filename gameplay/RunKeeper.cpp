@@ -50,6 +50,13 @@ void RunKeeper::Start() {
         Drop();
     }));
     subscriptions.emplace_back(gameManager->OnGameOverChooseLeave.Subscribe([this] { Drop(); }));
+    // Home from the pause menu leaves the run waiting: continue takes it up again.
+    subscriptions.emplace_back(gameManager->OnGoToHome.Subscribe([this] {
+        if (lastTurn.empty() || kept) return;
+        std::string error;
+        kept = KeptRun::Decode(lastTurn, error);
+        if (kept) OnResumableChanged.Raise();
+    }));
     if (bubbleGrid)
         subscriptions.emplace_back(bubbleGrid->OnGridSet.Subscribe([this] { FinishResume(); }));
 }
