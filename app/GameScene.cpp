@@ -8,6 +8,7 @@
 #include "app/SceneAssets.h"
 #include "app/SceneKit.h"
 #include "app/ScreensScene.h"
+#include "app/SkinsScene.h"
 #include "app/Templates.h"
 #include "app/WatchedBotInput.h"
 #include "debug/AverageFpsCounter.h"
@@ -452,6 +453,8 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
         }
     }
 
+    const SkinsSceneParts skins = BuildSkinsScene(scene, assets);
+
     GameObject& boot = scene.CreateObject("Bootstrapper");
     auto& bootstrapper = boot.AddComponent<Bootstrapper>();
     bootstrapper.bubblesCollector = &collector;
@@ -463,6 +466,8 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     bootstrapper.uiManager = &uiManager;
     bootstrapper.cameraScaleManager = &cameraScale;
     bootstrapper.adsManager = &ads;
+    bootstrapper.skinsUI = skins.panel;
+    bootstrapper.achievementsManager = skins.achievements;
     bootstrapper.socialManager = &social;
     bootstrapper.gameBalance = &gameBalance;
     bootstrapper.soundManager = &sound;

@@ -2,6 +2,7 @@
 
 #include "app/SceneAssets.h"
 #include "app/SceneKit.h"
+#include "app/SkinsScene.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -62,6 +63,8 @@ B& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets& ass
     text.SetShadow(engine::Color(0, 0, 0, 0.45f), {0.0f, -0.025f});
     engine::GameObject& burst = Child(scene, root.GetTransform(), "Burst");
     auto& effect = AddBurst(burst, art, 14, 3.2f, 0.28f, Order::TEXTS - 10);
+
+    AddShapeMark(scene, graphics.GetTransform(), fill, d * 0.7f, Order::BUBBLES + 2);
 
     B& bubble = root.AddComponent<B>();
     bubble.toColorize = {&fill};
@@ -124,6 +127,7 @@ void RegisterTemplates(engine::Scene& scene, SceneAssets& assets, float pitch) {
             engine::GameObject& graphics = Child(s, root.GetTransform(), "Graphics");
             const float d = ballRadius * 1.1f;
             auto& sprite = AddSprite(graphics, art.Sphere(64), {d, d}, kWhite, Order::BALLS);
+            AddShapeMark(s, graphics.GetTransform(), sprite, d * 0.7f, Order::BALLS + 1);
             auto& trail = graphics.AddComponent<engine::TrailRenderer>();
             trail.SetTime(0.18f);
             trail.SetStartWidth(d * 0.8f);

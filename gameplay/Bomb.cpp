@@ -23,6 +23,7 @@
 #include "gameplay/TagsManager.h"
 #include "gameplay/Trajectory.h"
 #include "services/sound/SoundManager.h"
+#include "skins/SkinsPanelUI.h"
 
 namespace hexfall {
 
@@ -37,7 +38,7 @@ bool Contains(const std::vector<Bubble*>& list, const Bubble* b) {
 void Bomb::DeclareDependencies(Vellum::IOC::SlotList<Bomb>& slots) {
     slots.Property(&Bomb::SetBubbleGrid);
     slots.Property(&Bomb::SetGameManager);
-    // SetSkinsPanel joins the list once the skins panel exists; until then it stays null.
+    slots.Property(&Bomb::SetSkinsPanel);
     slots.Property(&Bomb::SetSoundManager);
 }
 
@@ -53,12 +54,18 @@ void Bomb::Start() {
         subscriptions.emplace_back(
             gameManager->OnResume.Subscribe([this] { GameManagerOnResume(); }));
     }
+    if (skinsPanel) {
+        subscriptions.emplace_back(
+            skinsPanel->OnBallChange.Subscribe([this](const Ball& b) { OnBallChange(&b); }));
+        OnBallChange(skinsPanel->CurrentBall());
+    }
 }
 
 void Bomb::OnBallChange(const Ball* ball) {
-    // The equipped ball's small sprite arrives with the skins panel; until then the template's
-    // picture stays.
     (void)ball;
+    const Ball* equiped = skinsPanel ? skinsPanel->CurrentBall() : nullptr;
+    if (equiped && spriteRenderer && !equiped->spriteSmall.Empty())
+        spriteRenderer->SetSprite(equiped->spriteSmall);
 }
 
 void Bomb::GameManagerOnPause() {

@@ -125,7 +125,7 @@ public:
     /// Handlers of the session's pause and resume.
     void GameManagerOnPause();
     void GameManagerOnResume();
-    /// Handler of the skins panel's ball change (the skins panel is not part of the game yet).
+    /// Handler of the skins panel's ball change: shows the equipped ball's small picture.
     void OnBallChange(const Ball* ball);
 
 private:

@@ -9,10 +9,12 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/Profile.h"
+#include "progression/achievements/AchievementManager.h"
 #include "screens/UIManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"
 #include "services/sound/SoundManager.h"
+#include "skins/SkinsPanelUI.h"
 
 namespace hexfall {
 
@@ -26,6 +28,8 @@ void Bootstrapper::Configure(Vellum::IOC::IOCContainer& container) {
     container.Bind<UIManager>(uiManager);
     container.Bind<CameraScaleManager>(cameraScaleManager);
     container.Bind<AdsManager>(adsManager);
+    container.Bind<SkinsPanelUI>(skinsUI);
+    container.Bind<AchievementManager>(achievementsManager);
     container.Bind<SocialManager>(socialManager);
     container.Bind<GameBalance>(gameBalance);
     container.Bind<SoundManager>(soundManager);

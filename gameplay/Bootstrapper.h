@@ -6,6 +6,7 @@
 
 namespace hexfall {
 
+class AchievementManager;
 class AdsManager;
 class AverageFpsLogger;
 class BubbleGrid;
@@ -16,14 +17,14 @@ class GameBalance;
 class GameManager;
 class Launcher;
 class Profile;
+class SkinsPanelUI;
 class SocialManager;
 class SoundManager;
 class UIManager;
 
 class Bootstrapper : public Vellum::IOC::AbstractBootstrapper {
 public:
-    // Scene references, in the order they are bound. The skins panel and the achievement
-    // registry come with the skins.
+    // Scene references, in the order they are bound.
     BubblesCollector* bubblesCollector = nullptr;
     GameManager* gameManager = nullptr;
     BubbleGrid* grid = nullptr;
@@ -33,6 +34,8 @@ public:
     UIManager* uiManager = nullptr;
     CameraScaleManager* cameraScaleManager = nullptr;
     AdsManager* adsManager = nullptr;
+    SkinsPanelUI* skinsUI = nullptr;
+    AchievementManager* achievementsManager = nullptr;
     SocialManager* socialManager = nullptr;
     GameBalance* gameBalance = nullptr;
     SoundManager* soundManager = nullptr;

@@ -10,12 +10,13 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "services/sound/SoundManager.h"
+#include "skins/SkinsPanelUI.h"
 
 namespace hexfall {
 
 void BubbleGrid::DeclareDependencies(Vellum::IOC::SlotList<BubbleGrid>& slots) {
     slots.Property(&BubbleGrid::SetGameManager);
-    // SetSkinsPanel joins the list once the skins panel exists; until then it stays null.
+    slots.Property(&BubbleGrid::SetSkinsPanel);
     slots.Property(&BubbleGrid::SetGameBalance);
     slots.Property(&BubbleGrid::SetSoundManager);
     slots.Property(&BubbleGrid::SetLauncher);

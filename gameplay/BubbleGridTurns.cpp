@@ -15,10 +15,14 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "services/sound/SoundManager.h"
+#include "skins/SkinsPanelUI.h"
 
 namespace hexfall {
 
 void BubbleGrid::Start() {
+    if (skinsPanel)
+        subscriptions.emplace_back(skinsPanel->OnThemeChange.Subscribe(
+            [this](const Theme& t) { SetPalette(t.BallColors()); }));
     if (!gameManager) {
         engine::Log::Warning("BubbleGrid has no GameManager: the field follows no session");
         return;

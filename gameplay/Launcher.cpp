@@ -28,6 +28,7 @@
 #include "gameplay/Trajectory.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/sound/SoundManager.h"
+#include "skins/SkinsPanelUI.h"
 
 namespace hexfall {
 
@@ -49,7 +50,7 @@ void Launcher::DeclareDependencies(Vellum::IOC::SlotList<Launcher>& slots) {
     slots.Property(&Launcher::SetGameManager);
     slots.Property(&Launcher::SetBubbleGrid);
     slots.Property(&Launcher::SetScreenShake);
-    // SetSkinsPanel joins the list once the skins panel exists; until then it stays null.
+    slots.Property(&Launcher::SetSkinsPanel);
     slots.Property(&Launcher::SetSoundManager);
 }
 
@@ -88,6 +89,10 @@ void Launcher::Start() {
         subscriptions.emplace_back(
             bubbleGrid->OnLineInserted.Subscribe([this] { BubbleGridOnLineInserted(); }));
     }
+    if (skinsPanel)
+        subscriptions.emplace_back(skinsPanel->OnBallChange.Subscribe(
+            [this](const Ball& b) { SkinsPanelOnBallChange(&b); }));
+    SkinsPanelOnBallChange(nullptr);
     SetActive(false);
     for (engine::Transform* child : GetTransform().Children()) {
         trajectory = child->GetGameObject().GetComponentInChildren<hexfall::Trajectory>(true);
@@ -358,6 +363,9 @@ void Launcher::GameManagerOnGoToHome() {
 
 void Launcher::SkinsPanelOnBallChange(const Ball* ball) {
     (void)ball;
+    const Ball* equiped = skinsPanel ? skinsPanel->CurrentBall() : nullptr;
+    if (equiped && nextColorGraphics && !equiped->spriteSmall.Empty())
+        nextColorGraphics->SetSprite(equiped->spriteSmall);
 }
 
 void Launcher::DropBombSubscriptions() {

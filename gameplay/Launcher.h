@@ -186,7 +186,7 @@ public:
     void GameManagerOnEndOfTurn();
     void BubbleGridOnGridSet();
     void BubbleGridOnLineInserted();
-    /// The skins panel is not part of the game yet; the waiting ball keeps the default picture.
+    /// The waiting ball shows the equipped ball's small picture.
     void SkinsPanelOnBallChange(const Ball* ball);
     /// One ball of the volley reported its end; counted once per ball.
     void BombOnBombDestroyed(Bomb* bomb);

@@ -9,6 +9,7 @@
 #include "gameplay/Bomb.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
+#include "skins/SkinsPanelUI.h"
 
 namespace hexfall {
 
@@ -19,7 +20,7 @@ using Vellum::Tweens::TweenManager;
 
 void MultiplierBubble::DeclareDependencies(Vellum::IOC::SlotList<MultiplierBubble>& slots) {
     slots.Property(&MultiplierBubble::SetLauncher);
-    // SetSkinsPanel joins the list once the skins panel exists; until then it stays null.
+    slots.Property(&MultiplierBubble::SetSkinsPanel);
 }
 
 void MultiplierBubble::Awake() {
@@ -30,8 +31,9 @@ void MultiplierBubble::Awake() {
 void MultiplierBubble::Start() {
     Bubble::Start();
     Vellum::IOC::ComponentExtensions::Inject(this);
-    // The skins panel's ball change joins here once the panel exists; the template's own ball
-    // picture shows until then.
+    if (skinsPanel)
+        ballChanged =
+            skinsPanel->OnBallChange.Subscribe([this](const Ball& b) { OnBallChange(&b); });
     OnBallChange(nullptr);
 }
 
@@ -41,7 +43,9 @@ void MultiplierBubble::OnDestroy() {
 
 void MultiplierBubble::OnBallChange(const Ball* b) {
     (void)b;
-    // Without a skins panel there is no equipped ball to show: the template's picture stays.
+    const Ball* equiped = skinsPanel ? skinsPanel->CurrentBall() : nullptr;
+    if (equiped && spriteRenderer && !equiped->spriteSmall.Empty())
+        spriteRenderer->SetSprite(equiped->spriteSmall);
 }
 
 void MultiplierBubble::Spawn() {

@@ -11,6 +11,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
 #include "gameplay/RunKeeper.h"
+#include "progression/achievements/AchievementManager.h"
 #include "screens/AnimsHelper.h"
 #include "screens/MenuButton.h"
 #include "screens/TapLock.h"
@@ -26,6 +27,7 @@ void HomeUI::DeclareDependencies(Vellum::IOC::SlotList<HomeUI>& slots) {
     slots.Property(&HomeUI::SetGameManager);
     slots.Property(&HomeUI::SetUIManager);
     slots.Property(&HomeUI::SetProfile);
+    slots.Property(&HomeUI::SetAchievementsManager);
     slots.Property(&HomeUI::SetSocialManager);
     slots.Property(&HomeUI::SetSoundManager);
     slots.Property(&HomeUI::SetAdsManager);
@@ -81,6 +83,10 @@ void HomeUI::Subscribe() {
             UpdateBest();
             ShowHome();
         }));
+    // Every equip recomputes the new-skins badge from the profile.
+    if (achievementsManager)
+        subscriptions.emplace_back(
+            achievementsManager->OnEquiped.Subscribe([this](RewardUI*) { RefreshBadge(); }));
     if (adsManager)
         subscriptions.emplace_back(adsManager->OnReady.Subscribe(
             [this] { adsManager->ShowBanner(AdsManager::LocationList::in_game_banner); }));

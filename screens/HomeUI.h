@@ -22,6 +22,7 @@ class Text;
 
 namespace hexfall {
 
+class AchievementManager;
 class AdsManager;
 class AnimsHelper;
 class GameManager;
@@ -65,6 +66,8 @@ public:
     void SetUIManager(hexfall::UIManager* v) { uiManager = v; }
     hexfall::Profile* Profile() const { return profile; }
     void SetProfile(hexfall::Profile* v) { profile = v; }
+    hexfall::AchievementManager* AchievementsManager() const { return achievementsManager; }
+    void SetAchievementsManager(hexfall::AchievementManager* v) { achievementsManager = v; }
     hexfall::SocialManager* SocialManager() const { return socialManager; }
     void SetSocialManager(hexfall::SocialManager* v) { socialManager = v; }
     hexfall::SoundManager* SoundManager() const { return soundManager; }
@@ -100,6 +103,7 @@ private:
     hexfall::GameManager* gameManager = nullptr;
     hexfall::UIManager* uiManager = nullptr;
     hexfall::Profile* profile = nullptr;
+    hexfall::AchievementManager* achievementsManager = nullptr;
     hexfall::SocialManager* socialManager = nullptr;
     hexfall::SoundManager* soundManager = nullptr;
     hexfall::AdsManager* adsManager = nullptr;

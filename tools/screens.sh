@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes a PNG of every screen of the game into DIR, from a headless scripted run of the real
 # scene: licence, home, the tutorial's hints, the in-game layer, pause, new best, revive,
-# please-wait, game over and the rate prompt.
+# please-wait, game over, the rate prompt, the skins panel on each tab, a locked skin, both
+# achievement popups and the game in three themes.
 # Usage: tools/screens.sh DIR
 set -euo pipefail
 if [ $# -ne 1 ]; then

@@ -26,6 +26,8 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/Profile.h"
+#include "progression/SkinState.h"
+#include "progression/achievements/AchievementManager.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
@@ -418,6 +420,25 @@ TEST_F(ScreenFlowTest, NewColourFliesIntoTheLauncherAndGoes) {
     Run(FPS * 2 + 10);
     EXPECT_FALSE(announce->GetGameObject().ActiveSelf());
     EXPECT_EQ(launcher->SelectedColor(), green);
+}
+
+}  // namespace
+}  // namespace hexfall::test
+
+namespace hexfall::test {
+namespace {
+
+TEST_F(ScreenFlowTest, EveryEquipRecomputesTheNewSkinsBadge) {
+    profile->Data().hideCLUF = true;
+    Run(FPS * 2);
+    auto* achievements = Find<AchievementManager>();
+    engine::GameObject& badge = home->themeNotification->GetGameObject();
+    profile->Data().ballStates[7] = SKIN_STATE::NEW;
+    achievements->OnEquiped.Raise(nullptr);
+    EXPECT_TRUE(badge.ActiveSelf()) << "a new skin to see";
+    profile->Data().ballStates[7] = SKIN_STATE::UNLOCKED;
+    achievements->OnEquiped.Raise(nullptr);
+    EXPECT_FALSE(badge.ActiveSelf()) << "nothing new any more";
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "gameplay/MultiplierBubble.h"
 #include "gameplay/TagsManager.h"
 #include "services/sound/SoundManager.h"
+#include "skins/SkinsPanelUI.h"
 
 namespace hexfall::testing {
 
@@ -115,6 +116,7 @@ protected:
         container->Bind<GameBalance>(balance);
         container->Bind<SoundManager>(static_cast<SoundManager*>(nullptr));
         container->Bind<Launcher>(static_cast<Launcher*>(nullptr));
+        container->Bind<SkinsPanelUI>(static_cast<SkinsPanelUI*>(nullptr));
         Vellum::IOC::ComponentExtensions::SetIOCContainer(container);
 
         scene.Build([&](engine::Scene& s) {

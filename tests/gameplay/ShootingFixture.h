@@ -51,6 +51,7 @@
 #include "gameplay/Wall.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/sound/SoundManager.h"
+#include "skins/SkinsPanelUI.h"
 
 namespace hexfall::shooting {
 
@@ -172,6 +173,7 @@ protected:
         container->Bind<GameBalance>(balance);
         container->Bind<SoundManager>(sound);
         container->Bind<Launcher>(launcher);
+        container->Bind<SkinsPanelUI>(static_cast<SkinsPanelUI*>(nullptr));
         container->Bind<CameraScreenShaker>(shaker);
         Vellum::IOC::ComponentExtensions::SetIOCContainer(container);
 

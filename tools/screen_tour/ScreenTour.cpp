@@ -25,6 +25,8 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/Profile.h"
+#include "progression/achievements/AchievementManager.h"
+#include "progression/achievements/HomeAchievementPopupUI.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
@@ -37,6 +39,9 @@
 #include "screens/TutoManager.h"
 #include "screens/TutoUI.h"
 #include "services/ads/AdsManager.h"
+#include "skins/BallUI.h"
+#include "skins/LockedSkinPopupUI.h"
+#include "skins/SkinsPanelUI.h"
 
 namespace {
 
@@ -170,10 +175,77 @@ public:
                                                      "tour");
         Run(20);
         Shot("please_wait");
+        SkinsShots();
         return ok ? 0 : 1;
     }
 
 private:
+    /// The skins panel on each tab, a locked skin's popup, both achievement popups, and the
+    /// game in three themes, the colour-blind one among them.
+    void SkinsShots() {
+        RunUntil([&] { return !Find<PleaseWaitPopup>()->Displayed(); }, 1200);
+        auto* home = Find<HomeUI>();
+        auto* panel = Find<SkinsPanelUI>();
+        auto* registry = Find<AchievementManager>();
+        auto* homePopup = Find<HomeAchievementPopupUI>();
+        // Skins won so far (the fifth game's) are announced at home: close them one by one.
+        auto closeAnnouncements = [&] {
+            RunUntil(
+                [&] {
+                    if (homePopup->Displayed()) homePopup->Hide();
+                    return !registry->HasPendingAchievments() && !homePopup->Displayed();
+                },
+                900);
+            Run(60);
+        };
+        closeAnnouncements();
+        Tap(home->skinsButton);
+        Run(60);
+        Shot("skins_themes");
+        panel->SelectCategory(1);
+        Run(30);
+        Shot("skins_balls");
+        for (BallUI* item : panel->BallList())
+            if (item->IsLocked() && item->SkinName() == "Star") item->Clicked();
+        Run(30);
+        Shot("skins_locked_popup");
+        panel->lockedSkinPopup->Hide();
+        panel->SelectCategory(0);
+        Run(20);
+        Tap(panel->closeButton);
+        Run(60);
+
+        // A best wave reached in play is announced at once; the home popup follows.
+        Tap(home->playButton);
+        RunUntil([&] { return Find<Launcher>()->Active(); }, 600);
+        registry->Find(0)->DebugAchieve();
+        Run(30);
+        Shot("achievement_banner");
+        Run(200);
+        gm->GoToHome();
+        RunUntil([&] { return homePopup->Displayed(); }, 300);
+        Run(30);
+        Shot("achievement_home_popup");
+        homePopup->Equip();
+        closeAnnouncements();
+
+        const std::pair<int, const char*> themes[] = {
+            {3, "game_ocean"}, {1, "game_daylight"}, {8, "game_clear_sight"}};
+        for (const auto& [id, name] : themes) {
+            panel->UnlockTheme(id);
+            panel->EquipTheme(id);
+            Tap(home->playButton);
+            RunUntil([&] { return Find<Launcher>()->Active(); }, 600);
+            Play(true);
+            RunUntil([&] { return gm->WavesCount() >= 6; }, 3000);
+            Play(false);
+            Run(30);
+            Shot(name);
+            gm->GoToHome();
+            closeAnnouncements();
+        }
+    }
+
     std::filesystem::path folder;
     Options options;
     engine::FakePlatform platform;

@@ -1,0 +1,30 @@
+#pragma once
+// The skins side of the scene: the skins registry with its items, the achievement registry, the
+// theme on the scene's objects, and the shape marks of the colour-blind theme.
+
+namespace engine {
+class Scene;
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+namespace hexfall {
+
+class AchievementManager;
+class SceneAssets;
+class SkinsPanelUI;
+
+struct SkinsSceneParts {
+    SkinsPanelUI* panel = nullptr;
+    AchievementManager* achievements = nullptr;
+};
+
+/// Builds the registries and puts the theme on the objects already in the scene; call it after
+/// they are made.
+SkinsSceneParts BuildSkinsScene(engine::Scene& scene, SceneAssets& assets);
+
+/// A shape mark of `size` world units over `source`, shown only while the theme asks for marks.
+void AddShapeMark(engine::Scene& scene, engine::Transform& parent, engine::SpriteRenderer& source,
+                  float size, int order);
+
+}  // namespace hexfall

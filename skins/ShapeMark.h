@@ -1,0 +1,46 @@
+#pragma once
+// Draws the shape mark of its object's colour while the equipped theme asks for marks (the
+// colour-blind theme): `source` is the sprite whose tint is the bubble's or ball's colour,
+// `mark` the sprite that shows the shape. With any other theme the mark stays hidden.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "framework/ioc/Dependency.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace hexfall {
+
+class SkinsPanelUI;
+class Theme;
+
+class ShapeMark : public engine::Component {
+    VELLUM_DEPENDENCIES(ShapeMark, engine::Component)
+public:
+    engine::SpriteRenderer* source = nullptr;
+    engine::SpriteRenderer* mark = nullptr;
+
+    SkinsPanelUI* SkinsUI() const { return skinsUI; }
+    void SetSkinsUI(SkinsPanelUI* value) { skinsUI = value; }
+
+    /// Index of `c` among the theme's four ball colours (red, green and blue within a small
+    /// tolerance, since tints are stored as floats), or -1.
+    static int MarkIndex(const Theme& theme, engine::Color c);
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void Refresh();
+
+    SkinsPanelUI* skinsUI = nullptr;
+    const Theme* theme = nullptr;
+    engine::ScopedSubscription themeChanged;
+    int shown = -2;
+    engine::Color lastColor{-1.0f, -1.0f, -1.0f, -1.0f};
+};
+
+}  // namespace hexfall
