@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -18,9 +19,32 @@ bool ParseNumber(const std::string& text, T minimum, T& out) {
     return true;
 }
 
+bool TakesValue(std::string_view name) {
+    for (std::string_view known : {"--games", "--seed", "--frames", "--data-dir", "--screenshot",
+                                   "--screenshot-frame", "--revive"})
+        if (name == known) return true;
+    return false;
+}
+
+// "--name=value" becomes "--name" "value", so both spellings reach the same code.
+std::vector<std::string> SplitEqualsForms(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (const std::string& a : args) {
+        std::size_t eq = a.find('=');
+        if (eq != std::string::npos && TakesValue(std::string_view(a).substr(0, eq))) {
+            out.push_back(a.substr(0, eq));
+            out.push_back(a.substr(eq + 1));
+        } else {
+            out.push_back(a);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
+    const std::vector<std::string> args = SplitEqualsForms(rawArgs);
     ParseResult result;
     Options& o = result.options;
     auto fail = [&](std::string message) {
@@ -82,6 +106,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (o.consoleStdin && !o.headless) return fail("--console-stdin needs --headless");
+    if (o.fast && !o.screenshotPath.empty())
+        return fail(
+            "--fast draws no frames, so --screenshot would write nothing: use --headless "
+            "--screenshot instead");
+    if (!o.screenshotPath.empty() && o.frames > 0 && o.screenshotFrame > o.frames)
+        return fail(fmt::format(
+            "--screenshot-frame {0} comes after the last of --frames {1}: give a frame up to {1} "
+            "or raise --frames",
+            o.screenshotFrame, o.frames));
     return result;
 }
 
@@ -103,7 +136,8 @@ std::string Usage(const std::string& program) {
         "  --console-stdin        with --headless: run console commands read from standard\n"
         "                         input, one per line (\"wait N\" lets N frames pass); the\n"
         "                         console's messages go to standard output\n"
-        "  --help                 this text\n",
+        "  --help                 this text\n"
+        "Every option with a value may also be written --option=value.\n",
         program);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ContentCheck.h"
 #include "app/RunStatus.h"
+#include "app/StartupChecks.h"
 #include "app/WatchedBotInput.h"
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/log/FileSink.h"
+#include "engine/log/LineStamp.h"
 #include "engine/log/Log.h"
 #include "engine/log/StderrSink.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -85,10 +87,17 @@ void AddEngineSystems(engine::Host& host, const Options& options) {
 }
 
 int GameApp::Run(const SceneBuilder& build) {
-    if (!options.headless && !HasDisplay()) {
-        engine::Log::Debug("no display: running headless with the bot");
-        options.headless = true;
+    // Refused before anything runs: a bad path would otherwise cost a whole game first.
+    for (const std::string& problem :
+         {options.screenshotPath.empty() ? std::string()
+                                         : CheckScreenshotPath(options.screenshotPath),
+          options.dataDir.empty() ? std::string() : CheckDataFolder(options.dataDir)}) {
+        if (problem.empty()) continue;
+        engine::Log::Error("{0}", problem);
+        return 1;
     }
+    const bool noDisplay = !options.headless && !HasDisplay();
+    if (noDisplay) options.headless = true;
     // A console script drives the game itself; the bot plays only when asked to.
     if (options.headless && !options.consoleStdin) options.bot = true;
 
@@ -115,7 +124,9 @@ int GameApp::Run(const SceneBuilder& build) {
     engine::ScopedLogSink fileLog;
     if (auto logPath = platform.dataFolder->Resolve("log.txt"))
         fileLog = engine::ScopedLogSink(std::make_shared<engine::FileSink>(
-            logPath.Value(), platform.dataFolder->Root() / "log.1.txt"));
+            logPath.Value(), platform.dataFolder->Root() / "log.1.txt", &engine::LineStamp::Now));
+    // Said only now, so the log file keeps it too.
+    if (noDisplay) engine::Log::Debug("no display: running headless with the bot");
 
     engine::Assets content(engine::Assets::DefaultRoot());
     if (std::vector<std::string> problems = CheckContent(content); !problems.empty()) {
@@ -153,6 +164,7 @@ int GameApp::Run(const SceneBuilder& build) {
     auto started = std::chrono::steady_clock::now();
     long frames = 0;
     while (!host.QuitRequested() && !platform.application->QuitRequested()) {
+        engine::LineStamp::SetFrame(host.Clock().FrameCount());
         host.RunFrame();
         ++frames;
         if (options.frames > 0 && frames >= options.frames) break;

@@ -161,9 +161,11 @@ GameObject& MakeWall(engine::Scene& scene, SceneAssets& assets, const char* name
     // The collider's inner face sits on the field's edge.
     auto& box = wall.AddComponent<engine::BoxCollider2D>(Vec2{thickness, height * 3.0f});
     box.SetOffset({-normal.x * thickness * 0.5f, 0.0f});
-    GameObject& bar = Child(scene, wall.GetTransform(), "Bar", {normal.x * 0.05f, 0, 0});
+    // The rail is drawn on that face, over the bubbles and balls: what bounces off it touches it,
+    // and no outer bubble paints over it.
+    GameObject& bar = Child(scene, wall.GetTransform(), "Bar");
     AddSprite(bar, assets.Art().WallBar(), {0.12f, height * 1.4f}, Color(0.55f, 0.65f, 1.0f, 0.8f),
-              Order::WALLS);
+              Order::BALLS + 10);
     wall.AddComponent<Wall>().normal = normal;
     return wall;
 }
@@ -301,8 +303,10 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     GameObject& vignette = Child(scene, cameraObject.GetTransform(), "Vignette", {0, 0, 9});
     auto& vignetteSprite = AddSprite(vignette,
                                      art.Generator().RadialGradient(256, Color(1, 0.6f, 0.2f, 0.0f),
-                                                                    Color(1, 0.55f, 0.15f, 0.3f)),
-                                     {7.2f, 12.8f}, kWhite, Order::TEXTS - 100);
+                                                                    Color(1, 0.55f, 0.15f, 0.45f)),
+                                     {7.2f, 12.8f}, kWhite, Order::DANGER + 1);
+    // Behind the field: the armed look warms the backdrop and never tints the bubbles the player
+    // is choosing between.
     (void)vignetteSprite;
 
     GameObject& trajectoryObject = Child(scene, launcherObject.GetTransform(), "Trajectory");
@@ -376,6 +380,12 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     boosterBack.SetSprite(art.Disc(128));
     boosterBack.SetColor(Color(0.12f, 0.14f, 0.3f, 0.9f));
     auto& boosterButton = boosterObject.AddComponent<engine::ui::Button>();
+    GameObject& halo = Child(scene, boosterObject.GetTransform(), "ReadyGlow");
+    halo.AddComponent<engine::ui::RectTransform>().SetSizeDelta({330, 330});
+    auto& haloImage = halo.AddComponent<engine::ui::Image>();
+    haloImage.SetSprite(art.Glow(128));
+    haloImage.SetColor(Color(1.0f, 0.8f, 0.3f, 0.9f));
+    haloImage.SetRaycastTarget(false);
     GameObject& gauge = Child(scene, boosterObject.GetTransform(), "Gauge");
     auto& gaugeRect = gauge.AddComponent<engine::ui::RectTransform>();
     gaugeRect.SetSizeDelta({220, 220});
@@ -388,7 +398,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     auto& iconRect = icon.AddComponent<engine::ui::RectTransform>();
     iconRect.SetSizeDelta({110, 110});
     auto& iconImage = icon.AddComponent<engine::ui::Image>();
-    iconImage.SetSprite(art.Generator().Icon(engine::IconKind::Plus, 128));
+    iconImage.SetSprite(art.Generator().Icon(engine::IconKind::TimesTwo, 128));
     iconImage.SetColor(Color(1.0f, 0.9f, 0.55f));
     GameObject& boosterFx = Child(scene, boosterObject.GetTransform(), "ReadyFx");
     auto& boosterReady = AddBurst(boosterFx, art, 20, 3.0f, 0.3f, Order::TEXTS);
@@ -408,6 +418,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     booster.button = &boosterButton;
     booster.multiplierIcon = &iconImage;
     booster.readyParticleSystem = &boosterReady;
+    booster.readyGlow = &haloImage;
 
     // The screens around play.
     const FieldFrame frame{fieldWidth, fieldHeight, gridCentreY, ft.pitchY};

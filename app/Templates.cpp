@@ -62,7 +62,20 @@ B& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets& ass
     auto& text = AddLabel(label, "1", pitch * 0.42f, kWhite, Order::BUBBLES + 4);
     text.SetShadow(engine::Color(0, 0, 0, 0.45f), {0.0f, -0.025f});
     engine::GameObject& burst = Child(scene, root.GetTransform(), "Burst");
-    auto& effect = AddBurst(burst, art, 14, 3.2f, 0.28f, Order::TEXTS - 10);
+    // Sized to the bubble so a burst reads at phone size: solid shards of its colour flung out
+    // past its neighbours, and a ring widening from its outline.
+    auto& effect = AddBurst(burst, art, 18, pitch * 5.0f, pitch * 0.34f, Order::TEXTS - 10);
+    effect.SetSprite(art.Disc(32));
+    effect.Settings().blend = engine::BlendMode::Alpha;
+    effect.Settings().radius = pitch * 0.35f;
+    effect.Settings().endSize = 0.35f;
+    auto& ring = AddBurst(Child(scene, root.GetTransform(), "BurstRing"), art, 1, 0.0f, d,
+                          Order::TEXTS - 11);
+    ring.SetSprite(art.Ring(128, 12.0f));
+    ring.Settings().startLifetime = {0.3f, 0.3f};
+    ring.Settings().startSize = {d, d};
+    ring.Settings().endSize = 2.0f;
+    ring.Settings().radius = 0.0f;
 
     AddShapeMark(scene, graphics.GetTransform(), fill, d * 0.7f, Order::BUBBLES + 2);
 
@@ -70,6 +83,7 @@ B& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets& ass
     bubble.toColorize = {&fill};
     bubble.text = &text;
     bubble.destroyEffect = &effect;
+    bubble.destroyRing = &ring;
     bubble.outline = &outline;
     bubble.graphicsContainer = &graphics;
     bubble.fontSizes =
@@ -163,10 +177,13 @@ void RegisterTemplates(engine::Scene& scene, SceneAssets& assets, float pitch) {
         TemplateNames::DECREASE_TEXT,
         [a, pitch](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
             engine::GameObject& root = s.CreateObject("DecreaseText", parent);
-            engine::GameObject& label = Child(s, root.GetTransform(), "Label");
-            auto& text = AddLabel(label, "-1", pitch * 0.26f,
-                                  engine::Color(1.0f, 0.95f, 0.7f, 1.0f), Order::TEXTS);
-            text.SetShadow(engine::Color(0, 0, 0, 0.5f), {0.0f, -0.02f});
+            // Up and to the right of the bubble's count, in the gap between it and its
+            // neighbours, big enough to read at phone size: it never covers the digits.
+            engine::GameObject& label =
+                Child(s, root.GetTransform(), "Label", {pitch * 0.48f, pitch * 0.34f, 0.0f});
+            auto& text = AddLabel(label, "-1", pitch * 0.42f,
+                                  engine::Color(1.0f, 0.92f, 0.45f, 1.0f), Order::TEXTS);
+            text.SetShadow(engine::Color(0, 0, 0, 0.8f), {0.0f, -0.03f});
             auto& an = a->AddAnimator(root, "decrease_text");
             an.motionTarget = &label.GetTransform();  // the ball places the root on its bubble
             an.CaptureRestPose();

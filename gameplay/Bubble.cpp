@@ -146,7 +146,9 @@ void Bubble::SetSpriteColor(engine::Color value) {
     for (engine::SpriteRenderer* r : toColorize) {
         if (r) r->SetColor(value);
     }
-    if (applyColorToDestroyEffect && destroyEffect) destroyEffect->SetStartColor(value);
+    if (!applyColorToDestroyEffect) return;
+    if (destroyEffect) destroyEffect->SetStartColor(value);
+    if (destroyRing) destroyRing->SetStartColor(value);
 }
 
 // --- Hits and bursts.
@@ -176,7 +178,10 @@ std::shared_ptr<Vellum::Tweens::Tween> Bubble::DestroyBubbleIfNeeded(float destr
     UpdateSortingOrder(IN_FRONT_OF_ALL);
     state = STATE::DESTROYED;
     SetPhysicsLayer(TagsManager::LAYER_DESTROYED_BUBBLE);
-    if ((forcePlayEffect || hitBySameColor) && destroyEffect) destroyEffect->Play();
+    if (forcePlayEffect || hitBySameColor) {
+        if (destroyEffect) destroyEffect->Play();
+        if (destroyRing) destroyRing->Play();
+    }
 
     std::shared_ptr<Vellum::Tweens::Tween> fade;
     auto* tweens = TweenManager::Instance();

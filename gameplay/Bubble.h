@@ -59,6 +59,8 @@ public:
     /// Shows the number.
     engine::WorldText* text = nullptr;
     engine::ParticleSystem* destroyEffect = nullptr;
+    /// A ring that widens from the bubble as it bursts, played with destroyEffect.
+    engine::ParticleSystem* destroyRing = nullptr;
     bool applyColorToDestroyEffect = true;
     /// Selection outline, shown while selected.
     engine::GameObject* outline = nullptr;

@@ -108,6 +108,7 @@ void Launcher::Update() {
         HideAll();
         return;
     }
+    FollowView();
     HandleInput(*input);
 }
 

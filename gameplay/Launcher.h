@@ -166,6 +166,8 @@ public:
     void UpdateNextBombPosition(Bomb* bomb = nullptr);
     /// Projects the aiming centre and the spawn point with the main camera.
     void UpdateScreenPositions();
+    /// Projects them again when the view's size changed (a resized window, a new letterbox).
+    void FollowView();
 
     // --- Aiming rules.
     /// May a shot be fired with `type` from pointer `p` (pixels) at the current angle.
@@ -229,6 +231,8 @@ private:
     engine::Animator* an = nullptr;
     engine::Vec2 screenPos;
     engine::Vec2 launcherScreenPos;
+    /// Size of the view the screen positions were projected for.
+    engine::Vec2 projectedView;
     engine::Camera* mainCam = nullptr;
     float angle = 0.0f;
     Bomb* nextBomb = nullptr;

@@ -28,6 +28,10 @@ std::string FormatPoint(engine::Vec3 p) {
     return fmt::format("({0:.2f}, {1:.2f}, {2:.2f})", p.x, p.y, p.z);
 }
 
+engine::Vec2 ViewSize(const engine::Camera& camera) {
+    return {static_cast<float>(camera.PixelWidth()), static_cast<float>(camera.PixelHeight())};
+}
+
 bool ContainsBubble(const std::vector<Bubble*>& list, const Bubble* b) {
     return std::find(list.begin(), list.end(), b) != list.end();
 }
@@ -130,9 +134,18 @@ void Launcher::UpdateScreenPositions() {
         engine::Log::Error("Launcher: no main camera to aim with");
         return;
     }
+    projectedView = ViewSize(*mainCam);
     if (centerTransform) screenPos = mainCam->WorldToScreenPoint(centerTransform->Position()).XY();
     if (bubbleStartTransform)
         launcherScreenPos = mainCam->WorldToScreenPoint(bubbleStartTransform->Position()).XY();
+}
+
+void Launcher::FollowView() {
+    // Keyed on the size alone: a screen shake moves the camera, and the gesture must not
+    // follow the shake.
+    if (!mainCam) return;
+    const engine::Vec2 view = ViewSize(*mainCam);
+    if (view.x != projectedView.x || view.y != projectedView.y) UpdateScreenPositions();
 }
 
 }  // namespace hexfall

@@ -1,6 +1,7 @@
 #include "gameplay/MultiplierBooster.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/timing/Delayable.h"
 #include "framework/tweens/TweenManager.h"
 #include "gameplay/Bubble.h"
@@ -41,6 +43,7 @@ void MultiplierBooster::Awake() {
 
 void MultiplierBooster::Start() {
     if (multiplierIcon) initialColor = multiplierIcon->GetColor();
+    if (readyGlow) glowColor = readyGlow->GetColor();
     if (readyParticleSystem) readyParticleSystem->Stop();
     if (gameManager) {
         hexfall::GameManager* gm = gameManager;
@@ -67,6 +70,32 @@ void MultiplierBooster::Start() {
 
 void MultiplierBooster::Update() {
     if (an) an->SetBool(b_isBoosterReady, IsReady() && launcher && launcher->Active());
+    AnimateReadyGlow();
+    AnimateNotReadyShake();
+}
+
+void MultiplierBooster::AnimateReadyGlow() {
+    if (!readyGlow) return;
+    // A nearly full ring looks like a full one; the halo is what says "now".
+    const bool usable = IsReady() && launcher && launcher->Active() &&
+                        !(gameManager && gameManager->BoosterActivated());
+    constexpr float PULSE_PERIOD = 0.9f;  // the ready clip's scale pulse
+    const float phase = Clock().Time() * (2.0f * engine::kPi / PULSE_PERIOD);
+    const float alpha = usable ? glowColor.a * (0.65f + 0.35f * std::sin(phase)) : 0.0f;
+    readyGlow->SetColor(glowColor.WithAlpha(alpha));
+}
+
+void MultiplierBooster::AnimateNotReadyShake() {
+    float offset = 0.0f;
+    if (notReadyShakeLeft > 0.0f) {
+        notReadyShakeLeft = std::max(notReadyShakeLeft - Clock().DeltaTime(), 0.0f);
+        const float fade = notReadyShakeLeft / NOT_READY_SHAKE_TIME;
+        offset = 16.0f * fade * std::sin(notReadyShakeLeft * 55.0f);
+    }
+    auto* rect = multiplierIcon
+                     ? multiplierIcon->GetGameObject().GetComponent<engine::ui::RectTransform>()
+                     : nullptr;
+    if (rect) rect->SetAnchoredPosition({offset, 0.0f});
 }
 
 float MultiplierBooster::GaugeValue() const {
@@ -162,6 +191,10 @@ void MultiplierBooster::OnButtonClicked() {
         gameManager->DeactiateBooster();
         AnalyticsManager::LogSkillDeactivated(gameManager->WavesCount());
         launcher->SetVFXReady(false);
+    } else {
+        // Not full yet: a "no" the player can see and hear, so the tap is not lost silently.
+        notReadyShakeLeft = NOT_READY_SHAKE_TIME;
+        if (soundManager) soundManager->PlaySound(soundManager->UiButton2(), SOUND_CHANNEL);
     }
 }
 

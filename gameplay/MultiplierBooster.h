@@ -63,6 +63,10 @@ public:
     engine::ui::Image* multiplierIcon = nullptr;
     /// Plays when the booster is full.
     engine::ParticleSystem* readyParticleSystem = nullptr;
+    /// Halo behind the button, lit and pulsing only while the booster can be used.
+    engine::ui::Image* readyGlow = nullptr;
+    /// Seconds an early tap shakes the icon.
+    static constexpr float NOT_READY_SHAKE_TIME = 0.35f;
 
     // --- Collaborators (injected).
     hexfall::GameManager* GameManager() const { return gameManager; }
@@ -77,6 +81,8 @@ public:
     int CurrentScore() const { return currentScore; }
     int PrevScore() const { return prevScore; }
     bool HasBeenUsed() const { return hasBeenUsed; }
+    /// Seconds left of the shake that answers a tap before the booster is full.
+    float NotReadyShakeLeft() const { return notReadyShakeLeft; }
     engine::Animator* Animator() const { return an; }
     /// min(currentScore / bubblesScoreCount, 1).
     float GaugeValue() const;
@@ -111,6 +117,8 @@ private:
     /// A collected bubble reached the icon.
     void OnBubbleAbsorbed(Bubble* b, bool multiplier);
     void CancelDelays();
+    void AnimateReadyGlow();
+    void AnimateNotReadyShake();
     /// Where collected bubbles fly: the world point under the booster's icon.
     engine::Vec3 WorldPosition() const;
 
@@ -123,6 +131,8 @@ private:
     engine::Color initialColor;
     engine::Animator* an = nullptr;
     bool hasBeenUsed = true;
+    float notReadyShakeLeft = 0.0f;
+    engine::Color glowColor;
     std::vector<engine::ScopedSubscription> subscriptions;
 };
 

@@ -187,9 +187,11 @@ engine::Image PaintBall(const BallRecipe& recipe, int diameter) {
             const float diffuse = std::max(0.0f, x * lx + y * ly + nz * lz);
             float shade = 0.62f + 0.38f * diffuse;
             shade *= 1.0f - 0.25f * std::pow(std::min(1.0f, std::sqrt(d2)), 6.0f);
-            const float spec =
+            const float highlight =
                 recipe.shine * std::pow(std::max(0.0f, x * hx + y * hy + nz * hz), 40.0f);
-            auto channel = [&](float v) { return Byte(v * shade + (1.0f - v * shade) * spec); };
+            auto channel = [&](float v) {
+                return Byte(v * shade + (1.0f - v * shade) * highlight);
+            };
             img.Set(px, py, {channel(body.r), channel(body.g), channel(body.b), Byte(cover)});
         }
     }

@@ -12,7 +12,7 @@ std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& mixer, bool headless) {
     if (!headless) {
         std::string error;
         if (auto device = SdlAudioDevice::Open(mixer, &error)) return device;
-        Log::Warning("audio device unavailable ({0}); sound goes to the null device", error);
+        Log::Warning("no sound output found, playing without sound ({0})", error);
     }
     return std::make_unique<NullAudioDevice>(mixer);
 }

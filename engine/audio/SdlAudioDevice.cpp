@@ -1,8 +1,12 @@
 #include "engine/audio/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/audio/Mixer.h"
+
+#include <cstdio>
 
 namespace engine {
 
@@ -22,11 +26,40 @@ struct SdlAudioDevice::Impl final : Mixer::Lock {
     }
 };
 
+namespace {
+
+// The sound libraries under SDL print their own complaints straight to stderr while SDL tries
+// each backend; on a machine without a sound card that is a screenful before our one line.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved < 0) return;
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved = -1;
+};
+
+}  // namespace
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, std::string* error) {
     auto fail = [error](const char* what) -> std::unique_ptr<SdlAudioDevice> {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
         return nullptr;
     };
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("SDL audio init failed");
 
     auto impl = std::make_unique<Impl>();
@@ -39,6 +72,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, std::string* 
     want.callback = &Impl::Callback;
     want.userdata = impl.get();
     SDL_AudioSpec have{};
+    // No name: SDL's documented way to get the system's default output.
     impl->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (impl->id == 0) {
         auto result = fail("no audio output device");

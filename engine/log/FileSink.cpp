@@ -9,8 +9,8 @@
 
 namespace engine {
 
-FileSink::FileSink(std::filesystem::path path, const std::filesystem::path& previous)
-    : path(std::move(path)) {
+FileSink::FileSink(std::filesystem::path path, const std::filesystem::path& previous, Stamp stamp)
+    : path(std::move(path)), stamp(std::move(stamp)) {
     if (!previous.empty()) {
         std::error_code ignored;  // no earlier log is fine
         std::filesystem::rename(this->path, previous, ignored);
@@ -26,7 +26,9 @@ void FileSink::Write(LogSeverity severity, std::string_view text) {
     try {
         if (file && FileWasDeleted()) Close();
         if (!file && !Open("a")) return;
-        std::string line = fmt::format("[{0}] {1}\n", LogSeverityName(severity), text);
+        std::string line =
+            stamp ? fmt::format("{0} [{1}] {2}\n", stamp(), LogSeverityName(severity), text)
+                  : fmt::format("[{0}] {1}\n", LogSeverityName(severity), text);
         if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
             std::fflush(file) != 0) {
             ReportFailure("write");

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "engine/log/LogSink.h"
 
@@ -13,9 +15,13 @@ namespace engine {
 
 class FileSink : public LogSink {
 public:
+    /// Put before each line when given (see LineStamp).
+    using Stamp = std::function<std::string()>;
+
     /// Truncates or creates `path` now, first moving an existing file to `previous` when that
     /// is given.
-    explicit FileSink(std::filesystem::path path, const std::filesystem::path& previous = {});
+    explicit FileSink(std::filesystem::path path, const std::filesystem::path& previous = {},
+                      Stamp stamp = {});
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
@@ -32,6 +38,7 @@ private:
     bool FileWasDeleted() const;
 
     std::filesystem::path path;
+    Stamp stamp;
     std::FILE* file = nullptr;
     bool failureReported = false;
 };

@@ -90,6 +90,19 @@ float Music(Vec2 p) {
     return Union(heads, Union(stems, beam));
 }
 
+// "×2": a small cross beside a two, drawn with strokes so it reads at any size.
+float TimesTwo(Vec2 p) {
+    const float stroke = 0.1f;
+    const Vec2 bowl{0.3f, 0.3f};
+    const float radius = 0.3f;
+    const float bend = -0.7f;  // where the two's top curve turns into its diagonal
+    const Vec2 turn = bowl + Vec2{radius * std::cos(bend), radius * std::sin(bend)};
+    float two = Arc(p - bowl, radius, 2.0f * stroke, bend, 2.8f);
+    two = Union(two, Segment(p, turn, {-0.02f, -0.62f}) - stroke);
+    two = Union(two, Segment(p, {-0.02f, -0.62f}, {0.68f, -0.62f}) - stroke);
+    return Union(two, CrossAt(p, {-0.5f, -0.24f}, 0.22f, 0.09f));
+}
+
 }  // namespace
 
 float IconDistance(IconKind kind, Vec2 p) {
@@ -165,6 +178,8 @@ float IconDistance(IconKind kind, Vec2 p) {
                 board = Subtract(board, Circle(p - well, 0.13f));
             return board;
         }
+        case IconKind::TimesTwo:
+            return TimesTwo(p);
     }
     return 1e9f;
 }

@@ -234,6 +234,8 @@ const char* IconName(IconKind kind) {
             return "video";
         case IconKind::Palette:
             return "palette";
+        case IconKind::TimesTwo:
+            return "times_two";
     }
     return "unknown";
 }

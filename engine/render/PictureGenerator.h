@@ -36,6 +36,7 @@ enum class IconKind {
     Grid,
     Video,
     Palette,
+    TimesTwo,  ///< "×2": the booster that doubles a volley
 };
 
 /// Stable lower-case name of an icon ("sound_on"), used in cache keys and logs.

@@ -6,14 +6,14 @@ namespace hexfall {
 namespace {
 
 TEST(CommandLineTest, OptionsTogether) {
-    ParseResult r = ParseCommandLine({"--games", "200", "--fast", "--seed", "7", "--screenshot",
-                                      "a.png", "--data-dir", "/tmp/x"});
+    ParseResult r = ParseCommandLine(
+        {"--games", "200", "--fast", "--seed", "7", "--frames", "900", "--data-dir", "/tmp/x"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.games, 200);
     EXPECT_TRUE(r.options.fast);
     EXPECT_TRUE(r.options.headless) << "fast implies headless";
     EXPECT_EQ(r.options.seed, 7u);
-    EXPECT_EQ(r.options.screenshotPath, "a.png");
+    EXPECT_EQ(r.options.frames, 900);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
 }
 
@@ -38,7 +38,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--frames", "99999999999999999999"},
                               "--frames: \"99999999999999999999\" is not a valid value"},
                       BadCase{{"--wat"}, "unknown argument \"--wat\""},
-                      BadCase{{"--console-stdin"}, "--console-stdin needs --headless"}));
+                      BadCase{{"--console-stdin"}, "--console-stdin needs --headless"},
+                      BadCase{{"--games="}, "--games: \"\" is not a valid value"},
+                      BadCase{{"--headless=yes"}, "unknown argument \"--headless=yes\""},
+                      BadCase{{"--fast", "--screenshot", "a.png"},
+                              "--fast draws no frames, so --screenshot would write nothing: use "
+                              "--headless --screenshot instead"},
+                      BadCase{{"--frames=50", "--screenshot=a.png", "--screenshot-frame", "60"},
+                              "--screenshot-frame 60 comes after the last of --frames 50: give a "
+                              "frame up to 50 or raise --frames"}));
+
+TEST(CommandLineTest, EqualsFormMeansTheSameAsTwoWords) {
+    ParseResult r =
+        ParseCommandLine({"--seed=9", "--data-dir=/tmp/a=b", "--revive=never", "--screenshot",
+                          "x.png", "--frames=120", "--screenshot-frame=120"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.seed, 9u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/a=b") << "only the first = splits";
+    EXPECT_EQ(r.options.revive, ReviveChoice::NEVER);
+    EXPECT_EQ(r.options.screenshotFrame, 120) << "the last frame itself can be captured";
+}
 
 TEST(CommandLineTest, ConsoleScriptImpliesTheConsole) {
     ParseResult r = ParseCommandLine({"--console-stdin", "--headless"});

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -43,6 +45,46 @@ TEST_F(LauncherTest, ScreenPositionsComeFromTheMainCamera) {
     EXPECT_NEAR(Centre().x, 540.0f, 1e-2f);
     EXPECT_NEAR(Centre().y, 120.0f, 1e-2f);
     EXPECT_NEAR(SpawnPoint().y, 180.0f, 1e-2f);
+}
+
+// The view drawn into a real (off-screen) surface whose letterbox changes mid-game, as a resized
+// window's does: the gesture must be measured from where the launcher is now on the screen.
+class LauncherViewChangeTest : public LauncherTest {
+protected:
+    void SetUp() override {
+        render = &scene.AddSystem<engine::RenderSystem>(scene, engine::HeadlessWindow(1080, 1920));
+        render->GetRenderer().SetContentAspect(1080.0f / 1920.0f);
+        LauncherTest::SetUp();
+    }
+    engine::Vec2 Projected(engine::Vec3 world) const {
+        return camera->WorldToScreenPoint(world).XY();
+    }
+    engine::RenderSystem* render = nullptr;
+};
+
+TEST_F(LauncherViewChangeTest, ScreenPositionsAndAimFollowEveryViewChange) {
+    StartGame();
+    const engine::Vec3 centreWorld = launcher->centerTransform->Position();
+    const engine::Vec3 spawnWorld = launcher->bubbleStartTransform->Position();
+    ASSERT_NEAR(Centre().y, Projected(centreWorld).y, 1e-2f);
+    // Landscape, then a small portrait, then back.
+    for (float aspect : {1000.0f / 560.0f, 9.0f / 16.0f * 0.5f, 1080.0f / 1920.0f}) {
+        render->GetRenderer().SetContentAspect(aspect);
+        host.RunFrames(1);
+        const engine::Vec2 centre = Projected(centreWorld);
+        EXPECT_NEAR(Centre().x, centre.x, 1e-2f) << aspect;
+        EXPECT_NEAR(Centre().y, centre.y, 1e-2f) << aspect;
+        EXPECT_NEAR(SpawnPoint().y, Projected(spawnWorld).y, 1e-2f) << aspect;
+
+        // A drag toward 15 degrees from where the launcher is drawn aims at 15 degrees and fires.
+        const engine::Vec3 d = Trajectory::DirectionOf(15.0f);
+        const float reach = 0.4f * render->ScreenSize().y;
+        Press(centre + engine::Vec2{d.x, d.y} * reach, 2);
+        EXPECT_NEAR(AimRotation(), 15.0f, 0.05f) << aspect;
+        Release();
+        EXPECT_TRUE(Fired()) << aspect;
+        ASSERT_TRUE(RunUntil([&] { return launcher->Active(); }, 20.0f)) << aspect;
+    }
 }
 
 struct IntervalCase {

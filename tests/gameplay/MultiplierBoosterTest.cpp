@@ -143,6 +143,34 @@ TEST_F(MultiplierBoosterTest, ActivateThenCancelRestoresTheScoreQuietly) {
     EXPECT_FALSE(shaker->IsShaking());
 }
 
+TEST_F(MultiplierBoosterTest, EarlyTapIsAnsweredWithAShakeAndASoundAndChangesNothing) {
+    StartGame();
+    for (int i = 0; i < 5; ++i) Collect(Caught());
+    ASSERT_FALSE(booster->IsReady());
+    button->Press();
+    EXPECT_FALSE(gm->BoosterActivated());
+    EXPECT_EQ(booster->CurrentScore(), 50);
+    EXPECT_EQ(Channel3(), sound->UiButton2());
+    EXPECT_FLOAT_EQ(booster->NotReadyShakeLeft(), MultiplierBooster::NOT_READY_SHAKE_TIME);
+    RunSeconds(MultiplierBooster::NOT_READY_SHAKE_TIME + 0.05f);
+    EXPECT_EQ(booster->NotReadyShakeLeft(), 0.0f) << "the shake runs out on game time";
+}
+
+TEST_F(MultiplierBoosterTest, ReadyGlowLightsOnlyWhileTheBoosterCanBeUsed) {
+    auto& glow = booster->GetScene().CreateObject("glow").AddComponent<engine::ui::Image>();
+    glow.SetColor(engine::Color(1, 1, 1, 1));
+    booster->readyGlow = &glow;
+    StartGame();
+    host.RunFrame();
+    EXPECT_EQ(glow.GetColor().a, 0.0f) << "empty";
+    booster->ManualFill();
+    host.RunFrame();
+    EXPECT_GT(glow.GetColor().a, 0.25f) << "full and the launcher may aim";
+    button->Press();
+    host.RunFrame();
+    EXPECT_EQ(glow.GetColor().a, 0.0f) << "armed: the glow goes, the volley is doubled";
+}
+
 TEST_F(MultiplierBoosterTest, PressesWhileTheLauncherIsInactiveDoNothing) {
     StartGame();
     booster->ManualFill();

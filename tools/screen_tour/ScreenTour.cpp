@@ -24,6 +24,7 @@
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
+#include "gameplay/MultiplierBooster.h"
 #include "gameplay/Profile.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/achievements/HomeAchievementPopupUI.h"
@@ -141,6 +142,16 @@ public:
         RunUntil([&] { return Find<Launcher>()->Active(); }, 600);
         Run(10);
         Shot("hud");
+        // The booster: full and usable, then armed for the next volley, then put back.
+        auto* booster = Find<MultiplierBooster>();
+        booster->ManualFill();
+        Run(20);
+        Shot("booster_ready");
+        Tap(booster->button);
+        Run(15);
+        Shot("booster_armed");
+        Tap(booster->button);
+        Run(5);
         Tap(Find<InGameUI>()->pauseButton);
         Run(30);
         Shot("pause");

@@ -103,7 +103,7 @@ TEST(SdlAudioDeviceTest, FallsBackToTheNullDeviceWhenNoCardOpens) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(device);
     EXPECT_EQ(device->Name(), "null");
-    EXPECT_TRUE(log->Contains(LogSeverity::Warning, "null device"));
+    EXPECT_TRUE(log->Contains(LogSeverity::Warning, "playing without sound"));
 }
 
 }  // namespace

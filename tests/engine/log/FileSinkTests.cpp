@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
 #include "engine/log/FileSink.h"
+#include "engine/log/LineStamp.h"
 
 namespace engine {
 namespace {
@@ -95,6 +99,38 @@ TEST_F(FileSinkTest, FailingWritesAreReportedAndNeverThrow) {
     EXPECT_NO_THROW(sink.Write(LogSeverity::Error, "still nowhere"));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("cannot write log file /dev/full"), std::string::npos) << err;
+}
+
+TEST_F(FileSinkTest, StampedLinesCarryWallTimeAndFrame) {
+    fs::path path = folder / "log.txt";
+    LineStamp::SetFrame(4711);
+    {
+        FileSink sink(path, {}, &LineStamp::Now);
+        sink.Write(LogSeverity::Debug, "first");
+        LineStamp::SetFrame(4712);
+        sink.Write(LogSeverity::Warning, "second");
+    }
+    LineStamp::SetFrame(0);
+    const std::regex expected(R"(\d\d:\d\d:\d\d\.\d\d\d f4711 \[debug\] first\n)"
+                              R"(\d\d:\d\d:\d\d\.\d\d\d f4712 \[warning\] second\n)");
+    EXPECT_TRUE(std::regex_match(Read(path), expected)) << Read(path);
+}
+
+TEST(LineStampTest, FormatsLocalTimeToTheMillisecond) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    using namespace std::chrono;
+    // 1970-01-02 03:04:05.067 UTC; a time before the epoch keeps its milliseconds positive.
+    const system_clock::time_point when{milliseconds(((24 + 3) * 3600 + 4 * 60 + 5) * 1000LL + 67)};
+    EXPECT_EQ(LineStamp::Format(when, 12), "03:04:05.067 f12");
+    EXPECT_EQ(LineStamp::Format(system_clock::time_point{milliseconds(-1)}, 0), "23:59:59.999 f0");
+    if (saved)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace

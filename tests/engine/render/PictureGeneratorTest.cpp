@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(All, IconShapes,
                                            IconKind::Lock, IconKind::Home, IconKind::Retry,
                                            IconKind::Heart, IconKind::Plus, IconKind::Leaderboard,
                                            IconKind::Menu, IconKind::Grid, IconKind::Video,
-                                           IconKind::Palette),
+                                           IconKind::Palette, IconKind::TimesTwo),
                          [](const auto& info) { return std::string(IconName(info.param)); });
 
 TEST(PictureGenerator, IconsDifferFromEachOther) {
@@ -148,7 +148,7 @@ TEST(PictureGenerator, IconsDifferFromEachOther) {
     PictureGenerator gen;
     std::vector<IconKind> kinds = {IconKind::SoundOn, IconKind::SoundOff, IconKind::Speaker,
                                    IconKind::Play,    IconKind::Video,    IconKind::Cross,
-                                   IconKind::Plus};
+                                   IconKind::Plus,    IconKind::TimesTwo};
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         for (std::size_t j = i + 1; j < kinds.size(); ++j) {
             const Image& a = gen.Icon(kinds[i], 48).GetImage();

@@ -1,0 +1,114 @@
+// The built game given paths it cannot use: it must refuse before playing, with one line that
+// says what would work, and a non-zero exit.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/StartupChecks.h"
+
+namespace hexfall {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    std::string out;
+    int exitCode = -1;
+};
+
+Outcome RunGame(const std::string& arguments) {
+    const std::string command =
+        "SDL_AUDIODRIVER=dummy '" HEXFALL_GAME_BINARY "' " + arguments + " 2>&1 </dev/null";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        outcome.out.append(buffer, n);
+    int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+class StartupRefusalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("hexfall-refusal-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "plain-file") << "x";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Data() const { return "--data-dir '" + (dir / "data").string() + "'"; }
+
+    fs::path dir;
+};
+
+TEST_F(StartupRefusalTest, BadPathsAreRefusedWithOneLineBeforeAnyPlay) {
+    struct Case {
+        std::string arguments;
+        std::string expected;
+    };
+    const std::string file = (dir / "plain-file").string();
+    for (const Case& c : {
+             Case{"--headless " + Data() + " --screenshot '" + (dir / "none/shot.png").string() +
+                      "'",
+                  "does not exist: create it"},
+             Case{"--headless " + Data() + " --screenshot '" + dir.string() + "'",
+                  "is a folder: name a file in it"},
+             Case{"--headless --data-dir '" + file + "'", "is a file, not a folder"},
+             Case{"--headless --data-dir='" + file + "/below'", "cannot be created"},
+         }) {
+        Outcome run = RunGame(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1)
+            << "one line, not the error twice:\n"
+            << run.out;
+    }
+    EXPECT_FALSE(fs::exists(dir / "data" / "log.txt")) << "nothing was played";
+}
+
+TEST_F(StartupRefusalTest, UsablePathsPass) {
+    EXPECT_EQ(CheckScreenshotPath(dir / "shot.png"), "");
+    EXPECT_EQ(CheckDataFolder(dir / "new" / "deeper"), "");
+    EXPECT_TRUE(fs::is_directory(dir / "new" / "deeper"));
+}
+
+TEST_F(StartupRefusalTest, TheBotStopsAfterItsGamesWithALinePerGame) {
+    Outcome run = RunGame("--fast --games 3 --seed 4 " + Data());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const char* line : {"game 1/3: wave", "game 2/3: wave", "game 3/3: wave", "summary: 3"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_EQ(run.out.find("game 4/"), std::string::npos);
+}
+
+TEST_F(StartupRefusalTest, NoSoundOutputGivesOneLineOfOurOwn) {
+    // A window on SDL's dummy video, sound on a device name no machine has: the sound library
+    // complains on stderr while it is probed, and none of that may reach the terminal.
+    // The system's sound and bus libraries keep a little memory for good; in the sanitizer
+    // build the leak report would reach the terminal too, so it is off for this run.
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=dummy DISPLAY=:hexfall SDL_AUDIODRIVER=alsa "
+        "AUDIODEV=hexfall-no-such-device '" HEXFALL_GAME_BINARY "' --frames 3 " +
+        Data() + " 2>&1 >/dev/null </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find("playing without sound"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace hexfall
