@@ -61,6 +61,8 @@ public:
     static constexpr int NO_BUBBLE_INDEX = -10000;
     /// The ceiling above row 0; it counts as an occupied neighbour.
     static constexpr int TOP_BUBBLE_INDEX = -5000;
+    /// Seconds the field takes to slide down one row when a line comes in.
+    static constexpr float LINE_SLIDE_TIME = 0.25f;
 
     /// A run of occupied cells in one row: the index of its first cell and its length.
     struct BubbleGroup {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeindex>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -80,36 +79,7 @@ void BubbleGrid::FillGridWithData() {
     }
 }
 
-namespace {
-
-template <class T>
-int PoolSlot(const Vellum::ObjectPool* pool, const Bubble* bubble) {
-    if (!pool) return -1;
-    const std::vector<Vellum::PoolableObject*> all = pool->Objects(std::type_index(typeid(T)));
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i] == bubble) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-/// The pooled copy in `slot` when it is free, else the first free one.
-template <class T>
-T* TakeFromPool(Vellum::ObjectPool& pool, int slot) {
-    const std::vector<Vellum::PoolableObject*> all = pool.Objects(std::type_index(typeid(T)));
-    if (slot >= 0 && static_cast<std::size_t>(slot) < all.size()) {
-        Vellum::PoolableObject* o = all[static_cast<std::size_t>(slot)];
-        if (o->IsAvailable()) {
-            o->Spawn();
-            return dynamic_cast<T*>(o);
-        }
-    }
-    return pool.GetAvailable<T>();
-}
-
-}  // namespace
-
 void BubbleGrid::KeepField(KeptRun& run) const {
-    const auto* pool = Vellum::ObjectPool::Instance();
     run.cells.clear();
     for (const Bubble* b : bubbles) {
         if (!b) continue;
@@ -120,10 +90,7 @@ void BubbleGrid::KeepField(KeptRun& run) const {
                              b->InitialResistance(),
                              b->Weight(),
                              dynamic_cast<const MultiplierBubble*>(b) != nullptr,
-                             {at.x, at.y},
-                             dynamic_cast<const MultiplierBubble*>(b)
-                                 ? PoolSlot<MultiplierBubble>(pool, b)
-                                 : PoolSlot<Bubble>(pool, b)});
+                             {at.x, at.y}});
     }
     run.pairCheck = pairCheck;
     run.endOfTurnCount = endOfTurnCount;
@@ -147,8 +114,8 @@ void BubbleGrid::LayOutKeptField(const KeptRun& run) {
             engine::Log::Warning("kept run: cell {0} is off the field; it stays empty", cell.index);
             continue;
         }
-        Bubble* bubble = cell.multiplier ? TakeFromPool<MultiplierBubble>(*pool, cell.poolSlot)
-                                         : TakeFromPool<Bubble>(*pool, cell.poolSlot);
+        Bubble* bubble =
+            cell.multiplier ? pool->GetAvailable<MultiplierBubble>() : pool->GetAvailable<Bubble>();
         if (!bubble) continue;
         bubble->GetTransform().SetParent(&Container(), false);
         bubble->Init(GetNeighborsIndexes(cell.index), this, cell.index,

@@ -59,8 +59,7 @@ std::string KeptRun::Encode() const {
                              {"initialResistance", c.initialResistance},
                              {"weight", c.weight},
                              {"multiplier", c.multiplier},
-                             {"position", json::array({Bits(c.position.x), Bits(c.position.y)})},
-                             {"poolSlot", c.poolSlot}});
+                             {"position", json::array({Bits(c.position.x), Bits(c.position.y)})}});
     }
     json colors = json::array();
     for (engine::Color c : lastAvailableColors) colors.push_back(ColorJson(c));
@@ -117,7 +116,6 @@ std::optional<KeptRun> KeptRun::Decode(std::string_view bytes, std::string& erro
                 throw std::runtime_error("a position is not two reals");
             cell.position = {FromBits(position.at(0).get<std::uint32_t>()),
                              FromBits(position.at(1).get<std::uint32_t>())};
-            cell.poolSlot = Field<int>(c, "poolSlot");
             if (cell.index < 0) throw std::runtime_error("a cell index is negative");
             run.cells.push_back(cell);
         }

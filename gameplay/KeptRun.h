@@ -21,9 +21,6 @@ struct KeptCell {
     bool multiplier = false;
     /// Place in the field's container: a ray cast hits the same surface to the last bit.
     engine::Vec2 position;
-    /// Which pooled copy held it: pool order is update and contact order, which a turn's
-    /// outcome can hang on when two balls strike in one frame.
-    int poolSlot = -1;
     bool operator==(const KeptCell&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
@@ -57,6 +58,9 @@ void MultiplierBooster::Start() {
         subscriptions.emplace_back(gm->OnGameOverChooseContinue.Subscribe(
             [this] { GameManagerOnGameOverChooseContinue(); }));
         subscriptions.emplace_back(gm->OnMultiballUsed.Subscribe([this] { UseBooster(); }));
+        // After the grid's own end of turn, which may let bubbles go as a line comes in.
+        subscriptions.emplace_back(
+            gm->OnEndOfTurn.Subscribe([this] { StartRoutine(SettleAtEndOfFrame()); }));
     } else {
         engine::Log::Error("MultiplierBooster: no GameManager; the booster will never fill");
     }
@@ -142,6 +146,34 @@ void MultiplierBooster::RestoreScore(int current, int previous) {
     currentScore = current;
     prevScore = previous;
     SetProgress(GaugeValue());
+}
+
+void MultiplierBooster::SettleBubblesInFlight() {
+    const auto inFlight = [](const Bubble& b) {
+        const Bubble::STATE s = b.State();
+        return s == Bubble::STATE::DETACHED || s == Bubble::STATE::CAN_BE_COLLECTED ||
+               s == Bubble::STATE::COLLECTED;
+    };
+    bool counted = false;
+    for (Bubble* b : GetScene().FindObjectsOfType<Bubble>()) {
+        if (!inFlight(*b) || IsSettled(*b)) continue;
+        settled.emplace_back(b);
+        if (currentScore < bubblesScoreCount)
+            currentScore += dynamic_cast<MultiplierBubble*>(b) ? absorbMultiplierBubbleScore
+                                                               : absorbBubbleScore;
+        counted = true;
+    }
+    if (counted) CheckScore();
+}
+
+bool MultiplierBooster::IsSettled(const Bubble& b) const {
+    return std::any_of(settled.begin(), settled.end(),
+                       [&b](const engine::Handle<Bubble>& h) { return h.Get() == &b; });
+}
+
+engine::Routine MultiplierBooster::SettleAtEndOfFrame() {
+    co_await engine::EndOfFrame{};
+    SettleBubblesInFlight();
 }
 
 void MultiplierBooster::ManualFill() {
@@ -231,7 +263,13 @@ void MultiplierBooster::OnBubbleAbsorbed(Bubble* b, bool multiplier) {
     // The flight may be cut short by the pools of a new game taking the bubble back (or
     // handing it out again): only a bubble still on its way to the booster counts.
     if (b->State() != Bubble::STATE::COLLECTED || !b->GetGameObject().ActiveSelf()) return;
+    const auto was = std::find_if(settled.begin(), settled.end(),
+                                  [b](const engine::Handle<Bubble>& h) { return h.Get() == b; });
     b->SetAvailable();
+    if (was != settled.end()) {
+        settled.erase(was);
+        return;
+    }
     if (currentScore < bubblesScoreCount)
         currentScore += multiplier ? absorbMultiplierBubbleScore : absorbBubbleScore;
     CheckScore();
@@ -248,6 +286,7 @@ void MultiplierBooster::CancelDelays() {
 }
 
 void MultiplierBooster::GameManagerOnRetry() {
+    settled.clear();
     ResetBooster();
     SetShown(false);
     Vellum::Delayable::StartWithDelay(GetGameObject(), SHOW_DELAY, [this] {

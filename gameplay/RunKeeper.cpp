@@ -81,6 +81,8 @@ bool RunKeeper::RunInPlay() const {
 engine::Routine RunKeeper::SaveAtEndOfFrame() {
     co_await engine::EndOfFrame{};
     if (!RunInPlay()) co_return;
+    // Whatever order the end-of-frame steps run in, the gauge is kept with the bubbles in flight.
+    if (booster) booster->SettleBubblesInFlight();
     lastTurn = Capture().Encode();
     Save();
 }

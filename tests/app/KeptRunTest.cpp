@@ -13,8 +13,8 @@ namespace {
 
 KeptRun Sample() {
     KeptRun run;
-    run.cells = {{0, {0.1f, 0.2f, 0.3f, 1.0f}, 12, 14, 3, false, {0.5f, -1.25f}, 4},
-                 {7, {1.0f / 3.0f, 0.5f, 0.25f, 1.0f}, 1, 9, 1, true, {0.1f, 0.7f}, 0}};
+    run.cells = {{0, {0.1f, 0.2f, 0.3f, 1.0f}, 12, 14, 3, false, {0.5f, -1.25f}},
+                 {7, {1.0f / 3.0f, 0.5f, 0.25f, 1.0f}, 1, 9, 1, true, {0.1f, 0.7f}}};
     run.wavesCount = 17;
     run.ballsLaunchCount = 4;
     run.boosterScore = 8;

@@ -1,5 +1,5 @@
 // A run killed mid-game and resumed from its kept file goes on where it stopped: the bot plays
-// the same shots on the same field, and an unusable file is set aside.
+// the same shots on the same field, turn after turn, and an unusable file is set aside.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ namespace hexfall::test {
 namespace {
 
 const std::filesystem::path RUN_FILE = std::filesystem::path("/data") / RunKeeper::FILE_NAME;
+constexpr long FRAMES = 60 * 60 * 20;
 
 /// The kept run at each end of turn, by wave, as the file showed it after every frame.
 using Turns = std::map<int, KeptRun>;
@@ -24,7 +25,8 @@ std::string FileText(engine::FakePlatform& platform) {
     return read ? read.bytes : std::string();
 }
 
-/// Plays frames until the kept run reaches `untilWave` (or `maxFrames` pass), noting each turn.
+/// Plays frames until the kept run reaches `untilWave` (or the game ends, or `maxFrames`
+/// pass), noting each turn.
 void PlayTurns(GameSceneFixture& game, int untilWave, long maxFrames, Turns& turns) {
     std::string last = FileText(game.platform);
     for (long i = 0; i < maxFrames && !game.host->QuitRequested(); ++i) {
@@ -40,53 +42,71 @@ void PlayTurns(GameSceneFixture& game, int untilWave, long maxFrames, Turns& tur
     }
 }
 
-TEST(RunResume, AKilledRunGoesOnAsTheUninterruptedOne) {
-    constexpr std::uint32_t SEED = 7;
-    constexpr int KILL_AT = 4;
-    constexpr int LAST = KILL_AT + 1;
-    constexpr long FRAMES = 60 * 60 * 10;
+struct ResumeCase {
+    std::uint32_t seed;
+    /// The wave whose kept file the kill leaves behind.
+    int killAt;
+};
+
+class RunResume : public ::testing::TestWithParam<ResumeCase> {};
+
+// Every end of turn after the resume holds the very field, counters, gauge and generator state
+// of the run that was never killed, until the game ends or many turns have passed.
+TEST_P(RunResume, AKilledRunGoesOnAsTheUninterruptedOne) {
+    constexpr int PLAY_ON = 14;
+    const auto [seed, killAt] = GetParam();
+    const int last = killAt + PLAY_ON;
 
     Turns uninterrupted;
     {
-        GameSceneFixture game(1, SEED);
-        PlayTurns(game, LAST, FRAMES, uninterrupted);
+        GameSceneFixture game(1, seed);
+        PlayTurns(game, last, FRAMES, uninterrupted);
     }
-    ASSERT_TRUE(uninterrupted.count(LAST)) << "the bot's game ended before wave " << LAST;
+    ASSERT_TRUE(uninterrupted.count(killAt + 1)) << "the game ended before the kill";
 
     engine::FakePlatform disk;
     Turns before;
     std::string keptAtKill;
     {
-        GameSceneFixture game(1, SEED, &disk);
-        PlayTurns(game, KILL_AT, FRAMES, before);
+        GameSceneFixture game(1, seed, &disk);
+        PlayTurns(game, killAt, FRAMES, before);
         keptAtKill = FileText(disk);
     }
-    ASSERT_EQ(before.at(KILL_AT), uninterrupted.at(KILL_AT));
+    ASSERT_EQ(before.at(killAt), uninterrupted.at(killAt));
     // A kill runs no quit handler: the file is what the last end of turn wrote.
     ASSERT_TRUE(disk.files.WriteAtomic(RUN_FILE, keptAtKill));
 
     Turns after;
     {
-        GameSceneFixture game(1, SEED, &disk);
-        PlayTurns(game, LAST, FRAMES, after);
+        GameSceneFixture game(1, seed, &disk);
+        PlayTurns(game, last, FRAMES, after);
     }
-    // The first turn after the resume ends on the very field, counters and draws of the
-    // uninterrupted run. (Later turns may part: the physics world is rebuilt, and Box2D's
-    // contact order follows its own history, which no file holds.)
-    const int next = KILL_AT + 1;
-    ASSERT_TRUE(after.count(next)) << "the resumed run never reached wave " << next;
-    EXPECT_EQ(after.at(next).cells, uninterrupted.at(next).cells);
-    EXPECT_EQ(after.at(next), uninterrupted.at(next));
-    EXPECT_EQ(after.begin()->first, next) << "the resumed run started over";
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.begin()->first, killAt + 1) << "the resumed run started over";
+    int compared = 0;
+    for (int wave = killAt + 1; wave <= last && uninterrupted.count(wave); ++wave) {
+        SCOPED_TRACE("wave " + std::to_string(wave));
+        ASSERT_TRUE(after.count(wave)) << "the resumed run ended early";
+        ASSERT_EQ(after.at(wave).cells, uninterrupted.at(wave).cells);
+        ASSERT_EQ(after.at(wave), uninterrupted.at(wave));
+        ++compared;
+    }
+    // A game that ends soon after the kill still shows several turns played on.
+    EXPECT_GE(compared, 5);
 }
 
-}  // namespace
-}  // namespace hexfall::test
+// Seeds and kill turns where a resume once parted from the uninterrupted run: bubbles still in
+// flight as the kept turn ended, a shot aimed at the shared edge of two bubbles, and a game that
+// ends a few turns after the kill.
+INSTANTIATE_TEST_SUITE_P(Table, RunResume,
+                         ::testing::Values(ResumeCase{6, 2}, ResumeCase{7, 7}, ResumeCase{8, 7},
+                                           ResumeCase{11, 4}, ResumeCase{5, 4}),
+                         [](const auto& info) {
+                             return "Seed" + std::to_string(info.param.seed) + "KilledAt" +
+                                    std::to_string(info.param.killAt);
+                         });
 
-namespace hexfall::test {
-namespace {
-
-TEST(RunResume, AnUnusableFileIsSetAsideAndANewGameStarts) {
+TEST(RunResumeFile, AnUnusableFileIsSetAsideAndANewGameStarts) {
     engine::FakePlatform disk;
     ASSERT_TRUE(disk.files.CreateFolders("/data"));
     ASSERT_TRUE(disk.files.WriteAtomic(RUN_FILE, "{\"format\":\"hexfall-kept-run\",\"vers"));
