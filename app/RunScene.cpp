@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/Platform.h"
 #include "gameplay/RunKeeper.h"
 #include "screens/HomeUI.h"
 
