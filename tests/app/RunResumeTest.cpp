@@ -6,9 +6,12 @@
 #include <map>
 #include <string>
 
+#include "app/BotPilot.h"
 #include "engine/platform/FakePlatform.h"
+#include "engine/ui/Button.h"
 #include "gameplay/KeptRun.h"
 #include "gameplay/RunKeeper.h"
+#include "screens/HomeUI.h"
 #include "tests/app/GameSceneFixture.h"
 
 namespace hexfall::test {
@@ -105,6 +108,58 @@ INSTANTIATE_TEST_SUITE_P(Table, RunResume,
                              return "Seed" + std::to_string(info.param.seed) + "KilledAt" +
                                     std::to_string(info.param.killAt);
                          });
+
+// The file follows the run: every end of turn writes it, focus loss and quit write it again as
+// that turn left it, and the end of the game removes it.
+TEST(RunResumeFile, FollowsTheRunAndGoesWithTheGame) {
+    engine::FakePlatform disk;
+    std::string atTurn;
+    {
+        GameSceneFixture game(1, 11, &disk);
+        Turns turns;
+        PlayTurns(game, 3, FRAMES, turns);
+        ASSERT_TRUE(turns.count(2) && turns.count(3)) << "a file at each end of turn";
+        atTurn = FileText(disk);
+        ASSERT_TRUE(disk.files.Remove(RUN_FILE));
+        game.host->SetApplicationFocus(false);
+        EXPECT_EQ(FileText(disk), atTurn);
+        game.host->SetApplicationFocus(true);
+        ASSERT_TRUE(disk.files.Remove(RUN_FILE));
+    }
+    EXPECT_EQ(FileText(disk), atTurn) << "quitting writes the run too";
+
+    // Played on to its end (the kept run is taken up at home), the game leaves no file.
+    GameSceneFixture game(1, 11, &disk);
+    game.Play(FRAMES * 2);
+    ASSERT_TRUE(game.host->QuitRequested()) << "the game never ended";
+    EXPECT_FALSE(disk.files.Exists(RUN_FILE));
+}
+
+// With a run kept, home shows continue beside play; play starts a new game and drops the run.
+TEST(RunResumeFile, PlayDropsTheKeptRun) {
+    engine::FakePlatform disk;
+    {
+        GameSceneFixture game(1, 11, &disk);
+        Turns turns;
+        PlayTurns(game, 3, FRAMES, turns);
+    }
+    ASSERT_TRUE(disk.files.Exists(RUN_FILE));
+    GameSceneFixture game(1, 11, &disk);
+    // The taps are this test's: the bot's pilot stays off.
+    game.host->GetScene().FindObjectOfType<BotPilot>()->SetEnabled(false);
+    auto* home = game.host->GetScene().FindObjectOfType<HomeUI>(true);
+    ASSERT_TRUE(home && home->continueButton && home->playButton);
+    for (int i = 0; i < 300 && !home->Displayed(); ++i) game.host->RunFrame();
+    game.Play(30);
+    ASSERT_TRUE(home->continueButton->GetGameObject().ActiveInHierarchy());
+    home->playButton->Press();
+    game.Play(90);
+    EXPECT_FALSE(disk.files.Exists(RUN_FILE));
+    EXPECT_FALSE(home->continueButton->GetGameObject().ActiveSelf());
+    auto* keeper = game.host->GetScene().FindObjectOfType<RunKeeper>();
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_FALSE(keeper->CanResume());
+}
 
 TEST(RunResumeFile, AnUnusableFileIsSetAsideAndANewGameStarts) {
     engine::FakePlatform disk;
