@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Coroutine.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/pool/ObjectPool.h"
 #include "framework/timing/Delayable.h"
 #include "framework/tweens/TweenManager.h"
 #include "gameplay/Bubble.h"
@@ -154,14 +156,21 @@ void MultiplierBooster::SettleBubblesInFlight() {
         return s == Bubble::STATE::DETACHED || s == Bubble::STATE::CAN_BE_COLLECTED ||
                s == Bubble::STATE::COLLECTED;
     };
+    auto* pool = Vellum::ObjectPool::Instance();
+    if (!pool) return;
     bool counted = false;
-    for (Bubble* b : GetScene().FindObjectsOfType<Bubble>()) {
-        if (!inFlight(*b) || IsSettled(*b)) continue;
-        settled.emplace_back(b);
-        if (currentScore < bubblesScoreCount)
-            currentScore += dynamic_cast<MultiplierBubble*>(b) ? absorbMultiplierBubbleScore
-                                                               : absorbBubbleScore;
-        counted = true;
+    // Every falling bubble comes from the pools: their lists are far shorter than the scene's.
+    for (std::type_index type :
+         {std::type_index(typeid(Bubble)), std::type_index(typeid(MultiplierBubble))}) {
+        for (Vellum::PoolableObject* o : pool->Objects(type)) {
+            auto* b = dynamic_cast<Bubble*>(o);
+            if (!b || !b->GetGameObject().ActiveSelf() || !inFlight(*b) || IsSettled(*b)) continue;
+            settled.emplace_back(b);
+            if (currentScore < bubblesScoreCount)
+                currentScore += dynamic_cast<MultiplierBubble*>(b) ? absorbMultiplierBubbleScore
+                                                                   : absorbBubbleScore;
+            counted = true;
+        }
     }
     if (counted) CheckScore();
 }
