@@ -3,7 +3,8 @@
 # scene: licence, home, the tutorial's hints, the in-game layer, the booster filling, ready and
 # armed, a turn's payoff (a big burst, the catch with its "+N", a bonus ball flying into the
 # count), pause, new best, revive, please-wait, game over, the rate prompt, the skins panel on
-# each tab, a locked skin, both achievement popups and the game in three themes.
+# each tab, a locked skin, both achievement popups, the game in three themes and home with a
+# run to continue.
 # Usage: tools/screens.sh DIR
 set -euo pipefail
 if [ $# -ne 1 ]; then

@@ -16,8 +16,11 @@ namespace hexfall::test {
 
 class GameSceneFixture {
 public:
-    /// `drawn` gives the scene a headless renderer (text is measured with the real font).
-    explicit GameSceneFixture(int games, std::uint32_t seed = 1, bool drawn = false) {
+    /// With `shared`, the scene keeps its files there, so a later scene finds them. `drawn`
+    /// gives the scene a headless renderer (text is measured with the real font).
+    explicit GameSceneFixture(int games, std::uint32_t seed = 1,
+                              engine::FakePlatform* shared = nullptr, bool drawn = false)
+        : platform(shared ? *shared : ownPlatform) {
         // The stand-in publishing library is built beside the game, not beside the tests.
         DizedavedaVEV::NativeLibrary::SetSearchFolders({HEXFALL_PUBLISHER_DIR});
         // One bridge per process in the game; every scene of a test run gets a fresh one.
@@ -45,7 +48,8 @@ public:
     RunReport* Report() { return host->GetScene().FindObjectOfType<RunReport>(); }
 
     Options options;
-    engine::FakePlatform platform;
+    engine::FakePlatform ownPlatform;
+    engine::FakePlatform& platform;
     engine::Platform view;
     std::unique_ptr<engine::Host> host;
     std::unique_ptr<AppContext> context;

@@ -168,7 +168,7 @@ protected:
         }
     }
 
-    GameSceneFixture game{1, 5, true};
+    GameSceneFixture game{1, 5, nullptr, true};
     Launcher* launcher = nullptr;
     MultiplierBooster* booster = nullptr;
     engine::Camera* camera = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/StartupChecks.h"
+#include "tests/engine/platform/TempFolder.h"
 
 namespace hexfall {
 namespace {
@@ -38,18 +39,12 @@ Outcome RunGame(const std::string& arguments) {
 
 class StartupRefusalTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("hexfall-refusal-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::ofstream(dir / "plain-file") << "x";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { std::ofstream(dir / "plain-file") << "x"; }
     std::string Data() const { return "--data-dir '" + (dir / "data").string() + "'"; }
 
-    fs::path dir;
+    // One folder per process: the normal and sanitizer suites may run at the same time.
+    engine::test::TempFolder folder;
+    const fs::path& dir = folder.Path();
 };
 
 TEST_F(StartupRefusalTest, BadPathsAreRefusedWithOneLineBeforeAnyPlay) {
