@@ -212,7 +212,7 @@ private:
         for (Bubble* b : Find<BubbleGrid>()->Bubbles())
             if (b && !any) any = b;
         const int third = std::max(1, booster.bubblesScoreCount / 3);
-        for (int i = 0; any && i < third; ++i) booster.GameManagerOnBubbleDestroyed(any);
+        while (any && booster.CurrentScore() < third) booster.GameManagerOnBubbleDestroyed(any);
         Run(20);
         Shot("booster_not_ready");
     }
@@ -296,7 +296,7 @@ private:
         launcher->LaunchConsumeBalls();
         auto* plusOne = &launcher->plusOneText->GetGameObject();
         RunUntil([&] { return plusOne->ActiveSelf(); }, 600);
-        Run(10);
+        Run(8);
         Shot("plus_one_flying");
         Run(6);
         Shot("plus_one_landed");
