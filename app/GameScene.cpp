@@ -27,7 +27,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     // Shared resources first: templates made later by the pool still find them.
     SceneAssets& assets = scene.CreateObject("Resources").AddComponent<SceneAssets>();
     const FieldLayout layout = ReadFieldLayout(assets.Tuning("field"));
-    RegisterTemplates(scene, assets, layout.pitchX);
+    RegisterTemplates(scene, assets, TunedTemplateSizes(assets, layout.pitchX));
 
     const ServicesParts services = BuildServices(scene, assets, context);
     const CameraParts camera = BuildCamera(scene, assets, layout);
