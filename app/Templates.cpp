@@ -136,15 +136,16 @@ void RegisterTemplates(engine::Scene& scene, SceneAssets& assets, const Template
 
     const float launchForce = sizes.ballSpeed;
     const float ballRadius = sizes.ballRadius;
+    const float ballPicture = sizes.BallPictureDiameter();
     scene.RegisterPrefab(
         TemplateNames::BOMB,
-        [a, launchForce, ballRadius](engine::Scene& s,
-                                     engine::Transform* parent) -> engine::GameObject& {
+        [a, launchForce, ballRadius, ballPicture](
+            engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
             GameArt& art = a->Art();
             engine::GameObject& root = s.CreateObject("Bomb", parent);
             root.SetTag(TagsManager::TAG_BOMB);
             engine::GameObject& graphics = Child(s, root.GetTransform(), "Graphics");
-            const float d = ballRadius * 1.1f;
+            const float d = ballPicture;
             auto& sprite = AddSprite(graphics, art.Sphere(64), {d, d}, kWhite, Order::BALLS);
             AddShapeMark(s, graphics.GetTransform(), sprite, d * 0.7f, Order::BALLS + 1);
             auto& trail = graphics.AddComponent<engine::TrailRenderer>();

@@ -32,6 +32,9 @@ struct TemplateSizes {
     float ballRadius = 0.36f;
     /// World units per second.
     float ballSpeed = 17.0f;
+
+    /// The ball's picture is a little larger than its radius: what a player sees of it.
+    float BallPictureDiameter() const { return ballRadius * 1.1f; }
 };
 
 /// The sizes of the shipped tuning: the launcher's ball, and bubbles of `bubblePitch`.

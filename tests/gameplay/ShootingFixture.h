@@ -5,9 +5,11 @@
 // bubbles, all from the game's own templates) and the tween runner, driven by real frames of
 // 1/60 s and a scripted pointer.
 //
-// Layout in world units: the field spans x in [-4, 4] and y in [-6, 6] (row 0 at the top); the
-// walls' inner faces are at x = -4 and x = 4; the aiming centre is at (0, -7) and the ball spawn
-// point at (0, -6.5). The camera shows y in [-8, 8] on a 1080 x 1920 screen: 120 pixels a unit.
+// Layout in world units: the bubbles span x in [-4.25, 4.25] (eight columns and the half bubble
+// of the offset rows) and y in [-6, 6] (row 0 at the top); the grid puts the walls' inner faces on
+// the span's edges, x = -4.25 and x = 4.25. No cell lies on x = 0: the nearest sit a quarter
+// pitch to either side. The aiming centre is at (0, -7) and the ball spawn point at (0, -6.5).
+// The camera shows y in [-8, 8] on a 1080 x 1920 screen: 120 pixels a unit.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,8 @@ protected:
     /// The bubbles' colliders: half the pitch, as the templates make them.
     static constexpr float BUBBLE_RADIUS = PITCH * 0.5f;
     static constexpr float BALL_RADIUS = 0.3f;
+    /// x of the right wall's inner face; the left one is at -WALL_FACE.
+    static constexpr float WALL_FACE = (COLUMNS * PITCH + PITCH * 0.5f) / 2.0f;
     static constexpr int DOTS = 60;
     static constexpr int DECREASE_TEXTS = 12;
     /// World units per second.
@@ -165,8 +169,10 @@ protected:
             grid->SetGameBalance(balance);
             grid->SetSoundManager(sound);
 
-            leftWall = &MakeWall(s, "Left wall", -4.5f, {1.0f, 0.0f, 0.0f});
-            rightWall = &MakeWall(s, "Right wall", 4.5f, {-1.0f, 0.0f, 0.0f});
+            leftWall = &MakeWall(s, "Left wall", {1.0f, 0.0f, 0.0f});
+            rightWall = &MakeWall(s, "Right wall", {-1.0f, 0.0f, 0.0f});
+            grid->leftWall = &leftWall->GetTransform();
+            grid->rightWall = &rightWall->GetTransform();
 
             BuildLauncher(s);
             grid->SetLauncher(launcher);
@@ -214,12 +220,13 @@ protected:
     engine::Transform* spawn = nullptr;
     engine::WorldText* countLabel = nullptr;
 
-    Wall& MakeWall(engine::Scene& s, const char* name, float x, engine::Vec3 normal) {
+    /// A wall whose object sits on its inner face, its collider behind it; the grid moves it.
+    Wall& MakeWall(engine::Scene& s, const char* name, engine::Vec3 normal) {
         engine::GameObject& o = s.CreateObject(name);
         o.SetTag(TagsManager::TAG_WALL);
         o.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_ENVIRO));
-        o.GetTransform().SetPosition({x, 0.0f, 0.0f});
-        o.AddComponent<engine::BoxCollider2D>(engine::Vec2{1.0f, 60.0f});
+        o.AddComponent<engine::BoxCollider2D>(engine::Vec2{1.0f, 60.0f})
+            .SetOffset({-normal.x * 0.5f, 0.0f});
         Wall& w = o.AddComponent<Wall>();
         w.normal = normal;
         return w;
