@@ -164,7 +164,19 @@ void Bomb::ComputeDirection(int i) {
 }
 
 void Bomb::Move() {
-    GetTransform().Translate(launchDirection * (launchForce * Clock().DeltaTime()));
+    const float step = launchForce * Clock().DeltaTime();
+    const std::size_t next = static_cast<std::size_t>(pathIndex) + 1;
+    if (pathIndex >= 0 && next < path.points.size()) {
+        // Never past the segment's end: the frame that reaches a turn shows the ball on it (its
+        // edge on the wall), and the next frame goes on from there.
+        const float left =
+            std::sqrt(segmentLengthSquared) - (GetTransform().Position() - segmentStart).Length();
+        if (step >= left) {
+            GetTransform().SetPosition(path.points[next]);
+            return;
+        }
+    }
+    GetTransform().Translate(launchDirection * step);
 }
 
 bool Bomb::OutOfBounds() const {

@@ -71,8 +71,9 @@ TEST_F(BombTest, FollowsItsPolylineAtConstantSpeedThroughEveryCorner) {
         host.RunFrame();
         const engine::Vec3 p = b->GetTransform().Position();
         const float step = (p - last).Length();
-        // A frame moves one step; at a corner the overshoot is taken back first.
-        EXPECT_LE(step, 2.0f * BALL_SPEED * FRAME + 1e-3f);
+        // A frame moves one step at most, and never past a turn: the ball is drawn on it.
+        EXPECT_LE(step, BALL_SPEED * FRAME + 1e-3f);
+        EXPECT_GE(p.x, -3.0f - 1e-4f) << "past the first turn on frame " << i;
         if (b->PathIndex() >= 1) passedFirstCorner = true;
         last = p;
     }
