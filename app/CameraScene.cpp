@@ -23,6 +23,7 @@ CameraParts BuildCamera(engine::Scene& scene, SceneAssets& assets, const FieldLa
     CameraParts parts;
     parts.camera = &cameraObject;
     parts.scale = &cameraObject.AddComponent<CameraScaleManager>();
+    parts.scale->sideMargin = layout.viewSideMargin;
     parts.shaker = &cameraObject.AddComponent<CameraScreenShaker>();
     engine::GameObject& backdrop =
         Child(scene, cameraObject.GetTransform(), "Backdrop", {0, 0, layout.backdropZ});

@@ -6,7 +6,7 @@
 namespace hexfall {
 
 FieldFrame FieldLayout::Frame() const {
-    return {FieldWidth(), FieldHeight(), gridCentreY, pitchY};
+    return {OuterWidth(), FieldHeight(), gridCentreY, pitchY, ViewWidth()};
 }
 
 FieldLayout ReadFieldLayout(const nlohmann::json& field) {
