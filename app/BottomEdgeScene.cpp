@@ -75,7 +75,7 @@ BubblesCollector& BuildCollector(engine::Scene& scene, SceneAssets& assets,
 
 void BuildDangerZone(engine::Scene& scene, SceneAssets& assets, const FieldLayout& layout) {
     GameArt& art = assets.Art();
-    const float fieldWidth = layout.FieldWidth();
+    const float fieldWidth = layout.OuterWidth();
     GameObject& danger = scene.CreateObject("DangerZone");
     danger.GetTransform().SetPosition({0, layout.DangerY(), 0});
     GameObject& dangerLine = Child(scene, danger.GetTransform(), "Line");

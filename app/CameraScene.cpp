@@ -24,6 +24,7 @@ CameraParts BuildCamera(engine::Scene& scene, SceneAssets& assets, const FieldLa
     CameraParts parts;
     parts.camera = &cameraObject;
     parts.scale = &cameraObject.AddComponent<CameraScaleManager>();
+    parts.scale->sideMargin = layout.viewSideMargin;
     parts.shaker = &cameraObject.AddComponent<CameraScreenShaker>();
     cameraObject.AddComponent<BurstShake>();
     engine::GameObject& backdrop =

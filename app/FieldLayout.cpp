@@ -11,7 +11,7 @@ float FieldLayout::ReferenceOrthoSize() const {
 }
 
 FieldFrame FieldLayout::Frame() const {
-    return {FieldWidth(), FieldHeight(), gridCentreY, pitchY};
+    return {OuterWidth(), FieldHeight(), gridCentreY, pitchY, ViewWidth()};
 }
 
 FieldLayout ReadFieldLayout(const nlohmann::json& field) {

@@ -27,13 +27,15 @@ struct FieldLayout {
     float panelExtraRows = 1.2f;
     float panelRaise = 0.5f;
 
-    // --- The side walls.
+    // --- The side walls, their inner faces on the field's outer edges.
     float wallThickness = 0.5f;
     /// Collider height, in field heights: no ball gets past its ends.
     float wallColliderHeight = 3.0f;
+    /// The rail is drawn from the face outwards, inside the collider: the outer bubbles and the
+    /// balls that bounce touch its inner edge.
     float railWidth = 0.12f;
     /// Rail height, in field heights.
-    float railHeight = 1.4f;
+    float railHeight = 1.6f;
 
     // --- The camera.
     /// The camera rig is at the origin; the camera looks from behind it.
@@ -42,6 +44,8 @@ struct FieldLayout {
     engine::Vec2 screenView{7.2f, 12.8f};
     float backdropZ = 10.0f;
     float vignetteZ = 9.0f;
+    /// Kept in view beyond each wall's face: its rail and a sliver of backdrop.
+    float viewSideMargin = 0.2f;
 
     // --- The launcher.
     /// Rows below the bottom row.
@@ -95,7 +99,11 @@ struct FieldLayout {
     float boosterGaugeSize = 220.0f;
     float boosterIconSize = 110.0f;
 
+    /// The columns' width; the bubbles span OuterWidth(), half a bubble more (offset rows).
     float FieldWidth() const { return static_cast<float>(columns) * pitchX; }
+    float OuterWidth() const { return FieldWidth() + pitchX * 0.5f; }
+    /// What the camera fits across: the bubbles' span and the rails beside it.
+    float ViewWidth() const { return OuterWidth() + 2.0f * viewSideMargin; }
     float FieldHeight() const { return static_cast<float>(rows) * pitchY; }
     float BottomRowY() const { return gridCentreY - FieldHeight() * 0.5f + pitchY; }
     float LauncherY() const { return BottomRowY() - pitchY * launcherBelowBottomRow; }

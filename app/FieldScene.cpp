@@ -75,9 +75,10 @@ GameObject& MakeWall(engine::Scene& scene, SceneAssets& assets, const FieldLayou
     auto& box = wall.AddComponent<engine::BoxCollider2D>(
         Vec2{thickness, height * layout.wallColliderHeight});
     box.SetOffset({-normal.x * thickness * 0.5f, 0.0f});
-    // The rail is drawn on that face, over the bubbles and balls: what bounces off it touches it,
-    // and no outer bubble paints over it.
-    GameObject& bar = Child(scene, wall.GetTransform(), "Bar");
+    // The rail is drawn from that face outwards, over the bubbles and balls: what bounces off it
+    // touches its inner edge, and no outer bubble reaches under it.
+    GameObject& bar =
+        Child(scene, wall.GetTransform(), "Bar", {-normal.x * layout.railWidth * 0.5f, 0, 0});
     AddSprite(bar, assets.Art().WallBar(), {layout.railWidth, height * layout.railHeight},
               Color(0.55f, 0.65f, 1.0f, 0.8f), Order::BALLS + 10);
     wall.AddComponent<Wall>().normal = normal;
@@ -99,7 +100,7 @@ void DefineFieldLayers(engine::Scene& scene) {
 }
 
 FieldParts BuildField(engine::Scene& scene, SceneAssets& assets, const FieldLayout& layout) {
-    const float fieldWidth = layout.FieldWidth();
+    const float outerWidth = layout.OuterWidth();
     const float fieldHeight = layout.FieldHeight();
     GameObject& gridObject = scene.CreateObject("Grid");
     gridObject.GetTransform().SetPosition({0, layout.gridCentreY, 0});
@@ -112,12 +113,12 @@ FieldParts BuildField(engine::Scene& scene, SceneAssets& assets, const FieldLayo
     panel.GetTransform().SetPosition(
         {0, layout.gridCentreY + layout.pitchY * layout.panelRaise, 0});
     AddSprite(panel, assets.Art().Generator().RoundedRect(256, 512, 28.0f),
-              {fieldWidth - layout.panelInset, fieldHeight + layout.pitchY * layout.panelExtraRows},
+              {outerWidth - layout.panelInset, fieldHeight + layout.pitchY * layout.panelExtraRows},
               Color(0.55f, 0.6f, 1.0f, 0.05f), Order::BACKDROP + 1);
     GameObject& container = Child(scene, gridObject.GetTransform(), "Bubbles");
     grid.bubblesContainer = &container.GetTransform();
-    GameObject& left = MakeWall(scene, assets, layout, "WallLeft", -fieldWidth * 0.5f, {1, 0, 0});
-    GameObject& right = MakeWall(scene, assets, layout, "WallRight", fieldWidth * 0.5f, {-1, 0, 0});
+    GameObject& left = MakeWall(scene, assets, layout, "WallLeft", -outerWidth * 0.5f, {1, 0, 0});
+    GameObject& right = MakeWall(scene, assets, layout, "WallRight", outerWidth * 0.5f, {-1, 0, 0});
     grid.leftWall = &left.GetTransform();
     grid.rightWall = &right.GetTransform();
     FieldParts parts;

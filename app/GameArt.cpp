@@ -21,7 +21,7 @@ float DiscCoverage(float d, float r) {
 }  // namespace
 
 engine::Picture GameArt::Sphere(int diameter) {
-    if (sphere && sphere.GetImage().Width() == diameter) return sphere;
+    if (auto it = spheres.find(diameter); it != spheres.end()) return it->second;
     engine::Image img(diameter, diameter);
     const float r = diameter * 0.5f - 1.0f;
     const float c = diameter * 0.5f;
@@ -37,14 +37,15 @@ engine::Picture GameArt::Sphere(int diameter) {
             float diffuse = std::max(0.0f, dx * lx + dy * ly + nz * lz);
             // Keep the body bright so the tint stays true; darken only towards the rim.
             float shade = 0.62f + 0.38f * diffuse;
-            float rim = std::pow(std::clamp(std::sqrt(d2), 0.0f, 1.0f), 6.0f);
+            // The distance to the sixth power, as a cube of its square: pow() is most of the cost.
+            const float e = std::min(d2, 1.0f);
+            float rim = e * e * e;
             shade *= 1.0f - 0.25f * rim;
             std::uint8_t v = Byte(shade);
             img.Set(x, y, {v, v, v, Byte(cover)});
         }
     }
-    sphere = engine::Picture(std::move(img), "sphere");
-    return sphere;
+    return spheres.emplace(diameter, engine::Picture(std::move(img), "sphere")).first->second;
 }
 
 engine::Picture GameArt::Shine(int diameter) {

@@ -3,6 +3,8 @@
 // the sprite tint, outlines, guide dots, walls, the launcher and the backdrop. Nothing is loaded
 // from files, so the game ships no third-party art.
 
+#include <map>
+
 #include "engine/render/Picture.h"
 #include "engine/render/PictureGenerator.h"
 
@@ -31,7 +33,9 @@ public:
 
 private:
     engine::PictureGenerator generator;
-    engine::Picture sphere, shine, wall, base, barrel, backdrop, danger;
+    /// By diameter: bubbles, balls and icons ask for several sizes, and each is drawn once.
+    std::map<int, engine::Picture> spheres;
+    engine::Picture shine, wall, base, barrel, backdrop, danger;
 };
 
 }  // namespace hexfall

@@ -27,14 +27,16 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     // Shared resources first: templates made later by the pool still find them.
     SceneAssets& assets = scene.CreateObject("Resources").AddComponent<SceneAssets>();
     const FieldLayout layout = ReadFieldLayout(assets.Tuning("field"));
-    RegisterTemplates(scene, assets, layout.pitchX);
+    const TemplateSizes sizes = TunedTemplateSizes(assets, layout.pitchX);
+    RegisterTemplates(scene, assets, sizes);
 
     const ServicesParts services = BuildServices(scene, assets, context);
     const CameraParts camera = BuildCamera(scene, assets, layout);
     const FieldParts field = BuildField(scene, assets, layout);
     services.gameManager->wallLeftAniamtor = field.leftWallAnimator;
     services.gameManager->wallRightAniamtor = field.rightWallAnimator;
-    Launcher& launcher = BuildLauncher(scene, assets, layout, *camera.camera);
+    Launcher& launcher =
+        BuildLauncher(scene, assets, layout, *camera.camera, sizes.BallPictureDiameter() * 0.5f);
     BubblesCollector& collector = BuildBottomEdge(scene, assets, layout);
     MultiplierBooster& booster = BuildBooster(scene, assets, layout);
     UIManager& uiManager = BuildScreens(scene, assets, context.platform, layout.Frame());

@@ -26,7 +26,7 @@ Vec3 At(engine::Vec2 offset) {
 }
 
 void BuildGuide(engine::Scene& scene, SceneAssets& assets, const FieldLayout& layout,
-                GameObject& launcherObject) {
+                GameObject& launcherObject, float ballRadius) {
     GameObject& trajectoryObject = Child(scene, launcherObject.GetTransform(), "Trajectory");
     auto& line = trajectoryObject.AddComponent<engine::LineRenderer>();
     line.SetWidth(layout.guideWidth);
@@ -42,6 +42,7 @@ void BuildGuide(engine::Scene& scene, SceneAssets& assets, const FieldLayout& la
     trajectory.bubbleRadius = TuningValue(traj, "bubbleRadius", layout.pitchX * 0.5f);
     trajectory.maxDisplayedRays = TuningValue(traj, "maxDisplayedRays", 3);
     trajectory.distanceBetweenDots = TuningValue(traj, "distanceBetweenDots", 0.32f);
+    trajectory.ballRadius = ballRadius;
 }
 
 void ApplyLauncherTuning(Launcher& launcher, const nlohmann::json& tuning) {
@@ -58,7 +59,7 @@ void ApplyLauncherTuning(Launcher& launcher, const nlohmann::json& tuning) {
 }  // namespace
 
 Launcher& BuildLauncher(engine::Scene& scene, SceneAssets& assets, const FieldLayout& layout,
-                        GameObject& camera) {
+                        GameObject& camera, float ballRadius) {
     GameArt& art = assets.Art();
     GameObject& launcherObject = scene.CreateObject("Launcher");
     launcherObject.GetTransform().SetPosition({0, layout.LauncherY(), 0});
@@ -98,7 +99,7 @@ Launcher& BuildLauncher(engine::Scene& scene, SceneAssets& assets, const FieldLa
                                              Color(1, 0.55f, 0.15f, 0.45f)),
               layout.screenView, kWhite, Order::DANGER + 1);
 
-    BuildGuide(scene, assets, layout, launcherObject);
+    BuildGuide(scene, assets, layout, launcherObject, ballRadius);
 
     assets.AddAnimator(launcherObject, "launcher");
     auto& launcher = launcherObject.AddComponent<Launcher>();

@@ -15,7 +15,9 @@ class SceneAssets;
 struct FieldLayout;
 
 /// `camera` carries the vignette, so that it covers the view wherever the camera looks.
+/// `ballRadius` is the radius of the balls' picture: the guide turns where a ball's edge meets a
+/// wall.
 Launcher& BuildLauncher(engine::Scene& scene, SceneAssets& assets, const FieldLayout& layout,
-                        engine::GameObject& camera);
+                        engine::GameObject& camera, float ballRadius);
 
 }  // namespace hexfall

@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "skins/ShapeMark.h"
 
 namespace hexfall {
 
@@ -81,6 +82,19 @@ engine::ParticleSystem& AddGlow(engine::GameObject& object, GameArt& art, float 
     p.SetSprite(art.Glow(64));
     p.SetSortingOrder(order);
     return p;
+}
+
+void AddShapeMark(engine::Scene& scene, engine::Transform& parent, engine::SpriteRenderer& source,
+                  float size, int order) {
+    engine::GameObject& markObject = Child(scene, parent, "ShapeMark");
+    auto& sprite = markObject.AddComponent<engine::SpriteRenderer>();
+    sprite.SetSize({size, size});
+    sprite.SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.5f));
+    sprite.SetSortingOrder(order);
+    sprite.SetEnabled(false);
+    auto& mark = markObject.AddComponent<ShapeMark>();
+    mark.source = &source;
+    mark.mark = &sprite;
 }
 
 }  // namespace hexfall

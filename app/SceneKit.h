@@ -43,4 +43,8 @@ engine::ParticleSystem& AddBurst(engine::GameObject& object, GameArt& art, int c
 /// A looping glow that breathes around its object while playing.
 engine::ParticleSystem& AddGlow(engine::GameObject& object, GameArt& art, float size, int order);
 
+/// A shape mark of `size` world units over `source`, shown only while the theme asks for marks.
+void AddShapeMark(engine::Scene& scene, engine::Transform& parent, engine::SpriteRenderer& source,
+                  float size, int order);
+
 }  // namespace hexfall

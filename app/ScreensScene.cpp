@@ -166,7 +166,8 @@ void BuildHud(UiKit& kit, SceneAssets& assets, const FieldFrame& field) {
 
     // Bands cover the screen from its edges to the field's first and last rows; their heights
     // are those of the reference screen, and the HUD stretches them to the real framing.
-    const float s0 = CameraScaleManager::OrthoSizeFor(field.width, field.height, 1080.0f, 1920.0f);
+    const float s0 =
+        CameraScaleManager::OrthoSizeFor(field.viewWidth, field.height, 1080.0f, 1920.0f);
     const float top = field.centreY + field.height * 0.5f;
     const float bottom = field.centreY - field.height * 0.5f + field.pitchY;
     // The band ends half a row above the first row's centres, so the whole row shows.

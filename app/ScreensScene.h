@@ -18,6 +18,8 @@ struct FieldFrame {
     float height = 0.0f;
     float centreY = 0.0f;
     float pitchY = 0.0f;
+    /// The width the camera fits on the reference screen.
+    float viewWidth = 0.0f;
 };
 
 /// Builds every screen; returns the UI manager the bootstrapper binds.

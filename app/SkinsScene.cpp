@@ -16,7 +16,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/achievements/AchievementManager.h"
-#include "skins/ShapeMark.h"
 #include "skins/SkinnableObject.h"
 #include "skins/SkinsPanelUI.h"
 
@@ -161,19 +160,6 @@ SkinsSceneParts BuildSkinsScene(engine::Scene& scene, SceneAssets& assets) {
                          sprite->SortingOrder() + 1);
     }
     return parts;
-}
-
-void AddShapeMark(engine::Scene& scene, engine::Transform& parent, engine::SpriteRenderer& source,
-                  float size, int order) {
-    engine::GameObject& markObject = Child(scene, parent, "ShapeMark");
-    auto& sprite = markObject.AddComponent<engine::SpriteRenderer>();
-    sprite.SetSize({size, size});
-    sprite.SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.5f));
-    sprite.SetSortingOrder(order);
-    sprite.SetEnabled(false);
-    auto& mark = markObject.AddComponent<ShapeMark>();
-    mark.source = &source;
-    mark.mark = &sprite;
 }
 
 }  // namespace hexfall

@@ -4,9 +4,7 @@
 
 namespace engine {
 class Scene;
-class SpriteRenderer;
-class Transform;
-}  // namespace engine
+}
 
 namespace hexfall {
 
@@ -22,9 +20,5 @@ struct SkinsSceneParts {
 /// Builds the registries and puts the theme on the objects already in the scene; call it after
 /// they are made.
 SkinsSceneParts BuildSkinsScene(engine::Scene& scene, SceneAssets& assets);
-
-/// A shape mark of `size` world units over `source`, shown only while the theme asks for marks.
-void AddShapeMark(engine::Scene& scene, engine::Transform& parent, engine::SpriteRenderer& source,
-                  float size, int order);
 
 }  // namespace hexfall

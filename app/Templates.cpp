@@ -2,7 +2,6 @@
 
 #include "app/SceneAssets.h"
 #include "app/SceneKit.h"
-#include "app/SkinsScene.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -37,10 +36,10 @@ private:
     engine::Animator* an = nullptr;  // on the same object, which outlives this component
 };
 
-/// The parts every bubble has; returns the root.
-template <class B>
-B& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets& assets, float pitch,
-               const nlohmann::json& field) {
+}  // namespace
+
+Bubble& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets& assets,
+                    float pitch, const std::function<Bubble&(engine::GameObject&)>& addBubble) {
     GameArt& art = assets.Art();
     engine::GameObject& root = scene.CreateObject("Bubble", parent);
     root.SetTag(TagsManager::TAG_BUBBLE);
@@ -79,37 +78,43 @@ B& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets& ass
 
     AddShapeMark(scene, graphics.GetTransform(), fill, d * 0.7f, Order::BUBBLES + 2);
 
-    B& bubble = root.AddComponent<B>();
+    Bubble& bubble = addBubble(root);
     bubble.toColorize = {&fill};
     bubble.text = &text;
     bubble.destroyEffect = &effect;
     bubble.destroyRing = &ring;
     bubble.outline = &outline;
     bubble.graphicsContainer = &graphics;
-    bubble.fontSizes =
-        TuningValue<std::vector<float>>(field, "fontSizes", {0.42f, 0.36f, 0.28f, 0.22f});
+    bubble.fontSizes = TuningValue<std::vector<float>>(assets.Tuning("field"), "fontSizes",
+                                                       {0.42f, 0.36f, 0.28f, 0.22f});
     for (float& s : bubble.fontSizes) s *= pitch / 0.8f;
     return bubble;
 }
 
-}  // namespace
-
-void RegisterTemplates(engine::Scene& scene, SceneAssets& assets, float pitch) {
-    SceneAssets* a = &assets;
-    const nlohmann::json& field = assets.Tuning("field");
+TemplateSizes TunedTemplateSizes(SceneAssets& assets, float bubblePitch) {
     const nlohmann::json& launcher = assets.Tuning("launcher");
+    TemplateSizes sizes;
+    sizes.bubblePitch = bubblePitch;
+    sizes.ballSpeed = TuningValue(launcher, "launchForce", sizes.ballSpeed);
+    sizes.ballRadius = TuningValue(launcher, "ballRadius", sizes.ballRadius);
+    return sizes;
+}
+
+void RegisterTemplates(engine::Scene& scene, SceneAssets& assets, const TemplateSizes& sizes) {
+    SceneAssets* a = &assets;
+    const float pitch = sizes.bubblePitch;
 
     scene.RegisterPrefab(
         TemplateNames::BUBBLE,
-        [a, pitch, field](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-            return BuildBubble<Bubble>(s, parent, *a, pitch, field).GetGameObject();
+        [a, pitch](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+            return BuildBubble<Bubble>(s, parent, *a, pitch).GetGameObject();
         });
 
     scene.RegisterPrefab(
         TemplateNames::MULTIPLIER_BUBBLE,
-        [a, pitch, field](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+        [a, pitch](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
             GameArt& art = a->Art();
-            MultiplierBubble& bubble = BuildBubble<MultiplierBubble>(s, parent, *a, pitch, field);
+            MultiplierBubble& bubble = BuildBubble<MultiplierBubble>(s, parent, *a, pitch);
             engine::GameObject& root = bubble.GetGameObject();
             root.SetName("MultiplierBubble");
             engine::Transform& graphics = bubble.graphicsContainer->GetTransform();
@@ -129,17 +134,18 @@ void RegisterTemplates(engine::Scene& scene, SceneAssets& assets, float pitch) {
             return root;
         });
 
-    const float launchForce = TuningValue(launcher, "launchForce", 17.0f);
-    const float ballRadius = TuningValue(launcher, "ballRadius", 0.36f);
+    const float launchForce = sizes.ballSpeed;
+    const float ballRadius = sizes.ballRadius;
+    const float ballPicture = sizes.BallPictureDiameter();
     scene.RegisterPrefab(
         TemplateNames::BOMB,
-        [a, launchForce, ballRadius](engine::Scene& s,
-                                     engine::Transform* parent) -> engine::GameObject& {
+        [a, launchForce, ballRadius, ballPicture](
+            engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
             GameArt& art = a->Art();
             engine::GameObject& root = s.CreateObject("Bomb", parent);
             root.SetTag(TagsManager::TAG_BOMB);
             engine::GameObject& graphics = Child(s, root.GetTransform(), "Graphics");
-            const float d = ballRadius * 1.1f;
+            const float d = ballPicture;
             auto& sprite = AddSprite(graphics, art.Sphere(64), {d, d}, kWhite, Order::BALLS);
             AddShapeMark(s, graphics.GetTransform(), sprite, d * 0.7f, Order::BALLS + 1);
             auto& trail = graphics.AddComponent<engine::TrailRenderer>();

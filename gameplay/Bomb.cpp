@@ -157,6 +157,7 @@ void Bomb::ComputeDirection(int i) {
     segmentStart = a;
     const engine::Vec3 segment = b - a;
     segmentLengthSquared = segment.x * segment.x + segment.y * segment.y + segment.z * segment.z;
+    segmentLeft = std::sqrt(segmentLengthSquared);
     float angle = std::atan2(b.y - a.y, b.x - a.x) * Launcher::RAD_TO_DEG - 90.0f;
     launchDirection = Trajectory::DirectionOf(angle);
     GetTransform().SetPosition(a);
@@ -164,7 +165,19 @@ void Bomb::ComputeDirection(int i) {
 }
 
 void Bomb::Move() {
-    GetTransform().Translate(launchDirection * (launchForce * Clock().DeltaTime()));
+    const float step = launchForce * Clock().DeltaTime();
+    const std::size_t next = static_cast<std::size_t>(pathIndex) + 1;
+    if (pathIndex >= 0 && next < path.points.size()) {
+        // Never past the segment's end: the frame that reaches a turn shows the ball on it (its
+        // edge on the wall), and the next frame goes on from there.
+        if (step >= segmentLeft) {
+            segmentLeft = 0.0f;
+            GetTransform().SetPosition(path.points[next]);
+            return;
+        }
+        segmentLeft -= step;
+    }
+    GetTransform().Translate(launchDirection * step);
 }
 
 bool Bomb::OutOfBounds() const {

@@ -149,6 +149,8 @@ private:
     /// squared).
     engine::Vec3 segmentStart;
     float segmentLengthSquared = 0.0f;
+    /// World units still to fly on the current segment.
+    float segmentLeft = 0.0f;
     TrajectoryPath path;
     hexfall::Launcher* launcher = nullptr;
     bool isLastOfRow = false;

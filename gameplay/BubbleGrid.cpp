@@ -39,16 +39,18 @@ void BubbleGrid::Awake() {
 void BubbleGrid::PlaceOnField() {
     width = static_cast<float>(columns) * bubbleSizeX;
     height = static_cast<float>(rows) * bubbleSizeY;
+    // Cell (0, 0) is a bubble's centre, half a bubble in from the left edge of the span.
+    const float edge = OuterWidth() / 2.0f;
     engine::Transform& t = GetTransform();
     engine::Vec3 p = t.Position();
-    t.SetPosition({-width / 2.0f, p.y - height / 2.0f, 0.0f});
+    t.SetPosition({-edge + bubbleSizeX / 2.0f, p.y - height / 2.0f, 0.0f});
     if (leftWall) {
         engine::Vec3 w = leftWall->Position();
-        leftWall->SetPosition({-width / 2.0f, w.y, w.z});
+        leftWall->SetPosition({-edge, w.y, w.z});
     }
     if (rightWall) {
         engine::Vec3 w = rightWall->Position();
-        rightWall->SetPosition({width / 2.0f, w.y, w.z});
+        rightWall->SetPosition({edge, w.y, w.z});
     }
 }
 

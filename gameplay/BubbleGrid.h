@@ -113,6 +113,7 @@ public:
     std::string multiplierBubbleTemplate;
     /// Parent of every bubble object; slides down one pitch per inserted line.
     engine::Transform* bubblesContainer = nullptr;
+    /// Moved on Awake so that their x is the field's outer edge (see OuterWidth).
     engine::Transform* leftWall = nullptr;
     engine::Transform* rightWall = nullptr;
 
@@ -148,6 +149,10 @@ public:
     /// World units: `columns` x `bubbleSizeX`, `rows` x `bubbleSizeY`.
     float Width() const { return width; }
     float Height() const { return height; }
+    /// World units from the outer edge of the leftmost bubble to that of the rightmost: every
+    /// other row sits half a bubble to the right, so the bubbles span half a bubble more than
+    /// Width(). The field is centred on x = 0 across this span.
+    float OuterWidth() const { return width + bubbleSizeX * 0.5f; }
     float BubbleSizeX() const { return bubbleSizeX; }
     float BubbleSizeY() const { return bubbleSizeY; }
     /// World height of the line of row 0.

@@ -24,7 +24,8 @@ float CameraScaleManager::OrthoSizeFor(float gridWidth, float gridHeight, float 
 
 float CameraScaleManager::GetOrthoSize(float width, float height) const {
     if (!bubbleGrid) return cam ? cam->OrthographicSize() : 0.0f;
-    return OrthoSizeFor(bubbleGrid->Width(), bubbleGrid->Height(), width, height);
+    return OrthoSizeFor(bubbleGrid->OuterWidth() + 2.0f * sideMargin, bubbleGrid->Height(), width,
+                        height);
 }
 
 void CameraScaleManager::UpdateCamSize() {

@@ -1,6 +1,7 @@
 #pragma once
 // Frames the play field: sets the main camera's orthographic size once, on the first frame, so
-// that the grid plus a vertical margin fits both the height and the width of the device's screen.
+// that the grid plus a vertical margin fits the height of the device's screen, and the bubbles'
+// whole span with the walls beside it fits its width.
 // It also keeps the size the same rule gives on the reference 1080 x 1920 portrait screen, which
 // the HUD uses to stretch its bands.
 
@@ -29,6 +30,9 @@ public:
         int height = 0;
         int refreshRate = 0;
     };
+
+    /// World units kept in view beyond the field's outer edge on each side: the walls' rails.
+    float sideMargin = 0.0f;
 
     hexfall::BubbleGrid* BubbleGrid() const { return bubbleGrid; }
     void SetBubbleGrid(hexfall::BubbleGrid* value) { bubbleGrid = value; }

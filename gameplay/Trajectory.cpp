@@ -102,8 +102,14 @@ TrajectoryPath Trajectory::UpdatePhysicRay(engine::Vec3 launchDirection, engine:
         // A wall-tagged collider without its Wall has no normal to reflect about: the path
         // ends there like on any other obstacle.
         if (!wall) break;
-        direction = engine::Vec2::Reflect(direction, wall->Normal().XY().Normalized());
-        origin = hit->point + direction * DISTANCE_FROM_WALL;
+        const engine::Vec2 normal = wall->Normal().XY().Normalized();
+        // Back along the ray until the centre is a radius off the wall's face; never behind
+        // where this leg started.
+        const float approach = -engine::Vec2::Dot(direction, normal);
+        const float back = approach > 0.0f ? std::min(ballRadius / approach, hit->distance) : 0.0f;
+        const engine::Vec2 turn = hit->point - direction * back;
+        direction = engine::Vec2::Reflect(direction, normal);
+        origin = turn + direction * DISTANCE_FROM_WALL;
         result.points.push_back({origin, 0.0f});
         hit = physics->Raycast(origin, direction, MAX_DISTANCE, mask);
         ++i;

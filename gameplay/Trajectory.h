@@ -4,8 +4,9 @@
 // launcher's volley (one path per ball, not drawn), and a ball that reached the end of its path
 // without striking anything and needs a new one from where it stands.
 //
-// A path is a polyline: the start, one point just off each wall the ray reflects from, and an end
-// just short of the first bubble on the line (or far away when there is none). The trajectory
+// A path is a polyline of the ball's centre: the start, one point just off each wall the ball
+// turns at (its edge on the wall), and an end just short of the first bubble on the line (or far
+// away when there is none). The trajectory
 // sits on a child of the launcher, which moves it onto its ball spawn point while aiming.
 
 #include <vector>
@@ -43,6 +44,8 @@ public:
     engine::Transform* bubbleHelper = nullptr;
     /// World units; the end point is pulled back by half of it.
     float bubbleRadius = 0.4f;
+    /// World units: the ball turns where its edge, not its centre, meets a wall.
+    float ballRadius = 0.0f;
     /// Polyline points the preview draws, and the limit for predicting targets.
     int maxDisplayedRays = 3;
     /// World units between two guide dots.

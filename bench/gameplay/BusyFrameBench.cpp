@@ -1,13 +1,16 @@
 // One frame of a busy game on the shooting side: a full field, the player holding the aim (the
 // preview ray with its reflections, dots and outlines, redone every frame) and N balls in flight
 // (300 is the target case). Balls shuttle between the walls below the field, so none of them
-// ends during the measurement and every frame moves all of them.
+// ends during the measurement and every frame moves all of them. Bubbles, balls and dots come
+// from the game's own templates.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "app/SceneAssets.h"
+#include "app/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
@@ -44,6 +47,8 @@ using namespace hexfall;
 constexpr int ROWS = 14;
 constexpr int COLUMNS = 9;
 constexpr float PITCH = 1.0f;
+constexpr float BALL_RADIUS = 0.4f;
+constexpr float BALL_SPEED = 30.0f;
 
 class BusyScene {
 public:
@@ -57,7 +62,11 @@ public:
         auto source = std::make_unique<engine::ScriptedInputSource>();
         script = source.get();
         scene.AddSystem<engine::InputSystem>(std::move(source));
-        RegisterTemplates(scene);
+        SceneAssets* assets = nullptr;
+        scene.Build([&](engine::Scene& s) {
+            assets = &s.CreateObject("Resources").AddComponent<SceneAssets>();
+        });
+        RegisterTemplates(scene, *assets, {PITCH, BALL_RADIUS, BALL_SPEED});
 
         scene.Build([&](engine::Scene& s) {
             engine::GameObject& cam = s.CreateObject("Main Camera");
@@ -74,7 +83,7 @@ public:
             grid->bubbleSizeX = PITCH;
             grid->bubbleSizeY = PITCH;
             grid->bubblesContainer = &bubbles.GetTransform();
-            grid->bubbleTemplate = "Bubble";
+            grid->bubbleTemplate = TemplateNames::BUBBLE;
             grid->SetGameManager(gm);
             grid->SetGameBalance(balance);
             for (float x : {-COLUMNS / 2.0f - 0.5f, COLUMNS / 2.0f + 0.5f}) {
@@ -99,9 +108,11 @@ public:
         scene.Build([&](engine::Scene& s) {
             pool = &s.CreateObject("Pool").AddComponent<Vellum::ObjectPool>();
             pool->objectTemplates = {
-                Vellum::ObjectPool::PoolDescriptor::Of<Bubble>("Bubble", ROWS * COLUMNS),
-                Vellum::ObjectPool::PoolDescriptor::Of<Bomb>("Bomb", balls + 2),
-                Vellum::ObjectPool::PoolDescriptor::Of<LauncherDot>("Dot", 60)};
+                Vellum::ObjectPool::PoolDescriptor::Of<Bubble>(TemplateNames::BUBBLE,
+                                                               ROWS * COLUMNS),
+                Vellum::ObjectPool::PoolDescriptor::Of<Bomb>(TemplateNames::BOMB, balls + 2),
+                Vellum::ObjectPool::PoolDescriptor::Of<LauncherDot>(TemplateNames::LAUNCHER_DOT,
+                                                                    60)};
         });
         Vellum::Tweens::TweenManager::Instance();
         host.RunFrame();
@@ -148,41 +159,6 @@ public:
     int PathPoints() const { return static_cast<int>(launcher->Path().points.size()); }
 
 private:
-    void RegisterTemplates(engine::Scene& scene) {
-        scene.RegisterPrefab(
-            "Bubble", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& o = s.CreateObject("bubble", parent);
-                o.SetTag(TagsManager::TAG_BUBBLE);
-                o.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_BUBBLE));
-                o.AddComponent<engine::Rigidbody2D>(engine::BodyType::Kinematic);
-                o.AddComponent<engine::CircleCollider2D>(0.5f);
-                auto& b = o.AddComponent<Bubble>();
-                engine::GameObject& outline = s.CreateObject("outline", &o.GetTransform());
-                b.outline = &outline;
-                engine::GameObject& gfx = s.CreateObject("graphics", &o.GetTransform());
-                b.graphicsContainer = &gfx;
-                b.toColorize = {&gfx.AddComponent<engine::SpriteRenderer>()};
-                return o;
-            });
-        scene.RegisterPrefab(
-            "Bomb", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& o = s.CreateObject("bomb", parent);
-                auto& bomb = o.AddComponent<Bomb>();
-                bomb.launchForce = 30.0f;
-                engine::GameObject& gfx = s.CreateObject("Graphics", &o.GetTransform());
-                bomb.spriteRenderer = &gfx.AddComponent<engine::SpriteRenderer>();
-                bomb.Graphics = &gfx.GetTransform();
-                return o;
-            });
-        scene.RegisterPrefab(
-            "Dot", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& o = s.CreateObject("dot", parent);
-                auto& dot = o.AddComponent<LauncherDot>();
-                dot.spriteRenderer = &o.AddComponent<engine::SpriteRenderer>();
-                return o;
-            });
-    }
-
     void BuildLauncher(engine::Scene& s) {
         engine::GameObject& root = s.CreateObject("Launcher");
         root.GetTransform().SetPosition({0.0f, -ROWS / 2.0f - 1.0f, 0.0f});

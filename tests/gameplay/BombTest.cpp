@@ -41,16 +41,19 @@ protected:
     }
 
     /// A row whose cell in column 4 sits at x = 0, straight above the spawn point.
+    /// A row from row 3 whose column 4 is the cell nearest above the launcher (a quarter pitch
+    /// to the right of x = 0).
     int CentredRow() const {
         for (int r = 3; r < 8; ++r)
-            if (std::fabs(CellWorld(Index(r, 4)).x) < 1e-3f) return r;
+            if (std::fabs(CellWorld(Index(r, 4)).x - PITCH * 0.25f) < 1e-3f) return r;
         return -1;
     }
 
-    /// Aims straight up with the launcher and fires, then waits until every ball reported.
-    void ShootUpAndWait() {
-        const engine::Vec2 c = launcher->ScreenPos();
-        Shoot(c + engine::Vec2{0.0f, 600.0f});
+    /// Aims the launcher through the centre of `cell` and fires, then waits until every ball
+    /// reported.
+    void ShootAtAndWait(int cell) {
+        const engine::Vec2 to = CellWorld(cell).XY() - spawn->Position().XY();
+        Shoot(launcher->ScreenPos() + to.Normalized() * 600.0f);
         ASSERT_TRUE(RunUntil(
             [&] { return launcher->BombsDestroyedCount() == launcher->LaunchedCount(); }, 2.0f));
     }
@@ -68,8 +71,9 @@ TEST_F(BombTest, FollowsItsPolylineAtConstantSpeedThroughEveryCorner) {
         host.RunFrame();
         const engine::Vec3 p = b->GetTransform().Position();
         const float step = (p - last).Length();
-        // A frame moves one step; at a corner the overshoot is taken back first.
-        EXPECT_LE(step, 2.0f * BALL_SPEED * FRAME + 1e-3f);
+        // A frame moves one step at most, and never past a turn: the ball is drawn on it.
+        EXPECT_LE(step, BALL_SPEED * FRAME + 1e-3f);
+        EXPECT_GE(p.x, -3.0f - 1e-4f) << "past the first turn on frame " << i;
         if (b->PathIndex() >= 1) passedFirstCorner = true;
         last = p;
     }
@@ -91,7 +95,7 @@ TEST_F(BombTest, SameColourHitLowersTheWholeConnectedGroupOnce) {
     Bubble* farRed = Place(Index(row, 0), RED);
     Sync();
 
-    ShootUpAndWait();
+    ShootAtAndWait(struck->Index());
     EXPECT_EQ(struck->CurrentResistance(), 2);
     EXPECT_EQ(left->CurrentResistance(), 2);
     EXPECT_EQ(upper->CurrentResistance(), 2);
@@ -113,7 +117,7 @@ TEST_F(BombTest, OtherColourLowersOnlyTheStruckBubble) {
     const NeighborIndexes n = grid->GetNeighborsIndexes(struck->Index());
     Bubble* left = Place(n[2], RED);
     Sync();
-    ShootUpAndWait();
+    ShootAtAndWait(struck->Index());
     EXPECT_EQ(struck->CurrentResistance(), 2);
     EXPECT_FALSE(struck->HitBySameColor());
     EXPECT_EQ(left->CurrentResistance(), 3);
@@ -138,7 +142,7 @@ TEST_F(BombTest, MultiColourBallLowersTheStruckBubblesGroup) {
 
 TEST_F(BombTest, EndCastTouchingTwoBubblesLowersBothAndTheLauncherCountsTheBallOnce) {
     StartGame(RED);
-    // Two blue bubbles side by side; the ball's end point sits just below the seam (at x = -0.5,
+    // Two blue bubbles side by side; the ball's end point sits just below the seam (at x = -0.25,
     // so that the ray does not run exactly through the point where the two circles touch).
     const int row = CentredRow();
     ASSERT_GE(row, 0);

@@ -20,6 +20,7 @@ protected:
 
 TEST_F(BubbleTest, NumberTextAndFontSizeByDigitCount) {
     Bubble* b = Place(2, RED);
+    b->fontSizes = {0.12f, 0.1f, 0.08f, 0.06f};
     const std::pair<int, int> cases[] = {{7, 0}, {42, 1}, {999, 2}, {1500, 3}, {123456, 3}, {0, 0}};
     for (auto [number, entry] : cases) {
         b->SetCurrentResistance(number);
@@ -40,6 +41,7 @@ TEST_F(BubbleTest, NumberTextAndFontSizeByDigitCount) {
 
 TEST_F(BubbleTest, SameColourHitPunchesAndTheBurstReturnsA02sTween) {
     Bubble* b = Place(2, RED, 1);
+    const int order = BodySprite(*b)->SortingOrder();
     host.RunFrame();
     b->DoDecrementBubble(true);
     EXPECT_EQ(b->CurrentResistance(), 0);
@@ -58,7 +60,7 @@ TEST_F(BubbleTest, SameColourHitPunchesAndTheBurstReturnsA02sTween) {
     EXPECT_TRUE(b->destroyEffect->IsPlaying());
     EXPECT_EQ(b->GetGameObject().Layer(),
               TagsManager::GetLayer(TagsManager::LAYER_DESTROYED_BUBBLE));
-    EXPECT_EQ(BodySprite(*b)->SortingOrder(), 5 + Bubble::IN_FRONT_OF_ALL);
+    EXPECT_EQ(BodySprite(*b)->SortingOrder(), order + Bubble::IN_FRONT_OF_ALL);
     EXPECT_EQ(burst, 1);
     RunSeconds(0.25f);
     EXPECT_TRUE(tween->IsFinished());
@@ -110,6 +112,7 @@ TEST_F(BubbleTest, HitSpreadsThroughLivingSameColouredNeighbours) {
 
 TEST_F(BubbleTest, FallThenCollection) {
     Bubble* b = Place(22, RED);
+    const int order = BodySprite(*b)->SortingOrder();
     host.RunFrame();
     const float y = b->GetTransform().Position().y;
     b->Detach(false);
@@ -119,7 +122,7 @@ TEST_F(BubbleTest, FallThenCollection) {
     EXPECT_FLOAT_EQ(b->Body()->GravityScale(), 4.0f);
     EXPECT_EQ(b->GetGameObject().Layer(),
               TagsManager::GetLayer(TagsManager::LAYER_DESTROYED_BUBBLE));
-    EXPECT_EQ(BodySprite(*b)->SortingOrder(), 5 + Bubble::IN_FRONT_OF_ALL);
+    EXPECT_EQ(BodySprite(*b)->SortingOrder(), order + Bubble::IN_FRONT_OF_ALL);
     // On its way down it passes in front of the HUD and the booster.
     EXPECT_EQ(BodySprite(*b)->SortingLayer(), TagsManager::SORTING_LAYER_FALLING);
     EXPECT_EQ(b->text->SortingLayer(), TagsManager::SORTING_LAYER_FALLING);
@@ -152,6 +155,8 @@ TEST_F(BubbleTest, FallThenCollection) {
 
 TEST_F(BubbleTest, BubbleFromThePoolAfterAFallLooksNew) {
     Bubble* b = Place(22, RED, 1);
+    const int order = BodySprite(*b)->SortingOrder();
+    const int textOrder = b->text->SortingOrder();
     host.RunFrame();
     b->SetOutlineActive(true);
     b->DoDecrementBubble(true);
@@ -173,8 +178,8 @@ TEST_F(BubbleTest, BubbleFromThePoolAfterAFallLooksNew) {
     EXPECT_EQ(again->Body()->GetBodyType(), engine::BodyType::Kinematic);
     EXPECT_FALSE(again->Selected());
     EXPECT_FALSE(again->outline->ActiveSelf());
-    EXPECT_EQ(BodySprite(*again)->SortingOrder(), 5);
-    EXPECT_EQ(again->text->SortingOrder(), 6);
+    EXPECT_EQ(BodySprite(*again)->SortingOrder(), order);
+    EXPECT_EQ(again->text->SortingOrder(), textOrder);
     RunSeconds(0.3f);
     EXPECT_NEAR(GraphicsScale(*again).x, 1.0f, 1e-5f);
     EXPECT_EQ(again->GetTransform().LocalScale(), engine::Vec3::One());
@@ -182,26 +187,29 @@ TEST_F(BubbleTest, BubbleFromThePoolAfterAFallLooksNew) {
 
 TEST_F(BubbleTest, BackgroundAndForeground) {
     Bubble* b = Place(2, RED);
+    const int order = BodySprite(*b)->SortingOrder();
+    const int textOrder = b->text->SortingOrder();
     b->SetInBackground(true, false);
     EXPECT_TRUE(b->InBackground());
     const std::size_t running = tweens->TweenCount(b->GetGameObject());
     EXPECT_EQ(running, 1u);
     b->SetInBackground(true, false);  // unchanged: nothing new
     EXPECT_EQ(tweens->TweenCount(b->GetGameObject()), running);
-    EXPECT_EQ(BodySprite(*b)->SortingOrder(), 5);
+    EXPECT_EQ(BodySprite(*b)->SortingOrder(), order);
     b->SetInBackground(false, true);
     EXPECT_FALSE(b->InBackground());
-    EXPECT_EQ(BodySprite(*b)->SortingOrder(), 15);
-    EXPECT_EQ(b->text->SortingOrder(), 16);
+    EXPECT_EQ(BodySprite(*b)->SortingOrder(), order + 10);
+    EXPECT_EQ(b->text->SortingOrder(), textOrder + 10);
 }
 
 TEST_F(BubbleTest, SelectionPulsesUntilDeselected) {
     Bubble* b = Place(2, RED);
+    const int order = BodySprite(*b)->SortingOrder();
     host.RunFrame();
     b->SetOutlineActive(true);
     EXPECT_TRUE(b->Selected());
     EXPECT_TRUE(b->outline->ActiveSelf());
-    EXPECT_EQ(BodySprite(*b)->SortingOrder(), 15);
+    EXPECT_EQ(BodySprite(*b)->SortingOrder(), order + 10);
     RunSeconds(0.2f);
     EXPECT_GT(GraphicsScale(*b).x, 1.05f);
     RunSeconds(0.2f);
@@ -210,7 +218,7 @@ TEST_F(BubbleTest, SelectionPulsesUntilDeselected) {
     EXPECT_GT(GraphicsScale(*b).x, 1.05f);  // again
     b->SetOutlineActive(false);
     EXPECT_FALSE(b->outline->ActiveSelf());
-    EXPECT_EQ(BodySprite(*b)->SortingOrder(), 5);
+    EXPECT_EQ(BodySprite(*b)->SortingOrder(), order);
     RunSeconds(0.6f);
     EXPECT_NEAR(GraphicsScale(*b).x, 1.0f, 1e-4f);
     b->SetOutlineActive(false);  // unchanged: nothing
@@ -248,8 +256,21 @@ TEST_F(BubbleTest, MultiplierBurstGrantsOneBallOnce) {
     m->DestroyBubbleIfNeeded();
     EXPECT_EQ(gm->BallsLaunchCount(), before + 1);
 
-    // Hit down to 1: still pulsing, nothing granted.
-    auto* n = Place<MultiplierBubble>(3, RED, 2);
+    // Hit down to 1: still pulsing, nothing granted. Its ball rests at half size, so the pulse
+    // must follow the rest scale the bubble was built with.
+    MultiplierBubble* n = nullptr;
+    scene.Build([&](engine::Scene& s) {
+        engine::GameObject* o =
+            s.Instantiate(TemplateNames::MULTIPLIER_BUBBLE, grid->bubblesContainer);
+        ASSERT_NE(o, nullptr);
+        n = o->GetComponent<MultiplierBubble>();
+        n->centerBubbleContainer->SetLocalScale({0.5f, 0.5f, 0.5f});
+    });
+    ASSERT_NE(n, nullptr);
+    n->Spawn();
+    n->Init(grid->GetNeighborsIndexes(3), grid, 3, BubbleWeight{RED, 1});
+    n->SetInitialResistance(2);
+    grid->SetBubbleAt(3, n);
     n->DoDecrementBubble(true);
     EXPECT_EQ(n->DestroyBubbleIfNeeded(), nullptr);
     EXPECT_EQ(gm->BallsLaunchCount(), before + 1);

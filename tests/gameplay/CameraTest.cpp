@@ -48,6 +48,7 @@ protected:
         (void)s;
         scaler = &camera->GetGameObject().AddComponent<CameraScaleManager>();
         scaler->SetBubbleGrid(grid);
+        scaler->sideMargin = 0.1f;
     }
 };
 
@@ -56,7 +57,8 @@ TEST_F(CameraScaleManagerTest, FramesTheGridOnceOnTheFirstFrame) {
     EXPECT_NEAR(camera->OrthographicSize(), 7.8f, 1e-4f);
     EXPECT_EQ(scaler->Res().width, 1080);
     EXPECT_EQ(scaler->Res().height, 1920);
-    EXPECT_NEAR(scaler->GetOrthoSize(1080, 2340), 8.6666667f, 1e-4f);
+    // Across a tall screen the width counts: the bubbles' 8.5 and a margin of 0.1 on each side.
+    EXPECT_NEAR(scaler->GetOrthoSize(1080, 2340), 8.7f * 0.5f * 2340.0f / 1080.0f, 1e-4f);
     // The size is not recomputed afterwards.
     camera->SetOrthographicSize(3.0f);
     RunSeconds(0.2f);

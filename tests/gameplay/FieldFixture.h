@@ -1,8 +1,8 @@
 #pragma once
 // A headless scene with just the play field: the session controller, the grid and its container,
 // the difficulty tuning, the bubble pools and the tween runner, driven by real frames of 1/60 s.
-// Bubbles come from templates shaped like the game's (body, collider, coloured sprite, number,
-// outline, burst effect), so every look and physics call has something real to act on.
+// Bubbles come from the game's own templates, so every look and physics call acts on what the
+// player sees.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneAssets.h"
+#include "app/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
@@ -51,10 +53,12 @@ class FieldFixture : public ::testing::Test {
 protected:
     static constexpr std::uint32_t SEED = 7;
     static constexpr float FRAME = 1.0f / 60.0f;
+    static constexpr float PITCH = 0.25f;
 
     engine::Host host{MakeSettings()};
     engine::Scene& scene = host.GetScene();
     engine::PhysicsSystem* physics = nullptr;
+    SceneAssets* assets = nullptr;
     GameManager* gm = nullptr;
     BubbleGrid* grid = nullptr;
     GameBalance* balance = nullptr;
@@ -84,7 +88,12 @@ protected:
         physics->SetLayerCollision(bubbleLayer, destroyedLayer, false);
         physics->SetLayerCollision(destroyedLayer, destroyedLayer, false);
         physics->SetLayerCollision(bubbleLayer, bubbleLayer, false);
-        RegisterTemplates();
+        scene.Build([&](engine::Scene& s) {
+            assets = &s.CreateObject("Resources").AddComponent<SceneAssets>();
+        });
+        TemplateSizes sizes;
+        sizes.bubblePitch = PITCH;
+        RegisterTemplates(scene, *assets, sizes);
 
         scene.Build([&](engine::Scene& s) {
             gm = &s.CreateObject("GameManager").AddComponent<GameManager>();
@@ -96,14 +105,14 @@ protected:
             grid = &gridObject.AddComponent<BubbleGrid>();
             grid->rows = rows;
             grid->columns = columns;
-            grid->bubbleSizeX = 0.25f;
-            grid->bubbleSizeY = 0.25f;
+            grid->bubbleSizeX = PITCH;
+            grid->bubbleSizeY = PITCH;
             grid->bubbleColors = {RED, BLUE, GREEN, YELLOW};
             grid->colorSteps = {{1, 1}, {10, 2}, {25, 3}, {50, 4}};
             grid->groupingProbas = {{1, 50.0f}};
             grid->bubblesContainer = &bubblesContainer.GetTransform();
-            grid->bubbleTemplate = "Bubble";
-            grid->multiplierBubbleTemplate = "MultiplierBubble";
+            grid->bubbleTemplate = TemplateNames::BUBBLE;
+            grid->multiplierBubbleTemplate = TemplateNames::MULTIPLIER_BUBBLE;
             grid->SetGameManager(gm);
             grid->SetGameBalance(balance);
             ConfigureGrid(*grid);
@@ -122,63 +131,15 @@ protected:
         scene.Build([&](engine::Scene& s) {
             pool = &s.CreateObject("Pool").AddComponent<Vellum::ObjectPool>();
             pool->objectTemplates = {
-                Vellum::ObjectPool::PoolDescriptor::Of<Bubble>("Bubble", plainBubbles),
-                Vellum::ObjectPool::PoolDescriptor::Of<MultiplierBubble>("MultiplierBubble",
-                                                                         multiplierBubbles)};
+                Vellum::ObjectPool::PoolDescriptor::Of<Bubble>(TemplateNames::BUBBLE, plainBubbles),
+                Vellum::ObjectPool::PoolDescriptor::Of<MultiplierBubble>(
+                    TemplateNames::MULTIPLIER_BUBBLE, multiplierBubbles)};
         });
         tweens = Vellum::Tweens::TweenManager::Instance();
         host.RunFrame();  // first frame: every Start
     }
 
     void TearDown() override { Vellum::IOC::ComponentExtensions::SetIOCContainer(nullptr); }
-
-    static void BuildBubbleParts(engine::Scene& s, engine::GameObject& o, Bubble& b) {
-        o.SetTag(TagsManager::TAG_BUBBLE);
-        o.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_BUBBLE));
-        o.AddComponent<engine::Rigidbody2D>(engine::BodyType::Kinematic);
-        o.AddComponent<engine::CircleCollider2D>(0.12f);
-        engine::GameObject& gfx = s.CreateObject("graphics", &o.GetTransform());
-        auto& sprite = gfx.AddComponent<engine::SpriteRenderer>();
-        sprite.SetSortingOrder(5);
-        engine::GameObject& label = s.CreateObject("text", &gfx.GetTransform());
-        auto& text = label.AddComponent<engine::WorldText>();
-        text.SetSortingOrder(6);
-        engine::GameObject& outline = s.CreateObject("outline", &o.GetTransform());
-        outline.AddComponent<engine::SpriteRenderer>().SetSortingOrder(4);
-        engine::GameObject& fx = s.CreateObject("burst", &o.GetTransform());
-        auto& effect = fx.AddComponent<engine::ParticleSystem>();
-        b.toColorize = {&sprite};
-        b.text = &text;
-        b.destroyEffect = &effect;
-        b.outline = &outline;
-        b.graphicsContainer = &gfx;
-        b.fontSizes = {0.12f, 0.1f, 0.08f, 0.06f};
-    }
-
-    void RegisterTemplates() {
-        scene.RegisterPrefab(
-            "Bubble", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& o = s.CreateObject("bubble", parent);
-                auto& b = o.AddComponent<Bubble>();
-                BuildBubbleParts(s, o, b);
-                return o;
-            });
-        scene.RegisterPrefab(
-            "MultiplierBubble",
-            [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& o = s.CreateObject("multiplier", parent);
-                auto& b = o.AddComponent<MultiplierBubble>();
-                BuildBubbleParts(s, o, b);
-                engine::GameObject& center = s.CreateObject("center", &o.GetTransform());
-                center.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
-                b.centerBubbleContainer = &center.GetTransform();
-                b.spriteRenderer = &center.AddComponent<engine::SpriteRenderer>();
-                engine::GameObject& ball = s.CreateObject("ball", &center.GetTransform());
-                b.bombRenderer = &ball.AddComponent<engine::SpriteRenderer>();
-                b.bombRenderer->SetColor(YELLOW);
-                return o;
-            });
-    }
 
     /// Runs frames for about `seconds` of frame time.
     void RunSeconds(float seconds) {

@@ -1,6 +1,7 @@
 // The cell model of the field: neighbours, usable cells, occupancy queries, runs of a row,
 // positions, and the slide of a line.
 
+#include <algorithm>
 #include <array>
 
 #include "tests/gameplay/FieldFixture.h"
@@ -121,12 +122,45 @@ TEST_F(GridLayoutTest, PositionsAndPlacement) {
     engine::Vec2 local = grid->GetPosition(12);
     EXPECT_FLOAT_EQ(local.x, 2 * pitch + pitch / 2);
     EXPECT_FLOAT_EQ(local.y, 3 * pitch);
-    // The grid object was centred horizontally when it was created.
+    // The bubbles' span, half a bubble wider than the columns for the offset rows, was centred
+    // when the grid was created: cell (0, 0) is half a bubble in from its left edge.
+    EXPECT_FLOAT_EQ(grid->OuterWidth(), columns * pitch + pitch / 2);
     engine::Vec2 world = grid->GetPosition(12, true);
-    EXPECT_FLOAT_EQ(world.x, local.x - grid->Width() / 2);
-    EXPECT_FLOAT_EQ(grid->GetTransform().Position().x, -grid->Width() / 2);
+    EXPECT_FLOAT_EQ(world.x, local.x - grid->OuterWidth() / 2 + pitch / 2);
+    EXPECT_FLOAT_EQ(grid->GetTransform().Position().x, -grid->OuterWidth() / 2 + pitch / 2);
     EXPECT_FLOAT_EQ(world.y, local.y + grid->GetTransform().Position().y);
     EXPECT_FLOAT_EQ(grid->Top() - grid->Bottom(), (rows - 1) * pitch);
+}
+
+TEST_F(GridLayoutTest, WallsSitOnTheOuterEdgesOfTheBubbles) {
+    BubbleGrid* other = nullptr;
+    engine::Transform* left = nullptr;
+    engine::Transform* right = nullptr;
+    scene.Build([&](engine::Scene& s) {
+        left = &s.CreateObject("Left wall").GetTransform();
+        right = &s.CreateObject("Right wall").GetTransform();
+        right->SetPosition({9.0f, 2.0f, 0.0f});
+        engine::GameObject& o = s.CreateObject("Other grid");
+        o.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+        other = &o.AddComponent<BubbleGrid>();
+        other->rows = 4;
+        other->columns = 6;
+        other->bubbleSizeX = 0.5f;
+        other->bubbleSizeY = 0.4f;
+        other->leftWall = left;
+        other->rightWall = right;
+    });
+    // Over both kinds of row, the outermost bubbles touch the walls and none crosses them.
+    float lowest = 1e9f, highest = -1e9f;
+    for (int index = 0; index < 2 * other->Columns(); ++index) {
+        const float x = other->GetPosition(index, true).x;
+        lowest = std::min(lowest, x - 0.25f);
+        highest = std::max(highest, x + 0.25f);
+    }
+    EXPECT_FLOAT_EQ(lowest, left->Position().x);
+    EXPECT_FLOAT_EQ(highest, right->Position().x);
+    EXPECT_FLOAT_EQ(left->Position().x, -right->Position().x) << "the field is centred";
+    EXPECT_FLOAT_EQ(right->Position().y, 2.0f) << "only x moves";
 }
 
 TEST_F(GridLayoutTest, LineSlideMovesTheContainerOnePitchIn025s) {

@@ -423,10 +423,11 @@ TEST_F(LauncherTest, NewGameReturnsTheBallsStillGatheringToTheirPool) {
 
 TEST_F(LauncherTest, PreviewOutlinesTheTargetGroupAndTheShotClearsIt) {
     StartGame(RED);
-    // A red pair straight above the spawn point, and a blue bubble off the line.
+    // A red pair on the line above the spawn point (the nearest cell is a quarter pitch to its
+    // right), and a blue bubble off the line.
     int row = -1;
     for (int r = 3; r < 8 && row < 0; ++r)
-        if (std::fabs(CellWorld(Index(r, 4)).x) < 1e-3f) row = r;
+        if (std::fabs(CellWorld(Index(r, 4)).x - PITCH * 0.25f) < 1e-3f) row = r;
     ASSERT_GE(row, 0);
     Bubble* struck = Place(Index(row, 4), RED);
     Bubble* mate = Place(Index(row, 5), RED);

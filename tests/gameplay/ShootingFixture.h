@@ -2,11 +2,14 @@
 // A headless scene for the shooting side of play: the session controller, a grid of 8 x 12 cells
 // of one world unit, two reflecting walls at the field's sides, the launcher with its trajectory
 // and guide dots, the main camera with its shaker, the pools (balls, dots, decrease texts,
-// bubbles) and the tween runner, driven by real frames of 1/60 s and a scripted pointer.
+// bubbles, all from the game's own templates) and the tween runner, driven by real frames of
+// 1/60 s and a scripted pointer.
 //
-// Layout in world units: the field spans x in [-4, 4] and y in [-6, 6] (row 0 at the top); the
-// walls' inner faces are at x = -4 and x = 4; the aiming centre is at (0, -7) and the ball spawn
-// point at (0, -6.5). The camera shows y in [-8, 8] on a 1080 x 1920 screen: 120 pixels a unit.
+// Layout in world units: the bubbles span x in [-4.25, 4.25] (eight columns and the half bubble
+// of the offset rows) and y in [-6, 6] (row 0 at the top); the grid puts the walls' inner faces on
+// the span's edges, x = -4.25 and x = 4.25. No cell lies on x = 0: the nearest sit a quarter
+// pitch to either side. The aiming centre is at (0, -7) and the ball spawn point at (0, -6.5).
+// The camera shows y in [-8, 8] on a 1080 x 1920 screen: 120 pixels a unit.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneAssets.h"
+#include "app/Templates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
@@ -67,7 +72,11 @@ protected:
     static constexpr int ROWS = 12;
     static constexpr int COLUMNS = 8;
     static constexpr float PITCH = 1.0f;
-    static constexpr float BUBBLE_RADIUS = 0.5f;
+    /// The bubbles' colliders: half the pitch, as the templates make them.
+    static constexpr float BUBBLE_RADIUS = PITCH * 0.5f;
+    static constexpr float BALL_RADIUS = 0.3f;
+    /// x of the right wall's inner face; the left one is at -WALL_FACE.
+    static constexpr float WALL_FACE = (COLUMNS * PITCH + PITCH * 0.5f) / 2.0f;
     static constexpr int DOTS = 60;
     static constexpr int DECREASE_TEXTS = 12;
     /// World units per second.
@@ -76,6 +85,7 @@ protected:
     engine::Host host{MakeSettings()};
     engine::Scene& scene = host.GetScene();
     engine::PhysicsSystem* physics = nullptr;
+    SceneAssets* assets = nullptr;
     engine::InputSystem* input = nullptr;
     engine::ScriptedInputSource* script = nullptr;
     engine::Camera* camera = nullptr;
@@ -116,7 +126,10 @@ protected:
         auto source = std::make_unique<engine::ScriptedInputSource>();
         script = source.get();
         input = &scene.AddSystem<engine::InputSystem>(std::move(source));
-        RegisterTemplates();
+        scene.Build([&](engine::Scene& s) {
+            assets = &s.CreateObject("Resources").AddComponent<SceneAssets>();
+        });
+        RegisterTemplates(scene, *assets, {PITCH, BALL_RADIUS, BALL_SPEED});
 
         scene.Build([&](engine::Scene& s) {
             engine::GameObject& cam = s.CreateObject("Main Camera");
@@ -150,14 +163,16 @@ protected:
             grid->colorSteps = {{1, 2}};
             grid->groupingProbas = {{1, 50.0f}};
             grid->bubblesContainer = &bubbles.GetTransform();
-            grid->bubbleTemplate = "Bubble";
-            grid->multiplierBubbleTemplate = "MultiplierBubble";
+            grid->bubbleTemplate = TemplateNames::BUBBLE;
+            grid->multiplierBubbleTemplate = TemplateNames::MULTIPLIER_BUBBLE;
             grid->SetGameManager(gm);
             grid->SetGameBalance(balance);
             grid->SetSoundManager(sound);
 
-            leftWall = &MakeWall(s, "Left wall", -4.5f, {1.0f, 0.0f, 0.0f});
-            rightWall = &MakeWall(s, "Right wall", 4.5f, {-1.0f, 0.0f, 0.0f});
+            leftWall = &MakeWall(s, "Left wall", {1.0f, 0.0f, 0.0f});
+            rightWall = &MakeWall(s, "Right wall", {-1.0f, 0.0f, 0.0f});
+            grid->leftWall = &leftWall->GetTransform();
+            grid->rightWall = &rightWall->GetTransform();
 
             BuildLauncher(s);
             grid->SetLauncher(launcher);
@@ -179,14 +194,14 @@ protected:
 
         scene.Build([&](engine::Scene& s) {
             pool = &s.CreateObject("Pool").AddComponent<Vellum::ObjectPool>();
+            using Pool = Vellum::ObjectPool::PoolDescriptor;
             pool->objectTemplates = {
-                Vellum::ObjectPool::PoolDescriptor::Of<Bubble>("Bubble", 60),
-                Vellum::ObjectPool::PoolDescriptor::Of<MultiplierBubble>("MultiplierBubble", 4),
-                Vellum::ObjectPool::PoolDescriptor::Of<Bomb>("Bomb", 8),
-                Vellum::ObjectPool::PoolDescriptor::Of<Bomb>("Bomb", 4, "multiplier"),
-                Vellum::ObjectPool::PoolDescriptor::Of<LauncherDot>("Dot", DOTS),
-                Vellum::ObjectPool::PoolDescriptor::Of<DecreaseText>("DecreaseText",
-                                                                     DECREASE_TEXTS)};
+                Pool::Of<Bubble>(TemplateNames::BUBBLE, 60),
+                Pool::Of<MultiplierBubble>(TemplateNames::MULTIPLIER_BUBBLE, 4),
+                Pool::Of<Bomb>(TemplateNames::BOMB, 8),
+                Pool::Of<Bomb>(TemplateNames::BOMB, 4, MultiplierBubble::MULTIPLIER_BUBBLE),
+                Pool::Of<LauncherDot>(TemplateNames::LAUNCHER_DOT, DOTS),
+                Pool::Of<DecreaseText>(TemplateNames::DECREASE_TEXT, DECREASE_TEXTS)};
         });
         tweens = Vellum::Tweens::TweenManager::Instance();
         host.RunFrame();  // first frame: every Start
@@ -205,12 +220,13 @@ protected:
     engine::Transform* spawn = nullptr;
     engine::WorldText* countLabel = nullptr;
 
-    Wall& MakeWall(engine::Scene& s, const char* name, float x, engine::Vec3 normal) {
+    /// A wall whose object sits on its inner face, its collider behind it; the grid moves it.
+    Wall& MakeWall(engine::Scene& s, const char* name, engine::Vec3 normal) {
         engine::GameObject& o = s.CreateObject(name);
         o.SetTag(TagsManager::TAG_WALL);
         o.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_ENVIRO));
-        o.GetTransform().SetPosition({x, 0.0f, 0.0f});
-        o.AddComponent<engine::BoxCollider2D>(engine::Vec2{1.0f, 60.0f});
+        o.AddComponent<engine::BoxCollider2D>(engine::Vec2{1.0f, 60.0f})
+            .SetOffset({-normal.x * 0.5f, 0.0f});
         Wall& w = o.AddComponent<Wall>();
         w.normal = normal;
         return w;
@@ -256,80 +272,6 @@ protected:
         launcher->SetBubbleGrid(grid);
         launcher->SetScreenShake(shaker);
         launcher->SetSoundManager(sound);
-    }
-
-    static void BuildBubbleParts(engine::Scene& s, engine::GameObject& o, Bubble& b) {
-        o.SetTag(TagsManager::TAG_BUBBLE);
-        o.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_BUBBLE));
-        o.AddComponent<engine::Rigidbody2D>(engine::BodyType::Kinematic);
-        o.AddComponent<engine::CircleCollider2D>(BUBBLE_RADIUS);
-        engine::GameObject& gfx = s.CreateObject("graphics", &o.GetTransform());
-        auto& sprite = gfx.AddComponent<engine::SpriteRenderer>();
-        engine::GameObject& label = s.CreateObject("text", &gfx.GetTransform());
-        auto& text = label.AddComponent<engine::WorldText>();
-        engine::GameObject& outline = s.CreateObject("outline", &o.GetTransform());
-        outline.AddComponent<engine::SpriteRenderer>();
-        engine::GameObject& fx = s.CreateObject("burst", &o.GetTransform());
-        b.toColorize = {&sprite};
-        b.text = &text;
-        b.destroyEffect = &fx.AddComponent<engine::ParticleSystem>();
-        b.outline = &outline;
-        b.graphicsContainer = &gfx;
-        b.fontSizes = {0.5f, 0.4f, 0.3f};
-    }
-
-    void RegisterTemplates() {
-        scene.RegisterPrefab(
-            "Bubble", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& o = s.CreateObject("bubble", parent);
-                BuildBubbleParts(s, o, o.AddComponent<Bubble>());
-                return o;
-            });
-        scene.RegisterPrefab(
-            "MultiplierBubble",
-            [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& o = s.CreateObject("multiplier", parent);
-                auto& b = o.AddComponent<MultiplierBubble>();
-                BuildBubbleParts(s, o, b);
-                engine::GameObject& c = s.CreateObject("center", &o.GetTransform());
-                b.centerBubbleContainer = &c.GetTransform();
-                b.spriteRenderer = &c.AddComponent<engine::SpriteRenderer>();
-                b.bombRenderer = &s.CreateObject("ball", &c.GetTransform())
-                                      .AddComponent<engine::SpriteRenderer>();
-                return o;
-            });
-        scene.RegisterPrefab(
-            "Bomb", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& o = s.CreateObject("bomb", parent);
-                o.SetTag(TagsManager::TAG_BOMB);
-                auto& bomb = o.AddComponent<Bomb>();
-                bomb.launchForce = BALL_SPEED;
-                bomb.radius = 0.3f;
-                engine::GameObject& gfx = s.CreateObject("Graphics", &o.GetTransform());
-                bomb.spriteRenderer = &gfx.AddComponent<engine::SpriteRenderer>();
-                bomb.Graphics = &gfx.GetTransform();
-                bomb.trailRenderer = &o.AddComponent<engine::TrailRenderer>();
-                bomb.bombExplosionVFX = &s.CreateObject("explosion", &o.GetTransform())
-                                             .AddComponent<engine::ParticleSystem>();
-                bomb.bombExplosionOnFireVFX = &s.CreateObject("fire", &o.GetTransform())
-                                                   .AddComponent<engine::ParticleSystem>();
-                return o;
-            });
-        scene.RegisterPrefab(
-            "Dot", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& o = s.CreateObject("dot", parent);
-                o.GetTransform().SetLocalScale({0.2f, 0.2f, 1.0f});
-                auto& dot = o.AddComponent<LauncherDot>();
-                dot.spriteRenderer = &o.AddComponent<engine::SpriteRenderer>();
-                return o;
-            });
-        scene.RegisterPrefab(
-            "DecreaseText", [](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-                engine::GameObject& o = s.CreateObject("decrease", parent);
-                o.AddComponent<engine::WorldText>().SetText("-1");
-                o.AddComponent<DecreaseText>();
-                return o;
-            });
     }
 
     // --- Helpers -----------------------------------------------------------------------------

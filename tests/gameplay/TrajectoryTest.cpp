@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "tests/gameplay/ShootingFixture.h"
 
@@ -30,14 +31,16 @@ protected:
         return {best, bestDistance};
     }
 
-    /// Places a bubble of `c` on the cell nearest the point `distance` units along segment
-    /// `segment` of `path`; the cell must lie on the line.
+    /// Places a bubble of `c` on the first cell that lies on the line, from `distance` units
+    /// along segment `segment` of `path` on (at most one unit further).
     Bubble* PlaceOnSegment(const TrajectoryPath& path, std::size_t segment, float distance,
                            engine::Color c) {
         engine::Vec3 a = path.points.at(segment);
         engine::Vec3 b = path.points.at(segment + 1);
         engine::Vec3 dir = (b - a) / (b - a).Length();
         auto [index, offset] = NearestCell(a + dir * distance);
+        for (float more = 0.05f; offset >= 0.45f && more <= 1.0f; more += 0.05f)
+            std::tie(index, offset) = NearestCell(a + dir * (distance + more));
         EXPECT_LT(offset, 0.45f) << "no cell close enough to the line";
         Bubble* bubble = Place(index, c);
         Sync();
@@ -117,7 +120,12 @@ TEST_F(TrajectoryTest, RayThatMeetsNothingEndsOneHundredUnitsAway) {
     EXPECT_TRUE(path.targetBubbles.empty());
 }
 
-TEST_F(TrajectoryTest, ReflectionPointsSitJustOffEachWall) {
+/// The guide for balls of each radius: 0 turns the centre on the wall's face.
+class TrajectoryWallTest : public TrajectoryTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(TrajectoryWallTest, ReflectionPointsSitJustOffEachWallWithTheBallsEdgeOnIt) {
+    const float radius = GetParam();
+    trajectory->ballRadius = radius;
     // 60 degrees to the left: left wall, right wall, then up and out.
     const engine::Vec3 start{0.0f, -6.5f, 0.0f};
     const engine::Vec3 dir = Trajectory::DirectionOf(60.0f);
@@ -125,17 +133,35 @@ TEST_F(TrajectoryTest, ReflectionPointsSitJustOffEachWall) {
     ASSERT_GE(path.points.size(), 4u);
     const engine::Vec3 r1 = path.points[1];
     const engine::Vec3 r2 = path.points[2];
-    // Off the left face along the reflected direction (0.866, 0.5) by DISTANCE_FROM_WALL.
-    EXPECT_NEAR(r1.x, -4.0f + std::cos(30.0f * engine::kDegToRad) * 0.1f, EPS);
-    EXPECT_NEAR(r2.x, 4.0f - std::cos(30.0f * engine::kDegToRad) * 0.1f, EPS);
+    // The centre turns a radius inside each face, then steps off along the reflected direction
+    // (0.866, 0.5) by DISTANCE_FROM_WALL.
+    const float turnX = WALL_FACE - radius;
+    EXPECT_NEAR(r1.x, -turnX + std::cos(30.0f * engine::kDegToRad) * 0.1f, EPS);
+    EXPECT_NEAR(r2.x, turnX - std::cos(30.0f * engine::kDegToRad) * 0.1f, EPS);
     EXPECT_GT(r2.y, r1.y);
-    // Angle in equals angle out: the second wall is met on the line leaving r1 along the first
+    // Angle in equals angle out: the second turn is on the line leaving r1 along the first
     // reflected direction (cos 30, sin 30), and r2 sits 0.1 off it along the second.
     const engine::Vec2 out1{std::cos(30.0f * engine::kDegToRad), 0.5f};
     const engine::Vec2 out2{-out1.x, 0.5f};
-    const engine::Vec2 hit2 = r2.XY() - out2 * Trajectory::DISTANCE_FROM_WALL;
-    EXPECT_NEAR(hit2.x, 4.0f, EPS);
-    EXPECT_NEAR(engine::Vec2::Cross(hit2 - r1.XY(), out1), 0.0f, EPS);
+    const engine::Vec2 turn2 = r2.XY() - out2 * Trajectory::DISTANCE_FROM_WALL;
+    EXPECT_NEAR(turn2.x, turnX, EPS);
+    EXPECT_NEAR(engine::Vec2::Cross(turn2 - r1.XY(), out1), 0.0f, EPS);
+    // The first turn lies on the line the shot left along.
+    const engine::Vec2 turn1 = r1.XY() - out1 * Trajectory::DISTANCE_FROM_WALL;
+    EXPECT_NEAR(engine::Vec2::Cross(turn1 - start.XY(), dir.XY()), 0.0f, EPS);
+}
+
+INSTANTIATE_TEST_SUITE_P(BallRadii, TrajectoryWallTest, ::testing::Values(0.0f, 0.2f, 0.45f));
+
+TEST_F(TrajectoryTest, BallStartingCloserToTheWallThanItsRadiusTurnsWhereItIs) {
+    trajectory->ballRadius = 0.5f;
+    const engine::Vec3 start{-WALL_FACE + 0.2f, -6.5f, 0.0f};
+    const engine::Vec3 dir = Trajectory::DirectionOf(45.0f);
+    TrajectoryPath path = trajectory->UpdatePhysicRay(dir, RED, start);
+    ASSERT_GE(path.points.size(), 3u);
+    // Never behind the start: the turn is the start itself, and the ball leaves to the right.
+    const engine::Vec3 out = Trajectory::DirectionOf(-45.0f);
+    ExpectNear(path.points[1], start + out * Trajectory::DISTANCE_FROM_WALL);
 }
 
 TEST_F(TrajectoryTest, TwoReflectionsShowThreePointsAndPredictNoTargets) {

@@ -97,9 +97,7 @@ TEST_F(TurnTest, BurstThenFallThenEndOfTurn) {
 TEST_F(TurnTest, StuckTweensAreForcedAfterThirtyFrames) {
     StuckBubble* stuck = nullptr;
     scene.Build([&](engine::Scene& s) {
-        engine::GameObject& o = s.CreateObject("stuck", grid->bubblesContainer);
-        stuck = &o.AddComponent<StuckBubble>();
-        BuildBubbleParts(s, o, *stuck);
+        stuck = &BuildBubble<StuckBubble>(s, grid->bubblesContainer, *assets, PITCH);
     });
     stuck->Spawn();
     stuck->Init(grid->GetNeighborsIndexes(2), grid, 2, BubbleWeight{RED, 1});
