@@ -26,7 +26,8 @@ using engine::GameObject;
 BubblesCollector& BuildCollector(engine::Scene& scene, SceneAssets& assets,
                                  const FieldLayout& layout) {
     GameArt& art = assets.Art();
-    const float width = layout.FieldWidth();
+    // From rail to rail.
+    const float width = layout.OuterWidth();
     GameObject& collectorObject = scene.CreateObject("Collector");
     collectorObject.GetTransform().SetPosition({0, layout.CollectorY(), 0});
     auto& collectorBody = collectorObject.AddComponent<engine::Rigidbody2D>();
@@ -50,7 +51,7 @@ BubblesCollector& BuildCollector(engine::Scene& scene, SceneAssets& assets,
     glowSprite.SetBlend(engine::BlendMode::Additive);
     GameObject& bar = Child(scene, collectorObject.GetTransform(), "Bar");
     AddSprite(bar, art.Generator().RoundedRect(512, 32, 16.0f),
-              {width - layout.railWidth, layout.collectorBarHeight}, rail, Order::WALLS + 1);
+              {width, layout.collectorBarHeight}, rail, Order::WALLS + 1);
 
     // The "+N" of a run of catches, in front of the booster like the bubbles it counts.
     GameObject& label = Child(scene, collectorObject.GetTransform(), "CatchCount",

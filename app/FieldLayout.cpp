@@ -7,7 +7,7 @@
 namespace hexfall {
 
 float FieldLayout::ReferenceOrthoSize() const {
-    return CameraScaleManager::OrthoSizeFor(FieldWidth(), FieldHeight(), 1080.0f, 1920.0f);
+    return CameraScaleManager::OrthoSizeFor(ViewWidth(), FieldHeight(), 1080.0f, 1920.0f);
 }
 
 FieldFrame FieldLayout::Frame() const {

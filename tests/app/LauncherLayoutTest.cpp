@@ -1,6 +1,7 @@
 // What sits around the launcher, measured in the real scene drawn headless: the ball count, a
 // gathered bonus ball, the launcher's body and barrel at every aim, and the booster's disc with
-// its halo never touch, whatever the count, at rest and at the top of the count's pulse.
+// its halo never touch, whatever the count, at rest and at the top of the count's pulse; the
+// collector shows at the foot of the screen, its "+N" under the launcher.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/pool/ObjectPool.h"
 #include "gameplay/Bomb.h"
+#include "gameplay/CatchPopup.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBooster.h"
@@ -185,6 +187,30 @@ TEST_F(LauncherLayoutTest, TheCountKeepsClearOfEverythingNearTheLauncher) {
         Run(8);
         ExpectApart("x" + std::to_string(count));
     }
+}
+
+TEST_F(LauncherLayoutTest, TheCollectorShowsAtTheFootOfTheScreen) {
+    engine::Scene& scene = game.host->GetScene();
+    auto* popup = scene.FindObjectOfType<CatchPopup>();
+    ASSERT_NE(popup, nullptr);
+    engine::Transform* bar = popup->GetTransform().Find("Bar");
+    ASSERT_NE(bar, nullptr);
+    const Shape barShape = Outline(*bar->GetGameObject().GetComponent<engine::SpriteRenderer>());
+    const float bottom = camera->GetTransform().Position().y - camera->OrthographicSize();
+    const float height = 2.0f * camera->OrthographicSize();
+    for (Vec2 p : barShape) {
+        EXPECT_GT(p.y, bottom) << "the bar is in view";
+        EXPECT_LT(p.y, bottom + height * 0.05f) << "at the very foot of the screen";
+    }
+    const auto* disc = booster->GetGameObject().GetComponent<engine::ui::RectTransform>();
+    EXPECT_FALSE(Touch(barShape, UiOutline(*disc), 0.02f)) << "the booster's disc hides the bar";
+
+    // The widest "+N" a run shows, at the top of its rise, stays under the launcher's base.
+    popup->label->SetText("+99");
+    const engine::TextMetrics size = popup->label->Measure();
+    const float top = popup->labelY + popup->rise + size.height * 0.5f;
+    const Shape body = Outline(*launcher->launcherGraphics);
+    for (Vec2 p : body) EXPECT_GT(p.y, top) << "the +N rises into the launcher";
 }
 
 }  // namespace
