@@ -135,6 +135,9 @@ TEST_F(BubbleTest, FallThenCollection) {
     b->CollectState();
     EXPECT_EQ(b->State(), Bubble::STATE::COLLECTED);
     EXPECT_EQ(b->Body()->GetBodyType(), engine::BodyType::Kinematic);
+    const float caughtAt = b->GetTransform().Position().y;
+    RunSeconds(0.2f);
+    EXPECT_NEAR(b->GetTransform().Position().y, caughtAt, 1e-3f) << "a caught bubble stops";
     // A burst bubble is never let go again.
     Bubble* d = Place(2, RED);
     d->SetState(Bubble::STATE::DESTROYED);
