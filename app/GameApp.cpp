@@ -1,6 +1,11 @@
 #include "app/GameApp.h"
 
 #include "app/ContentCheck.h"
+#include "app/ContentVersion.h"
+#include "app/DebugConsoleScene.h"
+#include "app/ReplayClock.h"
+#include "app/ReplayPlayback.h"
+#include "app/ReplayRecorder.h"
 #include "app/RunStatus.h"
 #include "app/StartupChecks.h"
 #include "app/WatchedBotInput.h"
@@ -17,6 +22,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Host.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/RecordingInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/log/FileSink.h"
@@ -28,6 +34,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/LocalFileSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UISystem.h"
@@ -46,7 +53,9 @@ bool HasDisplay() {
 }
 
 void UseInstantAdNetwork(const Options& options) {
-    if (!options.fast) return;
+    // A playback takes the ad network's answers in lockstep too; they come on the frames a
+    // lockstep recording had them, however long the network would take.
+    if (!options.fast && options.replayPath.empty()) return;
     for (const char* name :
          {"HEXFALL_PUBLISHER_READY_DELAY_MS", "HEXFALL_PUBLISHER_AVAILABILITY_DELAY_MS",
           "HEXFALL_PUBLISHER_DISPLAY_DELAY_MS", "HEXFALL_PUBLISHER_INTERSTITIAL_DURATION_MS",
@@ -86,6 +95,47 @@ void AddEngineSystems(engine::Host& host, const Options& options) {
     scene.AddSystem<engine::ui::UISystem>(scene);
 }
 
+namespace {
+
+/// The replay --replay names, ready to play, or null with the reason in `problem`. The run
+/// takes the recorded seed and console, and its data from the replay, in a folder of its own.
+std::unique_ptr<ReplayPlayback> OpenReplay(Options& options, std::string& problem) {
+    problem = CheckReplayFile(options.replayPath);
+    if (!problem.empty()) return nullptr;
+    engine::LocalFileSystem files;
+    engine::BoundedRead read = files.ReadBounded(options.replayPath, Replay::MAX_BYTES);
+    std::string why = read.error;
+    std::optional<Replay> replay;
+    if (read) replay = Replay::Decode(read.bytes, why);
+    if (!replay) {
+        problem = fmt::format("--replay \"{0}\" cannot be played: {1}", options.replayPath, why);
+        return nullptr;
+    }
+    // Taps reach the game through the UI, which a run without drawing does not have.
+    if (options.fast && !(replay->flags & Replay::NO_UI)) {
+        problem = fmt::format(
+            "--replay \"{0}\" was recorded with the UI, which --fast leaves out: play it with "
+            "--headless or in a window",
+            options.replayPath);
+        return nullptr;
+    }
+    auto playback = std::make_unique<ReplayPlayback>(std::move(*replay));
+    const Replay& r = playback->Recorded();
+    options.seed = r.seed;
+    options.games = static_cast<int>(r.games.size());
+    options.bot = false;
+    options.console = options.console || (r.flags & Replay::CONSOLE);
+    options.consoleStdin = (r.flags & Replay::CONSOLE_SCRIPT) != 0;
+    options.dataDir = playback->MakeDataFolder(why).string();
+    if (options.dataDir.empty()) {
+        problem = fmt::format("--replay \"{0}\": {1}", options.replayPath, why);
+        return nullptr;
+    }
+    return playback;
+}
+
+}  // namespace
+
 int GameApp::Run(const SceneBuilder& build) {
     // Refused before anything runs: a bad path would otherwise cost a whole game first.
     for (const std::string& problem :
@@ -96,10 +146,19 @@ int GameApp::Run(const SceneBuilder& build) {
         engine::Log::Error("{0}", problem);
         return 1;
     }
+    std::unique_ptr<ReplayPlayback> playback;
+    if (!options.replayPath.empty()) {
+        std::string problem;
+        playback = OpenReplay(options, problem);
+        if (!playback) {
+            engine::Log::Error("{0}", problem);
+            return 1;
+        }
+    }
     const bool noDisplay = !options.headless && !HasDisplay();
     if (noDisplay) options.headless = true;
     // A console script drives the game itself; the bot plays only when asked to.
-    if (options.headless && !options.consoleStdin) options.bot = true;
+    if (options.headless && !options.consoleStdin && !playback) options.bot = true;
 
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) dataDir = options.dataDir;
@@ -113,7 +172,15 @@ int GameApp::Run(const SceneBuilder& build) {
     // The bot plays in the game only: an address it taps (the rate prompt's store page) goes to
     // the log instead of the desktop's browser.
     engine::DesktopUrlOpener botUrlOpener(nullptr, false);
-    if (options.bot) platform.urlOpener = &botUrlOpener;
+    if (options.bot || playback) platform.urlOpener = &botUrlOpener;
+    // The calendar is outside the game too: its readings are recorded, or played back.
+    std::optional<ReplayClock> recordingClock;
+    if (playback) {
+        platform.clock = &playback->Clock();
+    } else {
+        recordingClock.emplace(*platform.clock);
+        platform.clock = &*recordingClock;
+    }
 
     // The console shows warnings and errors (HEXFALL_LOG=debug shows everything); the log file
     // in the data folder keeps every line.
@@ -133,6 +200,14 @@ int GameApp::Run(const SceneBuilder& build) {
         engine::Log::Error("refusing to start: the game's data has {0} error(s), listed above",
                            problems.size());
         return 2;
+    }
+    const std::string contentVersion = ContentVersion(content);
+    if (playback && playback->Recorded().contentVersion != contentVersion) {
+        engine::Log::Error(
+            "--replay \"{0}\" was recorded with content {1}, and this build's content is {2}: "
+            "it would not play the same",
+            options.replayPath, playback->Recorded().contentVersion, contentVersion);
+        return 1;
     }
 
     engine::HostSettings hostSettings;
@@ -156,10 +231,42 @@ int GameApp::Run(const SceneBuilder& build) {
 
     UseInstantAdNetwork(options);
     AppContext context{options, platform, host, rendering};
+    if (playback) context.consoleInput = playback->ConsoleInput();
+    // Taken before the scene reads them.
+    std::vector<ReplayDataFile> startFiles;
+    if (!playback)
+        startFiles = ReplayRecorder::SnapshotDataFiles(*platform.files, *platform.dataFolder);
     scene.Build([&](engine::Scene& s) { build(s, context); });
 
+    // From the first frame on, the run is recorded, or played back.
+    std::optional<ReplayRecorder> recorder;
+    if (playback) {
+        input->SetSource(playback->MakeInput(input->TakeSource()));
+        playback->Attach(host);
+    } else {
+        auto recording = std::make_unique<engine::RecordingInputSource>(input->TakeSource());
+        const engine::RecordingInputSource& recorded = *recording;
+        input->SetSource(std::move(recording));
+        Replay start;
+        start.seed = options.seed;
+        start.contentVersion = contentVersion;
+        start.flags = (options.headless ? Replay::HEADLESS | Replay::ADS_LOCKSTEP : 0u) |
+                      (options.bot ? Replay::BOT : 0u) |
+                      (ConsoleEnabled(options) ? Replay::CONSOLE : 0u) |
+                      (options.consoleStdin ? Replay::CONSOLE_SCRIPT : 0u) |
+                      (options.fast ? Replay::NO_UI : 0u);
+        start.fixedDeltaTime = hostSettings.fixedDeltaTime;
+        start.dataFiles = std::move(startFiles);
+        recorder.emplace(std::move(start), host, recorded, *recordingClock, *platform.files,
+                         platform.dataFolder->Root());
+        recorder->Watch(scene);
+    }
+
 #if defined(__EMSCRIPTEN__)
-    RunInBrowser(host, options.frames, [&] { return platform.application->QuitRequested(); });
+    RunInBrowser(host, options.frames, [&] {
+        if (recorder) recorder->EndFrame();
+        return platform.application->QuitRequested();
+    });
 #endif
     auto started = std::chrono::steady_clock::now();
     long frames = 0;
@@ -167,6 +274,8 @@ int GameApp::Run(const SceneBuilder& build) {
         engine::LineStamp::SetFrame(host.Clock().FrameCount());
         host.RunFrame();
         ++frames;
+        if (recorder) recorder->EndFrame();
+        if (playback && playback->Done()) break;
         if (options.frames > 0 && frames >= options.frames) break;
     }
     double seconds =
@@ -174,6 +283,16 @@ int GameApp::Run(const SceneBuilder& build) {
     engine::Log::Debug("ran {0} frames in {1:.2f} s", frames, seconds);
     if (options.frames > 0 && frames >= options.frames)
         fmt::print("{0}\n", RunStatusLine(scene, frames));
+    if (playback) {
+        bool matched = false;
+        const std::string verdict = playback->Verdict(matched);
+        if (!matched) {
+            engine::Log::Error("{0}", verdict);
+            return 1;
+        }
+        fmt::print("{0}\n", verdict);
+        std::fflush(stdout);
+    }
     return 0;
 }
 

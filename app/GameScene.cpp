@@ -218,7 +218,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     auto& fps = services.AddComponent<AverageFpsLogger>();
     auto& ads = services.AddComponent<AdsManager>();
     ads.platform = &context.platform;
-    ads.lockstep = context.options.headless;
+    ads.lockstep = context.options.headless || !context.options.replayPath.empty();
     auto& social = services.AddComponent<SocialManager>();
     social.platform = &context.platform;
     social.assets = &assets.Files();
