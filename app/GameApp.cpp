@@ -119,6 +119,13 @@ std::unique_ptr<ReplayPlayback> OpenReplay(Options& options, std::string& proble
             options.replayPath);
         return nullptr;
     }
+    if (!options.fast && (replay->flags & Replay::NO_UI)) {
+        problem = fmt::format(
+            "--replay \"{0}\" was recorded with --fast, without the UI a window or --headless "
+            "has: play it with --fast",
+            options.replayPath);
+        return nullptr;
+    }
     auto playback = std::make_unique<ReplayPlayback>(std::move(*replay));
     const Replay& r = playback->Recorded();
     options.seed = r.seed;

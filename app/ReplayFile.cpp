@@ -24,6 +24,10 @@ constexpr std::size_t MAX_TEXT = 4096;
 // Contact ids beyond any screen's fingers mean a damaged file.
 constexpr std::uint64_t MAX_TOUCH_ID = 1024;
 constexpr auto LAST_EVENT_TYPE = static_cast<std::uint64_t>(engine::InputEventType::Resumed);
+// The file keeps event types by number: the README lists them, and these must not move.
+static_assert(static_cast<int>(engine::InputEventType::PointerDown) == 0 &&
+              static_cast<int>(engine::InputEventType::Hover) == 4 &&
+              static_cast<int>(engine::InputEventType::Text) == 7 && LAST_EVENT_TYPE == 12);
 
 std::array<std::uint8_t, DIGEST> Sha256(std::string_view bytes) {
     std::array<std::uint8_t, DIGEST> digest{};
@@ -372,6 +376,10 @@ std::optional<Replay> Replay::Decode(std::string_view bytes, std::string& error)
         error = "it is damaged: its checksum does not match its content";
         return std::nullopt;
     }
+    return DecodeBody(body, error);
+}
+
+std::optional<Replay> Replay::DecodeBody(std::string_view body, std::string& error) {
     Replay replay;
     Reader r(body);
     ReadBody(r, replay);

@@ -109,6 +109,9 @@ struct Replay {
     /// Empty, with a sentence saying why in `error`, for anything but a whole, undamaged file
     /// of this version.
     static std::optional<Replay> Decode(std::string_view bytes, std::string& error);
+    /// The body alone, without header or checksum: Decode's last step, open to the fuzzer,
+    /// which could never forge a checksum to reach it.
+    static std::optional<Replay> DecodeBody(std::string_view body, std::string& error);
 };
 
 }  // namespace hexfall
