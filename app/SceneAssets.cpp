@@ -57,4 +57,14 @@ engine::Animator& SceneAssets::AddAnimator(engine::GameObject& object,
     return animator;
 }
 
+engine::Color TuningColor(const nlohmann::json& value, engine::Color fallback) {
+    if (!value.is_array() || value.size() < 3) return fallback;
+    try {
+        return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                value.size() > 3 ? value[3].get<float>() : 1.0f};
+    } catch (const nlohmann::json::exception&) {
+        return fallback;
+    }
+}
+
 }  // namespace hexfall

@@ -13,6 +13,7 @@
 #include "engine/anim/AnimatorLibrary.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Animator;
@@ -58,5 +59,8 @@ T TuningValue(const nlohmann::json& object, const char* key, T fallback) {
         return fallback;
     }
 }
+
+/// A colour written as [r, g, b] or [r, g, b, a]; `fallback` when it is anything else.
+engine::Color TuningColor(const nlohmann::json& value, engine::Color fallback);
 
 }  // namespace hexfall

@@ -1,0 +1,18 @@
+#pragma once
+// The bottom edge of play: the collector below the screen that catches falling bubbles and
+// spent balls, and the danger zone above the launcher that warns when the field comes near.
+
+namespace engine {
+class Scene;
+}
+
+namespace hexfall {
+
+class BubblesCollector;
+class SceneAssets;
+struct FieldLayout;
+
+BubblesCollector& BuildBottomEdge(engine::Scene& scene, SceneAssets& assets,
+                                  const FieldLayout& layout);
+
+}  // namespace hexfall

@@ -1,0 +1,29 @@
+#pragma once
+// The play field: the physics layers, the grid with its bubble container and the faint panel
+// behind it, and the two side walls with their rails.
+
+namespace engine {
+class Animator;
+class Scene;
+}  // namespace engine
+
+namespace hexfall {
+
+class BubbleGrid;
+class SceneAssets;
+struct FieldLayout;
+
+struct FieldParts {
+    BubbleGrid* grid = nullptr;
+    /// The walls' flash when a ball bounces; the session plays them.
+    engine::Animator* leftWallAnimator = nullptr;
+    engine::Animator* rightWallAnimator = nullptr;
+};
+
+/// The layers the field's bodies collide on: falling bubbles bounce off the walls and fall
+/// through each other.
+void DefineFieldLayers(engine::Scene& scene);
+
+FieldParts BuildField(engine::Scene& scene, SceneAssets& assets, const FieldLayout& layout);
+
+}  // namespace hexfall

@@ -1,0 +1,52 @@
+#include "app/RunScene.h"
+
+#include "app/Bot.h"
+#include "app/BotPilot.h"
+#include "app/GameApp.h"
+#include "app/RunReport.h"
+#include "app/WatchedBotInput.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+
+namespace hexfall {
+
+namespace {
+
+/// The scripted source the bot drives, whether it is the input itself or is watched.
+engine::ScriptedInputSource* BotInput(engine::Scene& scene) {
+    auto* input = scene.GetSystem<engine::InputSystem>();
+    if (!input) return nullptr;
+    if (auto* watched = dynamic_cast<WatchedBotInput*>(input->Source())) return &watched->Bot();
+    return dynamic_cast<engine::ScriptedInputSource*>(input->Source());
+}
+
+}  // namespace
+
+void BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targets) {
+    engine::GameObject& runObject = scene.CreateObject("Run");
+    auto& report = runObject.AddComponent<RunReport>();
+    report.gameManager = targets.gameManager;
+    report.host = &context.host;
+    report.gamesToPlay = context.options.games;
+    report.print = context.options.headless || context.options.bot;
+    report.printTurns = context.options.reportTurns;
+    report.bubbleGrid = targets.grid;
+    report.quitWhenDone = context.options.bot;
+    if (!context.options.bot) return;
+    engine::ScriptedInputSource* scripted = BotInput(scene);
+    if (!scripted) return;
+    auto& bot = runObject.AddComponent<Bot>();
+    bot.SetInput(scripted);
+    bot.SetLauncher(targets.launcher);
+    bot.SetBubbleGrid(targets.grid);
+    bot.SetBooster(targets.booster);
+    bot.SetGameManager(targets.gameManager);
+    auto& pilot = runObject.AddComponent<BotPilot>();
+    pilot.bot = &bot;
+    pilot.report = &report;
+    pilot.revive = context.options.revive;
+}
+
+}  // namespace hexfall
