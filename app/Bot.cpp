@@ -227,6 +227,7 @@ Bot::AimCandidate Bot::Evaluate(float angle, const TrajectoryPath& path, engine:
 
 void Bot::Start() {
     engine::Scene& scene = GetScene();
+    random = scene.Rng();
     if (!input) {
         if (auto* system = scene.GetSystem<engine::InputSystem>())
             input = dynamic_cast<engine::ScriptedInputSource*>(system->Source());
@@ -467,7 +468,7 @@ void Bot::Aim() {
         gestures.push_back(std::move(*steps));
     }
 
-    std::optional<std::size_t> chosen = Choose(candidates, weights, GetScene().Rng());
+    std::optional<std::size_t> chosen = Choose(candidates, weights, random);
     if (!chosen) {
         if (!reportedNoAim)
             engine::Log::Warning("Bot: no angle can be aimed from centre ({0}, {1})",

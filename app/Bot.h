@@ -27,6 +27,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 
 namespace engine {
 class Random;
@@ -209,6 +210,9 @@ public:
     void Update() override;
 
 private:
+    /// The bot's own draws: a copy of the scene's generator as it was at Start, so a replay
+    /// played without the bot gets the game's draws the recorded run had.
+    engine::Random random;
     enum class GestureKind { NONE, AIM, TAP };
     struct PendingTap {
         engine::Handle<engine::ui::Button> button;

@@ -22,6 +22,7 @@ namespace hexfall {
 
 void BotPilot::Start() {
     engine::Scene& scene = GetScene();
+    random = scene.Rng();
     gameManager = scene.FindObjectOfType<GameManager>(true);
     licence = scene.FindObjectOfType<CLUF>(true);
     home = scene.FindObjectOfType<HomeUI>(true);
@@ -100,7 +101,6 @@ void BotPilot::Update() {
 }
 
 void BotPilot::Decide(Screen screen) {
-    engine::Random& random = Rng();
     waitFrames = random.Range(minThinkFrames, maxThinkFrames + 1);
     switch (screen) {
         case Screen::LICENCE:

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 
 namespace engine::ui {
 class Button;
@@ -46,6 +47,8 @@ public:
     void Update() override;
 
 private:
+    /// The pilot's own draws, copied from the scene's generator at Start (see Bot).
+    engine::Random random;
     /// What the pilot is waiting to do, and on which screen.
     enum class Screen { NONE, LICENCE, HOME, RATE, REVIVE, GAME_OVER, PAUSE, TUTO };
     Screen Showing() const;
