@@ -4,6 +4,7 @@
 #include "app/ContentVersion.h"
 #include "app/DebugConsoleScene.h"
 #include "app/ReplayClock.h"
+#include "app/ReplayNetwork.h"
 #include "app/ReplayPlayback.h"
 #include "app/ReplayRecorder.h"
 #include "app/RunStatus.h"
@@ -53,9 +54,7 @@ bool HasDisplay() {
 }
 
 void UseInstantAdNetwork(const Options& options) {
-    // A playback takes the ad network's answers in lockstep too; they come on the frames a
-    // lockstep recording had them, however long the network would take.
-    if (!options.fast && options.replayPath.empty()) return;
+    if (!options.fast) return;
     for (const char* name :
          {"HEXFALL_PUBLISHER_READY_DELAY_MS", "HEXFALL_PUBLISHER_AVAILABILITY_DELAY_MS",
           "HEXFALL_PUBLISHER_DISPLAY_DELAY_MS", "HEXFALL_PUBLISHER_INTERSTITIAL_DURATION_MS",
@@ -180,13 +179,20 @@ int GameApp::Run(const SceneBuilder& build) {
     // the log instead of the desktop's browser.
     engine::DesktopUrlOpener botUrlOpener(nullptr, false);
     if (options.bot || playback) platform.urlOpener = &botUrlOpener;
-    // The calendar is outside the game too: its readings are recorded, or played back.
+    // The calendar and the network's reachability are outside the game too: their readings are
+    // recorded, or played back.
     std::optional<ReplayClock> recordingClock;
+    std::optional<ReplayNetwork> recordingNetwork;
     if (playback) {
         platform.clock = &playback->Clock();
+        platform.network = &playback->Network();
     } else {
         recordingClock.emplace(*platform.clock);
         platform.clock = &*recordingClock;
+        if (platform.network) {
+            recordingNetwork.emplace(platform.network);
+            platform.network = &*recordingNetwork;
+        }
     }
 
     // The console shows warnings and errors (HEXFALL_LOG=debug shows everything); the log file
@@ -264,7 +270,8 @@ int GameApp::Run(const SceneBuilder& build) {
                       (options.fast ? Replay::NO_UI : 0u);
         start.fixedDeltaTime = hostSettings.fixedDeltaTime;
         start.dataFiles = std::move(startFiles);
-        recorder.emplace(std::move(start), host, recorded, *recordingClock, *platform.files,
+        recorder.emplace(std::move(start), host, recorded, *recordingClock,
+                         recordingNetwork ? &*recordingNetwork : nullptr, *platform.files,
                          platform.dataFolder->Root());
         recorder->Watch(scene);
     }

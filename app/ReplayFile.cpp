@@ -133,6 +133,30 @@ private:
     std::string error;
 };
 
+/// The largest value each of an ad answer's numbers may take: the last member of the
+/// publishing library's enumeration it stands for.
+struct AdRanges {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+};
+AdRanges RangesOf(AdAnswer::Kind kind) {
+    constexpr std::uint64_t AD_TYPES = 2, REASONS = 4, STATUSES = 2, ERRORS = 3;
+    switch (kind) {
+        case AdAnswer::Kind::WILL_DISPLAY:
+        case AdAnswer::Kind::CLOSED:
+            return {AD_TYPES, 0};
+        case AdAnswer::Kind::WILL_NOT_DISPLAY:
+            return {AD_TYPES, REASONS};
+        case AdAnswer::Kind::AVAILABILITY:
+        case AdAnswer::Kind::MORE_GAMES:
+            return {STATUSES, 0};
+        case AdAnswer::Kind::ERROR:
+            return {ERRORS, 0};
+        default:
+            return {};
+    }
+}
+
 /// Frames kept as gaps from the previous one; `frame` follows along and must stay in the run.
 long NextFrame(Reader& r, long& frame, long last, const char* what) {
     const std::uint64_t gap = r.Bounded(static_cast<std::uint64_t>(last), what);
@@ -160,6 +184,8 @@ void WriteBody(const Replay& replay, Writer& w) {
         w.Varint(ZigZag(reading - previous));
         previous = reading;
     }
+    w.Varint(replay.networkReadings.size());
+    for (std::uint8_t reading : replay.networkReadings) w.Varint(reading);
     w.Varint(replay.steps.size());
     for (const ReplayStepRun& s : replay.steps) {
         w.Varint(s.code);
@@ -202,6 +228,16 @@ void WriteBody(const Replay& replay, Writer& w) {
         w.Varint(static_cast<std::uint64_t>(p.frame - frame));
         frame = p.frame;
         w.Varint(static_cast<std::uint64_t>(p.button));
+    }
+    w.Varint(replay.adAnswers.size());
+    frame = 0;
+    for (const AdAnswer& a : replay.adAnswers) {
+        w.Varint(static_cast<std::uint64_t>(a.frame - frame));
+        frame = a.frame;
+        w.Varint(static_cast<std::uint64_t>(a.kind));
+        w.Text(a.text);
+        w.Varint(static_cast<std::uint64_t>(a.first));
+        w.Varint(static_cast<std::uint64_t>(a.second));
     }
     w.Varint(replay.turns.size());
     frame = 0;
@@ -251,6 +287,9 @@ void ReadBody(Reader& r, Replay& replay) {
         if (r.ok() && (reading > FAR || reading < -FAR)) r.Fail("a clock reading is out of range");
         replay.clockReadings.push_back(reading);
     }
+    for (std::size_t n = r.Count("the number of network readings"); r.ok() && n > 0; --n)
+        replay.networkReadings.push_back(
+            static_cast<std::uint8_t>(r.Bounded(1, "a network reading")));
     std::uint64_t stepped = 0;
     for (std::size_t n = r.Count("the number of frame steps"); r.ok() && n > 0; --n) {
         ReplayStepRun s;
@@ -298,6 +337,18 @@ void ReadBody(Reader& r, Replay& replay) {
         p.frame = NextFrame(r, frame, last, "a button press");
         p.button = static_cast<int>(r.Bounded(MAX_INT, "a button"));
         replay.presses.push_back(p);
+    }
+    frame = 0;
+    for (std::size_t n = r.Count("the number of ad answers"); r.ok() && n > 0; --n) {
+        AdAnswer a;
+        a.frame = NextFrame(r, frame, last, "an ad answer");
+        a.kind = static_cast<AdAnswer::Kind>(
+            r.Bounded(static_cast<std::uint64_t>(AdAnswer::LAST_KIND), "an ad answer's kind"));
+        a.text = r.Text(MAX_TEXT, "an ad answer's text length");
+        const AdRanges ranges = RangesOf(a.kind);
+        a.first = static_cast<std::int32_t>(r.Bounded(ranges.first, "an ad answer's value"));
+        a.second = static_cast<std::int32_t>(r.Bounded(ranges.second, "an ad answer's reason"));
+        replay.adAnswers.push_back(std::move(a));
     }
     frame = 0;
     for (std::size_t n = r.Count("the number of turns"); r.ok() && n > 0; --n) {

@@ -1,8 +1,9 @@
 #pragma once
 // A recorded game and its file format. A replay holds what decides a run from its first frame:
 // the seed, the content the run loaded, the data files it started from (profile, game services,
-// kept run), the steps of its frames, the readings of the calendar clock, the raw input and the
-// console lines it was given; and what the run reached, to check a playback against: the field
+// kept run), the steps of its frames, the readings of the calendar clock and of the network's
+// reachability, the raw input, the console lines and the ad network's answers it was given;
+// and what the run reached, to check a playback against: the field
 // and wave at every end of turn and the result of every game, the last one being the game the
 // replay is kept for.
 //
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/input/RecordedInput.h"
+#include "services/ads/AdAnswer.h"
 
 namespace hexfall {
 
@@ -90,10 +92,13 @@ struct Replay {
     std::vector<ReplayDataFile> dataFiles;
     /// Wall seconds of each reading of the calendar clock, in reading order.
     std::vector<std::int64_t> clockReadings;
+    /// Each answer to "is the network reachable" (1 yes, 0 no), in asking order.
+    std::vector<std::uint8_t> networkReadings;
     std::vector<ReplayStepRun> steps;
     std::vector<engine::RecordedInput> input;
     std::vector<ReplayConsoleLine> consoleLines;
     std::vector<ReplayPress> presses;
+    std::vector<AdAnswer> adAnswers;
     std::vector<ReplayTurn> turns;
     std::vector<ReplayGame> games;
 

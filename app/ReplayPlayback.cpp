@@ -10,6 +10,7 @@
 #include "app/ReplayPresses.h"
 #include "engine/core/Host.h"
 #include "engine/input/PlaybackInputSource.h"
+#include "services/ads/AdsManager.h"
 
 namespace hexfall {
 
@@ -38,7 +39,7 @@ int TurnInGame(const std::vector<ReplayTurn>& turns, std::size_t index) {
 }  // namespace
 
 ReplayPlayback::ReplayPlayback(Replay recorded)
-    : replay(std::move(recorded)), clock(replay.clockReadings) {
+    : replay(std::move(recorded)), clock(replay.clockReadings), network(replay.networkReadings) {
     std::string script;
     for (const ReplayConsoleLine& c : replay.consoleLines) script += c.line + "\n";
     console.str(script);
@@ -94,6 +95,7 @@ void ReplayPlayback::Attach(engine::Host& h) {
     });
     engine::Scene& scene = h.GetScene();
     trace.emplace(scene);
+    if (auto* ads = scene.FindObjectOfType<AdsManager>(true)) ads->PlayAnswers(replay.adAnswers);
     if (!replay.presses.empty())
         scene.CreateObject("ReplayPresses").AddComponent<ReplayPresses>().presses = replay.presses;
 }

@@ -12,6 +12,7 @@
 
 #include "app/ReplayClock.h"
 #include "app/ReplayFile.h"
+#include "app/ReplayNetwork.h"
 #include "app/ReplayTrace.h"
 
 namespace engine {
@@ -35,11 +36,13 @@ public:
     /// `error`.
     std::filesystem::path MakeDataFolder(std::string& error);
     engine::SystemClock& Clock() { return clock; }
+    engine::NetworkReachability& Network() { return network; }
     /// The recorded console lines as a script, or null when the run had none.
     std::istream* ConsoleInput();
 
     /// Takes over the built scene before its first frame: the input (`window`'s own source
-    /// still drains the window), the frame steps and the bot's presses.
+    /// still drains the window), the frame steps, the ad network's answers and the bot's
+    /// presses.
     std::unique_ptr<engine::InputSource> MakeInput(std::unique_ptr<engine::InputSource> window);
     void Attach(engine::Host& host);
     /// The recorded frames have all run.
@@ -52,6 +55,7 @@ public:
 private:
     Replay replay;
     ReplayClock clock;
+    ReplayNetwork network;
     std::istringstream console;
     std::filesystem::path folder;
     engine::Host* host = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/Bot.h"
 #include "app/ReplayClock.h"
+#include "app/ReplayNetwork.h"
 #include "debug/ConsoleScript.h"
 #include "engine/core/Host.h"
 #include "engine/input/RecordingInputSource.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/GuardedFile.h"
 #include "engine/ui/Button.h"
 #include "progression/ProfileStore.h"
+#include "services/ads/AdsManager.h"
 #include "services/social/GameServicesStore.h"
 
 namespace hexfall {
@@ -45,11 +47,13 @@ std::vector<ReplayDataFile> ReplayRecorder::SnapshotDataFiles(engine::FileSystem
 
 ReplayRecorder::ReplayRecorder(Replay start, engine::Host& host,
                                const engine::RecordingInputSource& input, const ReplayClock& clock,
-                               engine::FileSystem& files, const std::filesystem::path& dataRoot)
+                               const ReplayNetwork* network, engine::FileSystem& files,
+                               const std::filesystem::path& dataRoot)
     : start(std::move(start)),
       host(host),
       input(input),
       clock(clock),
+      network(network),
       files(files),
       folder(files, dataRoot / FOLDER) {
     last = std::make_unique<engine::GuardedFile>(files, folder, LAST, "replay", Replay::MAX_BYTES,
@@ -81,6 +85,10 @@ void ReplayRecorder::Watch(engine::Scene& scene) {
             consoleLines.push_back({host.Clock().FrameCount(), line});
         }));
     }
+    if (auto* ads = scene.FindObjectOfType<AdsManager>(true)) {
+        subscriptions.emplace_back(
+            ads->OnAnswer.Subscribe([this](const AdAnswer& a) { adAnswers.push_back(a); }));
+    }
     if (auto* bot = scene.FindObjectOfType<Bot>(true)) {
         engine::Scene* s = &scene;
         subscriptions.emplace_back(bot->OnButtonPressed.Subscribe([this, s](engine::ui::Button& b) {
@@ -96,6 +104,8 @@ Replay ReplayRecorder::Current() const {
     Replay r = start;
     r.frames = host.Clock().FrameCount();
     r.clockReadings = clock.Readings();
+    if (network) r.networkReadings = network->Readings();
+    r.adAnswers = adAnswers;
     r.steps = steps;
     r.input = input.Recorded();
     r.consoleLines = consoleLines;

@@ -27,6 +27,7 @@ class Scene;
 namespace hexfall {
 
 class ReplayClock;
+class ReplayNetwork;
 
 class ReplayRecorder {
 public:
@@ -42,14 +43,15 @@ public:
     /// `start` holds what the run begins with (seed, content, flags, fixed step, data files).
     /// Everything passed must outlive the recorder; from now on the host's frame steps go
     /// through it.
+    /// `network` may be null (a platform without one).
     ReplayRecorder(Replay start, engine::Host& host, const engine::RecordingInputSource& input,
-                   const ReplayClock& clock, engine::FileSystem& files,
-                   const std::filesystem::path& dataRoot);
+                   const ReplayClock& clock, const ReplayNetwork* network,
+                   engine::FileSystem& files, const std::filesystem::path& dataRoot);
     ~ReplayRecorder();
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-    /// Follows the built scene: its session, its console script and its bot.
+    /// Follows the built scene: its session, its console script, its bot and its ads.
     void Watch(engine::Scene& scene);
     /// After every frame: keeps the replays when a game ended in it.
     void EndFrame();
@@ -63,6 +65,7 @@ private:
     engine::Host& host;
     const engine::RecordingInputSource& input;
     const ReplayClock& clock;
+    const ReplayNetwork* network;
     engine::FileSystem& files;
     engine::DataFolder folder;
     std::unique_ptr<engine::GuardedFile> last;
@@ -71,6 +74,7 @@ private:
     std::vector<ReplayStepRun> steps;
     std::vector<ReplayConsoleLine> consoleLines;
     std::vector<ReplayPress> presses;
+    std::vector<AdAnswer> adAnswers;
     bool gameEnded = false;
     bool tooLongReported = false;
     std::vector<engine::ScopedSubscription> subscriptions;

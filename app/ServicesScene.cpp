@@ -78,7 +78,7 @@ ServicesParts BuildServices(engine::Scene& scene, SceneAssets& assets, AppContex
     parts.fps = &services.AddComponent<AverageFpsLogger>();
     parts.ads = &services.AddComponent<AdsManager>();
     parts.ads->platform = &context.platform;
-    parts.ads->lockstep = context.options.headless || !context.options.replayPath.empty();
+    parts.ads->lockstep = context.options.headless;
     parts.social = &services.AddComponent<SocialManager>();
     parts.social->platform = &context.platform;
     parts.social->assets = &assets.Files();

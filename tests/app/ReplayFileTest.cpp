@@ -19,6 +19,7 @@ Replay Sample() {
     r.frames = 300;
     r.dataFiles = {{"data.bin", std::string("\0\1\2profile", 10)}, {"run.json", "{}"}};
     r.clockReadings = {1735000000, 1735000000, 1734990000};
+    r.networkReadings = {1, 0, 1};
     r.steps = {{0, 100}, {1667, 1}, {Replay::StepCode(0.02, r.fixedDeltaTime), 199}};
     using T = engine::InputEventType;
     r.input = {{1, engine::InputEvent::Pointer(T::PointerDown, 0, {270.5f, 100.25f})},
@@ -29,6 +30,9 @@ Replay Sample() {
                {300, engine::InputEvent::Of(T::FocusLost)}};
     r.consoleLines = {{2, "booster_fill"}, {2, "wait 10"}};
     r.presses = {{5, 0}, {9, 41}};
+    r.adAnswers = {{1, AdAnswer::Kind::READY, "", 0, 0},
+                   {40, AdAnswer::Kind::WILL_NOT_DISPLAY, "continue_iv", 2, 4},
+                   {41, AdAnswer::Kind::ERROR, "closed for maintenance", 3, 0}};
     r.turns = {{120, 1, 2, 0xfedcba9876543210ull}, {250, 1, 3, 1}};
     r.games = {{290, 3, 17}};
     return r;
@@ -46,6 +50,8 @@ TEST(ReplayFile, EverythingComesBackFromTheBytes) {
     EXPECT_EQ(back->frames, r.frames);
     EXPECT_EQ(back->dataFiles, r.dataFiles);
     EXPECT_EQ(back->clockReadings, r.clockReadings);
+    EXPECT_EQ(back->networkReadings, r.networkReadings);
+    EXPECT_EQ(back->adAnswers, r.adAnswers);
     EXPECT_EQ(back->steps, r.steps);
     ASSERT_EQ(back->input.size(), r.input.size());
     for (std::size_t i = 0; i < r.input.size(); ++i) {
@@ -118,6 +124,8 @@ TEST(ReplayFile, DamagedAndForeignFilesAreRefusedWithTheReason) {
          "frame steps cover 102 frames of 300"},
         {"a position that is no number",
          edited([](Replay& r) { r.input[0].event.position.x = NAN; }), "is not a number"},
+        {"an ad type the network has not", edited([](Replay& r) { r.adAnswers[1].first = 3; }),
+         "ad answer's value 3 is out of range"},
         {"a frame step of no time", edited([](Replay& r) { r.fixedDeltaTime = 0.0; }),
          "not a time a frame can take"},
     };

@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
                   {9, engine::InputEvent::Of(T::Quit)}};
     full.consoleLines = {{10, "wait 5"}, {16, "booster_fill"}};
     full.presses = {{3, 12}};
+    full.networkReadings = {1, 0};
+    full.adAnswers = {{1, AdAnswer::Kind::READY, "", 0, 0},
+                      {4, AdAnswer::Kind::AVAILABILITY, "continue_iv", 2, 0},
+                      {5, AdAnswer::Kind::WILL_NOT_DISPLAY, "continue_interstitial", 1, 2}};
     full.turns = {{100, 1, 2, 0x0123456789abcdefull}, {400, 1, 3, 42}};
     full.games = {{450, 3, 20}, {600, 1, 0}};
     Put(folder, "full.replay", full);
