@@ -289,6 +289,7 @@ int GameApp::Run(const SceneBuilder& build) {
         host.RunFrame();
         ++frames;
         if (recorder) recorder->EndFrame();
+        if (playback) playback->EndFrame();
         if (playback && playback->Done()) break;
         if (options.frames > 0 && frames >= options.frames) break;
     }

@@ -239,6 +239,14 @@ void WriteBody(const Replay& replay, Writer& w) {
         w.Varint(static_cast<std::uint64_t>(a.first));
         w.Varint(static_cast<std::uint64_t>(a.second));
     }
+    w.Varint(replay.views.size());
+    frame = 0;
+    for (const ReplayView& v : replay.views) {
+        w.Varint(static_cast<std::uint64_t>(v.frame - frame));
+        frame = v.frame;
+        w.Varint(static_cast<std::uint64_t>(v.width));
+        w.Varint(static_cast<std::uint64_t>(v.height));
+    }
     w.Varint(replay.turns.size());
     frame = 0;
     for (const ReplayTurn& t : replay.turns) {
@@ -349,6 +357,16 @@ void ReadBody(Reader& r, Replay& replay) {
         a.first = static_cast<std::int32_t>(r.Bounded(ranges.first, "an ad answer's value"));
         a.second = static_cast<std::int32_t>(r.Bounded(ranges.second, "an ad answer's reason"));
         replay.adAnswers.push_back(std::move(a));
+    }
+    frame = 0;
+    for (std::size_t n = r.Count("the number of view sizes"); r.ok() && n > 0; --n) {
+        // Far beyond any screen; the bound keeps the sizes in an int.
+        constexpr std::uint64_t MAX_PIXELS = 1 << 16;
+        ReplayView v;
+        v.frame = NextFrame(r, frame, last, "a view size");
+        v.width = static_cast<int>(r.Bounded(MAX_PIXELS, "a view width"));
+        v.height = static_cast<int>(r.Bounded(MAX_PIXELS, "a view height"));
+        replay.views.push_back(v);
     }
     frame = 0;
     for (std::size_t n = r.Count("the number of turns"); r.ok() && n > 0; --n) {

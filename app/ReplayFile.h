@@ -57,6 +57,15 @@ struct ReplayTurn {
     bool operator==(const ReplayTurn&) const = default;
 };
 
+/// The size of the game's view (the letterboxed picture, in pixels) from `frame` on: pointer
+/// positions are in its pixels, so a playback must see the same.
+struct ReplayView {
+    long frame = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ReplayView&) const = default;
+};
+
 struct ReplayGame {
     long endFrame = 0;
     int wave = 0;
@@ -99,6 +108,7 @@ struct Replay {
     std::vector<ReplayConsoleLine> consoleLines;
     std::vector<ReplayPress> presses;
     std::vector<AdAnswer> adAnswers;
+    std::vector<ReplayView> views;
     std::vector<ReplayTurn> turns;
     std::vector<ReplayGame> games;
 

@@ -100,6 +100,10 @@ void ReplayPlayback::Attach(engine::Host& h) {
         scene.CreateObject("ReplayPresses").AddComponent<ReplayPresses>().presses = replay.presses;
 }
 
+void ReplayPlayback::EndFrame() {
+    if (trace) trace->EndFrame();
+}
+
 bool ReplayPlayback::Done() const {
     return host && host->Clock().FrameCount() >= replay.frames;
 }
@@ -110,6 +114,21 @@ std::string ReplayPlayback::Verdict(bool& matched) const {
     if (!trace || ran < replay.frames)
         return fmt::format("replay stopped at frame {0} of {1}, before its game ended", ran,
                            replay.frames);
+    // Pointer positions are in the view's pixels: in a view of another size the same input
+    // aims elsewhere, so this comes first, as the cause of what follows.
+    const std::vector<ReplayView>& views = trace->Views();
+    for (std::size_t i = 0; i < std::max(views.size(), replay.views.size()); ++i) {
+        if (i < views.size() && i < replay.views.size() && views[i] == replay.views[i]) continue;
+        auto describe = [](const std::vector<ReplayView>& list, std::size_t at) {
+            return at < list.size() ? fmt::format("{0}x{1} from frame {2}", list[at].width,
+                                                  list[at].height, list[at].frame)
+                                    : std::string("no other size");
+        };
+        return fmt::format(
+            "replay differs in its view: recorded {0}, played {1}; play it back in a window "
+            "of the recorded size",
+            describe(replay.views, i), describe(views, i));
+    }
     const std::vector<ReplayTurn>& want = replay.turns;
     const std::vector<ReplayTurn>& got = trace->Turns();
     for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {

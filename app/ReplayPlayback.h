@@ -45,6 +45,8 @@ public:
     /// presses.
     std::unique_ptr<engine::InputSource> MakeInput(std::unique_ptr<engine::InputSource> window);
     void Attach(engine::Host& host);
+    /// After every frame.
+    void EndFrame();
     /// The recorded frames have all run.
     bool Done() const;
 

@@ -111,6 +111,7 @@ Replay ReplayRecorder::Current() const {
     r.consoleLines = consoleLines;
     r.presses = presses;
     if (trace) {
+        r.views = trace->Views();
         r.turns = trace->Turns();
         r.games = trace->Games();
     }
@@ -118,6 +119,7 @@ Replay ReplayRecorder::Current() const {
 }
 
 void ReplayRecorder::EndFrame() {
+    if (trace) trace->EndFrame();
     if (!gameEnded) return;
     gameEnded = false;
     Keep();

@@ -1,6 +1,9 @@
 #include "app/ReplayTrace.h"
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
+#include "engine/render/RenderSystem.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/FieldHash.h"
 #include "gameplay/GameManager.h"
@@ -21,6 +24,17 @@ ReplayTrace::ReplayTrace(engine::Scene& scene) : scene(scene) {
         games.push_back({this->scene.Clock().FrameCount(), game->WavesCount(), bursts});
         OnGameEnded.Raise();
     }));
+}
+
+void ReplayTrace::EndFrame() {
+    const auto* render = scene.GetSystem<engine::RenderSystem>();
+    if (!render) return;
+    const engine::Vec2 size = render->ScreenSize();
+    const ReplayView now{scene.Clock().FrameCount(), static_cast<int>(std::lround(size.x)),
+                         static_cast<int>(std::lround(size.y))};
+    if (!views.empty() && views.back().width == now.width && views.back().height == now.height)
+        return;
+    views.push_back(now);
 }
 
 }  // namespace hexfall

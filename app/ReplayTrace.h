@@ -1,7 +1,7 @@
 #pragma once
 // What a run reaches, in the terms a replay checks: the field and the wave at every end of
-// turn, and the wave and bursts of every game that ends. A recording keeps it in the file; a
-// playback gathers it again and compares.
+// turn, the wave and bursts of every game that ends, and the size of the view it ran in. A
+// recording keeps it in the file; a playback gathers it again and compares.
 
 #include <vector>
 
@@ -22,6 +22,10 @@ public:
     /// Follows the scene's session; the scene must outlive this object.
     explicit ReplayTrace(engine::Scene& scene);
 
+    /// After every frame: notes the view's size when it changed.
+    void EndFrame();
+
+    const std::vector<ReplayView>& Views() const { return views; }
     const std::vector<ReplayTurn>& Turns() const { return turns; }
     const std::vector<ReplayGame>& Games() const { return games; }
     /// Raised when a game has ended and its result is in Games().
@@ -31,6 +35,7 @@ private:
     const engine::Scene& scene;
     GameManager* game = nullptr;
     BubbleGrid* grid = nullptr;
+    std::vector<ReplayView> views;
     std::vector<ReplayTurn> turns;
     std::vector<ReplayGame> games;
     int bursts = 0;

@@ -33,6 +33,7 @@ Replay Sample() {
     r.adAnswers = {{1, AdAnswer::Kind::READY, "", 0, 0},
                    {40, AdAnswer::Kind::WILL_NOT_DISPLAY, "continue_iv", 2, 4},
                    {41, AdAnswer::Kind::ERROR, "closed for maintenance", 3, 0}};
+    r.views = {{1, 540, 960}, {200, 1080, 1920}};
     r.turns = {{120, 1, 2, 0xfedcba9876543210ull}, {250, 1, 3, 1}};
     r.games = {{290, 3, 17}};
     return r;
@@ -68,6 +69,7 @@ TEST(ReplayFile, EverythingComesBackFromTheBytes) {
     }
     EXPECT_EQ(back->consoleLines, r.consoleLines);
     EXPECT_EQ(back->presses, r.presses);
+    EXPECT_EQ(back->views, r.views);
     EXPECT_EQ(back->turns, r.turns);
     EXPECT_EQ(back->games, r.games);
     EXPECT_EQ(back->Encode(), r.Encode());
