@@ -130,7 +130,8 @@ std::unique_ptr<ReplayPlayback> OpenReplay(Options& options, std::string& proble
     options.seed = r.seed;
     options.games = static_cast<int>(r.games.size());
     options.bot = false;
-    options.console = options.console || (r.flags & Replay::CONSOLE);
+    // The console makes the session a debug build, so it is there exactly when it was.
+    options.console = (r.flags & Replay::CONSOLE) != 0;
     options.consoleStdin = (r.flags & Replay::CONSOLE_SCRIPT) != 0;
     options.dataDir = playback->MakeDataFolder(why).string();
     if (options.dataDir.empty()) {

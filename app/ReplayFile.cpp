@@ -187,8 +187,11 @@ void WriteBody(const Replay& replay, Writer& w) {
     w.Varint(replay.networkReadings.size());
     for (std::uint8_t reading : replay.networkReadings) w.Varint(reading);
     w.Varint(replay.steps.size());
+    // Against the previous code: a window's steps stay within a few units of each other.
+    std::int64_t code = 0;
     for (const ReplayStepRun& s : replay.steps) {
-        w.Varint(s.code);
+        w.Varint(ZigZag(static_cast<std::int64_t>(s.code) - code));
+        code = s.code;
         w.Varint(s.frames);
     }
 
@@ -299,9 +302,12 @@ void ReadBody(Reader& r, Replay& replay) {
         replay.networkReadings.push_back(
             static_cast<std::uint8_t>(r.Bounded(1, "a network reading")));
     std::uint64_t stepped = 0;
+    std::int64_t code = 0;
     for (std::size_t n = r.Count("the number of frame steps"); r.ok() && n > 0; --n) {
         ReplayStepRun s;
-        s.code = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "a frame step"));
+        code += UnZigZag(r.Bounded(std::uint64_t{1} << 33, "a frame step's change"));
+        if (r.ok() && (code < 0 || code > 0xffffffffll)) r.Fail("a frame step is out of range");
+        s.code = static_cast<std::uint32_t>(code);
         s.frames = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "a run of frame steps"));
         stepped += s.frames;
         replay.steps.push_back(s);

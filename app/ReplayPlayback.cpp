@@ -148,6 +148,9 @@ std::string ReplayPlayback::Verdict(bool& matched) const {
                            Describe(want[i]), Describe(got[i]));
     }
     const std::vector<ReplayGame>& games = trace->Games();
+    if (games.size() > replay.games.size())
+        return fmt::format("replay differs after game {0}: the playback ended another game, {1}",
+                           replay.games.size(), Describe(games[replay.games.size()]));
     for (std::size_t i = 0; i < replay.games.size(); ++i) {
         if (i < games.size() && games[i] == replay.games[i]) continue;
         return fmt::format("replay differs at the end of game {0}: recorded {1}; {2}", i + 1,

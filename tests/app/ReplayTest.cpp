@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,7 +54,8 @@ void Write(const fs::path& path, const std::string& bytes) {
 class ReplayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir = fs::temp_directory_path() / "hexfall-replay-test";
+        // One folder per process: ctest runs each test of the suite in a process of its own.
+        dir = fs::temp_directory_path() / fmt::format("hexfall-replay-test-{0}", ::getpid());
         fs::remove_all(dir);
         fs::create_directories(dir);
         recording = RunGame(fmt::format("--fast --seed 6 --revive never --data-dir '{0}'",
