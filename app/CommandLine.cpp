@@ -117,8 +117,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
     }
     if (!o.replayPath.empty() && !replayed.empty())
         return fail(fmt::format(
-            "--replay plays the recorded run with its own seed, input and console lines: leave "
-            "out {0}",
+            "--replay plays the recorded run with its own seed, data, input and console lines: "
+            "leave out {0}",
             replayed));
     if (o.consoleStdin && !o.headless) return fail("--console-stdin needs --headless");
     if (o.fast && !o.screenshotPath.empty())

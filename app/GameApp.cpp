@@ -35,7 +35,6 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/DesktopUrlOpener.h"
-#include "engine/platform/LocalFileSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UISystem.h"
@@ -94,55 +93,6 @@ void AddEngineSystems(engine::Host& host, const Options& options) {
     scene.AddSystem<engine::ui::UISystem>(scene);
 }
 
-namespace {
-
-/// The replay --replay names, ready to play, or null with the reason in `problem`. The run
-/// takes the recorded seed and console, and its data from the replay, in a folder of its own.
-std::unique_ptr<ReplayPlayback> OpenReplay(Options& options, std::string& problem) {
-    problem = CheckReplayFile(options.replayPath);
-    if (!problem.empty()) return nullptr;
-    engine::LocalFileSystem files;
-    engine::BoundedRead read = files.ReadBounded(options.replayPath, Replay::MAX_BYTES);
-    std::string why = read.error;
-    std::optional<Replay> replay;
-    if (read) replay = Replay::Decode(read.bytes, why);
-    if (!replay) {
-        problem = fmt::format("--replay \"{0}\" cannot be played: {1}", options.replayPath, why);
-        return nullptr;
-    }
-    // Taps reach the game through the UI, which a run without drawing does not have.
-    if (options.fast && !(replay->flags & Replay::NO_UI)) {
-        problem = fmt::format(
-            "--replay \"{0}\" was recorded with the UI, which --fast leaves out: play it with "
-            "--headless or in a window",
-            options.replayPath);
-        return nullptr;
-    }
-    if (!options.fast && (replay->flags & Replay::NO_UI)) {
-        problem = fmt::format(
-            "--replay \"{0}\" was recorded with --fast, without the UI a window or --headless "
-            "has: play it with --fast",
-            options.replayPath);
-        return nullptr;
-    }
-    auto playback = std::make_unique<ReplayPlayback>(std::move(*replay));
-    const Replay& r = playback->Recorded();
-    options.seed = r.seed;
-    options.games = static_cast<int>(r.games.size());
-    options.bot = false;
-    // The console makes the session a debug build, so it is there exactly when it was.
-    options.console = (r.flags & Replay::CONSOLE) != 0;
-    options.consoleStdin = (r.flags & Replay::CONSOLE_SCRIPT) != 0;
-    options.dataDir = playback->MakeDataFolder(why).string();
-    if (options.dataDir.empty()) {
-        problem = fmt::format("--replay \"{0}\": {1}", options.replayPath, why);
-        return nullptr;
-    }
-    return playback;
-}
-
-}  // namespace
-
 int GameApp::Run(const SceneBuilder& build) {
     // Refused before anything runs: a bad path would otherwise cost a whole game first.
     for (const std::string& problem :
@@ -156,7 +106,7 @@ int GameApp::Run(const SceneBuilder& build) {
     std::unique_ptr<ReplayPlayback> playback;
     if (!options.replayPath.empty()) {
         std::string problem;
-        playback = OpenReplay(options, problem);
+        playback = ReplayPlayback::Open(options, problem);
         if (!playback) {
             engine::Log::Error("{0}", problem);
             return 1;

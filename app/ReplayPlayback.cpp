@@ -7,9 +7,12 @@
 
 #include <fmt/format.h>
 
+#include "app/CommandLine.h"
 #include "app/ReplayPresses.h"
+#include "app/StartupChecks.h"
 #include "engine/core/Host.h"
 #include "engine/input/PlaybackInputSource.h"
+#include "engine/platform/LocalFileSystem.h"
 #include "services/ads/AdsManager.h"
 
 namespace hexfall {
@@ -37,6 +40,49 @@ int TurnInGame(const std::vector<ReplayTurn>& turns, std::size_t index) {
 }
 
 }  // namespace
+
+std::unique_ptr<ReplayPlayback> ReplayPlayback::Open(Options& options, std::string& problem) {
+    problem = CheckReplayFile(options.replayPath);
+    if (!problem.empty()) return nullptr;
+    engine::LocalFileSystem files;
+    engine::BoundedRead read = files.ReadBounded(options.replayPath, Replay::MAX_BYTES);
+    std::string why = read.error;
+    std::optional<Replay> replay;
+    if (read) replay = Replay::Decode(read.bytes, why);
+    if (!replay) {
+        problem = fmt::format("--replay \"{0}\" cannot be played: {1}", options.replayPath, why);
+        return nullptr;
+    }
+    // Taps reach the game through the UI, which a run without drawing does not have.
+    if (options.fast && !(replay->flags & Replay::NO_UI)) {
+        problem = fmt::format(
+            "--replay \"{0}\" was recorded with the UI, which --fast leaves out: play it with "
+            "--headless or in a window",
+            options.replayPath);
+        return nullptr;
+    }
+    if (!options.fast && (replay->flags & Replay::NO_UI)) {
+        problem = fmt::format(
+            "--replay \"{0}\" was recorded with --fast, without the UI a window or --headless "
+            "has: play it with --fast",
+            options.replayPath);
+        return nullptr;
+    }
+    auto playback = std::make_unique<ReplayPlayback>(std::move(*replay));
+    const Replay& r = playback->Recorded();
+    options.seed = r.seed;
+    options.games = static_cast<int>(r.games.size());
+    options.bot = false;
+    // The console makes the session a debug build, so it is there exactly when it was.
+    options.console = (r.flags & Replay::CONSOLE) != 0;
+    options.consoleStdin = (r.flags & Replay::CONSOLE_SCRIPT) != 0;
+    options.dataDir = playback->MakeDataFolder(why).string();
+    if (options.dataDir.empty()) {
+        problem = fmt::format("--replay \"{0}\": {1}", options.replayPath, why);
+        return nullptr;
+    }
+    return playback;
+}
 
 ReplayPlayback::ReplayPlayback(Replay recorded)
     : replay(std::move(recorded)), clock(replay.clockReadings), network(replay.networkReadings) {

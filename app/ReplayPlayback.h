@@ -23,8 +23,15 @@ class Scene;
 
 namespace hexfall {
 
+struct Options;
+
 class ReplayPlayback {
 public:
+    /// The replay `options.replayPath` names, ready to play, or null with a sentence saying why
+    /// in `problem`. The options then take the recorded seed, console and game count, the bot
+    /// off, and a fresh folder holding the replay's data files as the data folder.
+    static std::unique_ptr<ReplayPlayback> Open(Options& options, std::string& problem);
+
     explicit ReplayPlayback(Replay replay);
     /// Removes the playback's data folder.
     ~ReplayPlayback();
