@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
+#include "app/DebugConsoleScene.h"
 #include "app/ReplayPresses.h"
 #include "app/StartupChecks.h"
 #include "engine/core/Host.h"
@@ -76,6 +77,13 @@ std::unique_ptr<ReplayPlayback> ReplayPlayback::Open(Options& options, std::stri
     // The console makes the session a debug build, so it is there exactly when it was.
     options.console = (r.flags & Replay::CONSOLE) != 0;
     options.consoleStdin = (r.flags & Replay::CONSOLE_SCRIPT) != 0;
+    if (ConsoleEnabled(options) != options.console) {
+        problem = fmt::format(
+            "--replay \"{0}\" was recorded in a build without the developer console, which this "
+            "debug build always has: play it with a release build",
+            options.replayPath);
+        return nullptr;
+    }
     options.dataDir = playback->MakeDataFolder(why).string();
     if (options.dataDir.empty()) {
         problem = fmt::format("--replay \"{0}\": {1}", options.replayPath, why);
