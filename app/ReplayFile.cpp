@@ -3,13 +3,13 @@
 #include <sha2.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "engine/core/BitCast.h"
 #include "engine/platform/DataFolder.h"
 
 namespace hexfall {
@@ -170,7 +170,7 @@ void WriteBody(const Replay& replay, Writer& w) {
     w.Varint(replay.seed);
     w.Text(replay.contentVersion);
     w.Varint(replay.flags);
-    w.Fixed(std::bit_cast<std::uint64_t>(replay.fixedDeltaTime), 8);
+    w.Fixed(engine::BitCast<std::uint64_t>(replay.fixedDeltaTime), 8);
     w.Varint(static_cast<std::uint64_t>(replay.frames));
 
     w.Varint(replay.dataFiles.size());
@@ -206,8 +206,8 @@ void WriteBody(const Replay& replay, Writer& w) {
         if (IsPointer(e.type)) {
             w.Varint(static_cast<std::uint64_t>(e.touchId));
             // Bits against the last position's bits: a short move changes few of them.
-            const auto x = std::bit_cast<std::uint32_t>(e.position.x);
-            const auto y = std::bit_cast<std::uint32_t>(e.position.y);
+            const auto x = engine::BitCast<std::uint32_t>(e.position.x);
+            const auto y = engine::BitCast<std::uint32_t>(e.position.y);
             w.Varint(x ^ lastX);
             w.Varint(y ^ lastY);
             lastX = x;
@@ -276,7 +276,7 @@ void ReadBody(Reader& r, Replay& replay) {
     replay.seed = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "the seed"));
     replay.contentVersion = r.Text(64, "the content version's length");
     replay.flags = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "the flags"));
-    replay.fixedDeltaTime = std::bit_cast<double>(r.Fixed(8));
+    replay.fixedDeltaTime = engine::BitCast<double>(r.Fixed(8));
     if (r.ok() && !(replay.fixedDeltaTime > 0.0 && replay.fixedDeltaTime <= 1.0))
         r.Fail("the fixed frame step is not a time a frame can take");
     replay.frames = static_cast<long>(r.Bounded(MAX_FRAMES, "the frame count"));
@@ -326,7 +326,7 @@ void ReadBody(Reader& r, Replay& replay) {
             e.event.touchId = static_cast<int>(r.Bounded(MAX_TOUCH_ID, "a contact id"));
             lastX ^= static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "a position"));
             lastY ^= static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "a position"));
-            e.event.position = {std::bit_cast<float>(lastX), std::bit_cast<float>(lastY)};
+            e.event.position = {engine::BitCast<float>(lastX), engine::BitCast<float>(lastY)};
             if (r.ok() && !(std::isfinite(e.event.position.x) && std::isfinite(e.event.position.y)))
                 r.Fail("a pointer position is not a number");
         } else if (IsKey(e.event.type)) {

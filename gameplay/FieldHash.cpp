@@ -3,9 +3,8 @@
 #include <sha2.h>
 
 #include <array>
-#include <bit>
-#include <cstring>
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Transform.h"
 #include "gameplay/Bubble.h"
 #include "gameplay/BubbleGrid.h"
@@ -27,7 +26,7 @@ public:
     void Add(int value) { Add(static_cast<std::uint32_t>(value)); }
     void Add(bool value) { Add(value ? 1u : 0u); }
     // Bits, not values: a difference in the last bit of a place is a different field.
-    void Add(float value) { Add(std::bit_cast<std::uint32_t>(value)); }
+    void Add(float value) { Add(engine::BitCast<std::uint32_t>(value)); }
     void Add(engine::Vec3 v) {
         Add(v.x);
         Add(v.y);
