@@ -83,8 +83,7 @@ std::optional<std::size_t> Bot::Choose(const std::vector<AimCandidate>& candidat
     std::vector<std::size_t> tied;
     for (std::size_t i = 0; i < scores.size(); ++i)
         if (scores[i] >= best - tolerance) tied.push_back(i);
-    // One draw only when there is something to break, so the game's random sequence is left
-    // alone by clear decisions.
+    // One draw only when there is something to break.
     if (tied.size() == 1) return tied.front();
     return tied[static_cast<std::size_t>(random.Range(0, static_cast<int>(tied.size())))];
 }
@@ -227,7 +226,6 @@ Bot::AimCandidate Bot::Evaluate(float angle, const TrajectoryPath& path, engine:
 
 void Bot::Start() {
     engine::Scene& scene = GetScene();
-    random = scene.Rng();
     if (!input) {
         if (auto* system = scene.GetSystem<engine::InputSystem>())
             input = dynamic_cast<engine::ScriptedInputSource*>(system->Source());
@@ -432,6 +430,18 @@ void Bot::Update() {
     Aim();
 }
 
+engine::Random& Bot::TurnRandom() {
+    constexpr std::uint32_t BOT_STREAM = 2;
+    const int wave = gameManager ? gameManager->WavesCount() : 0;
+    if (wave != randomWave) {
+        randomWave = wave;
+        random.Seed(
+            engine::Random::DeriveSeed(engine::Random::DeriveSeed(GetScene().RunSeed(), BOT_STREAM),
+                                       static_cast<std::uint32_t>(wave)));
+    }
+    return random;
+}
+
 void Bot::Aim() {
     hexfall::Trajectory* trajectory = launcher->Trajectory();
     const AimGeometry geometry = Geometry();
@@ -468,7 +478,7 @@ void Bot::Aim() {
         gestures.push_back(std::move(*steps));
     }
 
-    std::optional<std::size_t> chosen = Choose(candidates, weights, random);
+    std::optional<std::size_t> chosen = Choose(candidates, weights, TurnRandom());
     if (!chosen) {
         if (!reportedNoAim)
             engine::Log::Warning("Bot: no angle can be aimed from centre ({0}, {1})",

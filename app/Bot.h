@@ -6,10 +6,12 @@
 //
 // Aim: while the launcher may aim, it asks the trajectory for the path of a fan of angles
 // (computed, never drawn), scores each path by the damage the volley would do there and the
-// danger of the bubbles it reaches, and picks the best, breaking near-ties with the scene's
-// random generator, so a seed gives the same game every time. The angle becomes a point above
-// the aiming centre on the ray of that angle (the launcher's DRAG scheme): press there, move a
-// little along the ray for a few frames while the preview shows, release.
+// danger of the bubbles it reaches, and picks the best, breaking near-ties with its own random
+// generator, seeded afresh at every turn from the run's seed and the wave: a seed gives the same
+// game every time, the game's own draws are left alone, and a resumed run sees the same shots. The
+// angle becomes a point above the aiming centre on the ray of that angle (the launcher's DRAG
+// scheme): press there, move a little along the ray for a few frames while the preview shows,
+// release.
 //
 // Booster: when it is full and the launcher may aim, the bot taps its button once per turn,
 // before aiming. Named buttons (the revive screen's, later) are tapped through TapNamedButton.
@@ -30,7 +32,6 @@
 #include "engine/core/Random.h"
 
 namespace engine {
-class Random;
 class ScriptedInputSource;
 }  // namespace engine
 
@@ -210,9 +211,6 @@ public:
     void Update() override;
 
 private:
-    /// The bot's own draws: a copy of the scene's generator as it was at Start, so a replay
-    /// played without the bot gets the game's draws the recorded run had.
-    engine::Random random;
     enum class GestureKind { NONE, AIM, TAP };
     struct PendingTap {
         engine::Handle<engine::ui::Button> button;
@@ -235,6 +233,8 @@ private:
     Bubble* StruckBubble(const TrajectoryPath& path) const;
     /// Alive bubbles with no hold once `bursting` are gone.
     int CountUnheld(const std::vector<Bubble*>& bursting) const;
+    /// The bot's generator for the turn in play.
+    engine::Random& TurnRandom();
 
     engine::ScriptedInputSource* input = nullptr;
     hexfall::Launcher* launcher = nullptr;
@@ -254,6 +254,9 @@ private:
     bool reportedNoAim = false;
     float lastAngle = 0.0f;
     Statistics stats;
+    engine::Random random;
+    /// The wave `random` was seeded for.
+    int randomWave = -1;
 };
 
 }  // namespace hexfall

@@ -22,7 +22,6 @@ namespace hexfall {
 
 void BotPilot::Start() {
     engine::Scene& scene = GetScene();
-    random = scene.Rng();
     gameManager = scene.FindObjectOfType<GameManager>(true);
     licence = scene.FindObjectOfType<CLUF>(true);
     home = scene.FindObjectOfType<HomeUI>(true);
@@ -100,8 +99,21 @@ void BotPilot::Update() {
     tapAnywhere = false;
 }
 
+engine::Random& BotPilot::WaveRandom() {
+    constexpr std::uint32_t PILOT_STREAM = 3;
+    const int wave = gameManager ? gameManager->WavesCount() : 0;
+    if (wave != randomWave) {
+        randomWave = wave;
+        random.Seed(engine::Random::DeriveSeed(
+            engine::Random::DeriveSeed(GetScene().RunSeed(), PILOT_STREAM),
+            static_cast<std::uint32_t>(wave)));
+    }
+    return random;
+}
+
 void BotPilot::Decide(Screen screen) {
-    waitFrames = random.Range(minThinkFrames, maxThinkFrames + 1);
+    engine::Random& rng = WaveRandom();
+    waitFrames = rng.Range(minThinkFrames, maxThinkFrames + 1);
     switch (screen) {
         case Screen::LICENCE:
             choice = Named(licence, "Accept");
@@ -109,12 +121,15 @@ void BotPilot::Decide(Screen screen) {
         case Screen::HOME: {
             const bool more =
                 !report || static_cast<int>(report->Games().size()) < report->gamesToPlay;
-            choice = more ? home->playButton : nullptr;
+            // A kept run is played on, as a player back from a call would.
+            const bool resumable =
+                home->continueButton && home->continueButton->GetGameObject().ActiveInHierarchy();
+            choice = more ? (resumable ? home->continueButton : home->playButton) : nullptr;
             break;
         }
         case Screen::RATE: {
             const char* names[] = {"RateNow", "Later", "NoThanks"};
-            choice = Named(rate, names[random.Range(0, 3)]);
+            choice = Named(rate, names[rng.Range(0, 3)]);
             break;
         }
         case Screen::REVIVE: {
@@ -125,7 +140,7 @@ void BotPilot::Decide(Screen screen) {
             else if (revive == Revive::NEVER)
                 pick = 1;
             else
-                pick = random.Range(0, 4) < 2 ? 0 : random.Range(1, 3);
+                pick = rng.Range(0, 4) < 2 ? 0 : rng.Range(1, 3);
             engine::ui::Button* cont =
                 reviveUI->continueButton ? reviveUI->continueButton->Button() : nullptr;
             if (pick == 0 && cont && cont->GetGameObject().ActiveInHierarchy())
@@ -136,7 +151,7 @@ void BotPilot::Decide(Screen screen) {
         }
         case Screen::GAME_OVER:
             // Half the time a tap, otherwise the screen goes home by itself.
-            tapAnywhere = random.Range(0, 2) == 0;
+            tapAnywhere = rng.Range(0, 2) == 0;
             break;
         case Screen::PAUSE:
             choice = pause ? pause->playButton : nullptr;

@@ -2,8 +2,9 @@
 // The bot's way through the screens: it accepts the licence on a new profile, taps play at
 // home, decides at the revive offer, taps the game-over screen or lets it time out, answers the
 // rate prompt and the tutorial's buttons, and resumes a paused game, always by tapping through
-// the same scripted pointer as its shots. Every choice is drawn from the scene's random
-// generator and every wait counts frames, so a seed gives the same run every time.
+// the same scripted pointer as its shots. Every choice is drawn from its own generator, seeded
+// afresh at every wave from the run's seed, and every wait counts frames, so a seed gives the
+// same run every time and a resumed run meets the same choices.
 
 #include <string>
 
@@ -47,14 +48,14 @@ public:
     void Update() override;
 
 private:
-    /// The pilot's own draws, copied from the scene's generator at Start (see Bot).
-    engine::Random random;
     /// What the pilot is waiting to do, and on which screen.
     enum class Screen { NONE, LICENCE, HOME, RATE, REVIVE, GAME_OVER, PAUSE, TUTO };
     Screen Showing() const;
     void Decide(Screen screen);
     void Tap(engine::ui::Button* button);
     engine::ui::Button* Named(const engine::Component* root, const std::string& name) const;
+    /// The pilot's generator for the wave in play.
+    engine::Random& WaveRandom();
 
     GameManager* gameManager = nullptr;
     CLUF* licence = nullptr;
@@ -73,6 +74,9 @@ private:
     /// A tap was made on the current screen; it is looked at again if it stays.
     bool tapped = false;
     bool decided = false;
+    engine::Random random;
+    /// The wave `random` was seeded for.
+    int randomWave = -1;
 };
 
 }  // namespace hexfall

@@ -12,6 +12,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/GuardedFile.h"
 #include "engine/ui/Button.h"
+#include "gameplay/RunKeeper.h"
 #include "progression/ProfileStore.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/GameServicesStore.h"
@@ -21,8 +22,6 @@ namespace hexfall {
 namespace {
 // Each of a run's data files is far smaller; a larger one is left out of the replay.
 constexpr std::size_t MAX_DATA_FILE = 1u << 20;
-// The kept run's file, beside the profile.
-constexpr const char* KEPT_RUN_FILE = "run.json";
 }  // namespace
 
 std::vector<ReplayDataFile> ReplayRecorder::SnapshotDataFiles(engine::FileSystem& files,
@@ -30,7 +29,7 @@ std::vector<ReplayDataFile> ReplayRecorder::SnapshotDataFiles(engine::FileSystem
     std::vector<ReplayDataFile> kept;
     for (std::string base :
          {std::string(ProfileStore::FILE_DATA), std::string(GameServicesStore::FILE_NAME),
-          std::string(KEPT_RUN_FILE)}) {
+          std::string(RunKeeper::FILE_NAME)}) {
         for (const std::string& name : {base, base + engine::GuardedFile::PREVIOUS_SUFFIX}) {
             const std::filesystem::path path = folder.Root() / name;
             if (!files.Exists(path)) continue;

@@ -9,6 +9,9 @@
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/Platform.h"
+#include "gameplay/RunKeeper.h"
+#include "screens/HomeUI.h"
 
 namespace hexfall {
 
@@ -26,6 +29,15 @@ engine::ScriptedInputSource* BotInput(engine::Scene& scene) {
 
 void BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targets) {
     engine::GameObject& runObject = scene.CreateObject("Run");
+    // The run kept beside the profile, for the home screen's continue button.
+    auto& keeper = runObject.AddComponent<RunKeeper>();
+    keeper.files = context.platform.files;
+    keeper.folder = context.platform.dataFolder;
+    keeper.gameManager = targets.gameManager;
+    keeper.bubbleGrid = targets.grid;
+    keeper.launcher = targets.launcher;
+    keeper.booster = targets.booster;
+    if (auto* home = scene.FindObjectOfType<HomeUI>(true)) home->runKeeper = &keeper;
     auto& report = runObject.AddComponent<RunReport>();
     report.gameManager = targets.gameManager;
     report.host = &context.host;

@@ -1,6 +1,7 @@
 #pragma once
-// The run around the games: its report (per-game lines, the summary, quitting when done) and,
-// with --bot, the bot that plays through the scripted input.
+// The run around the games: the kept run a killed game goes on from, its report (per-game
+// lines, the summary, quitting when done) and, with --bot, the bot that plays through the
+// scripted input.
 
 namespace engine {
 class Scene;

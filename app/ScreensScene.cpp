@@ -103,6 +103,11 @@ void BuildHome(UiKit& kit) {
     const IconKind play = IconKind::Play;
     Button& playButton =
         kit.PillButton(t, "Play", "PLAY", c.button, CENTRE, {0, -230}, {600, 190}, &play);
+    // Shown only while a kept run waits: the two then share play's place at half size.
+    Button& continueButton =
+        kit.PillButton(t, "Continue", "CONTINUE", c.button, CENTRE, {-155, -230}, {600, 190});
+    continueButton.GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
+    continueButton.GetGameObject().SetActive(false);
 
     // The round buttons: skins, leaderboard, sound.
     const float row = -520.0f, gap = 210.0f, size = 150.0f;
@@ -135,6 +140,7 @@ void BuildHome(UiKit& kit) {
 
     auto& home = root.AddComponent<HomeUI>();
     home.playButton = &playButton;
+    home.continueButton = &continueButton;
     home.skinsButton = &skins;
     home.soundButton = &sound;
     home.leaderboardButton = &menuButton;

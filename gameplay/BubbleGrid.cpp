@@ -270,7 +270,8 @@ engine::Vec3 BubbleGrid::DoLineTween() {
     if (tweens) tweens->ClearTweens(container.GetGameObject());
     engine::Vec3 target = container.LocalPosition() + engine::Vec3{0.0f, -bubbleSizeY, 0.0f};
     nextTweenPos = target.y;
-    if (tweens) tweens->DoLinearMoveTween(container.GetGameObject(), target, 0.25f, 0.0f, true);
+    if (tweens)
+        tweens->DoLinearMoveTween(container.GetGameObject(), target, LINE_SLIDE_TIME, 0.0f, true);
     return target;
 }
 

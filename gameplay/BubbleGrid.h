@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "framework/ioc/Dependency.h"
 #include "gameplay/BubbleTypes.h"
+#include "gameplay/KeptRun.h"
 
 namespace engine {
 class GameObject;
@@ -60,6 +61,8 @@ public:
     static constexpr int NO_BUBBLE_INDEX = -10000;
     /// The ceiling above row 0; it counts as an occupied neighbour.
     static constexpr int TOP_BUBBLE_INDEX = -5000;
+    /// Seconds the field takes to slide down one row when a line comes in.
+    static constexpr float LINE_SLIDE_TIME = 0.25f;
 
     /// A run of occupied cells in one row: the index of its first cell and its length.
     struct BubbleGroup {
@@ -157,6 +160,10 @@ public:
     int EndOfTurnCount() const { return endOfTurnCount; }
     std::vector<Bubble*> DetachCandidates() const;
     const ColorSet& AddedColors() const { return addedColors; }
+    /// The field and its turn state, as a kept run holds them.
+    void KeepField(KeptRun& run) const;
+    /// The next field build lays out `run`'s field in place of a new one.
+    void SetFieldToResume(const KeptRun& run) { fieldToResume = run; }
 
     NeighborIndexes GetNeighborsIndexes(int index) const;
     bool HasBubbleAt(int index) const;
@@ -257,6 +264,7 @@ private:
     void PlaceOnField();
     /// Stops the delayed build of a new game's field, if one is waiting.
     void CancelFieldBuild();
+    void LayOutKeptField(const KeptRun& run);
 
     hexfall::GameManager* gameManager = nullptr;
     SkinsPanelUI* skinsPanel = nullptr;
@@ -278,6 +286,7 @@ private:
     engine::Subscription gameOverAnimEnded;
     /// The delay that builds the field of the game just started.
     engine::Handle<Vellum::Delayable> fieldBuild;
+    std::optional<KeptRun> fieldToResume;
 };
 
 }  // namespace hexfall

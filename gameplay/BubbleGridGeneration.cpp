@@ -28,7 +28,10 @@ bool ListContains(const std::vector<T>& list, const T& value) {
 }  // namespace
 
 void BubbleGrid::OnRetryWithDelay() {
-    if (gridData)
+    if (fieldToResume) {
+        LayOutKeptField(*fieldToResume);
+        fieldToResume.reset();
+    } else if (gridData)
         FillGridWithData();
     else
         RandomGenerateGrid();
@@ -73,6 +76,55 @@ void BubbleGrid::FillGridWithData() {
             }
             bubbles.push_back(bubble);
         }
+    }
+}
+
+void BubbleGrid::KeepField(KeptRun& run) const {
+    run.cells.clear();
+    for (const Bubble* b : bubbles) {
+        if (!b) continue;
+        const engine::Vec3 at = b->GetTransform().LocalPosition();
+        run.cells.push_back({b->Index(),
+                             b->Color(),
+                             b->CurrentResistance(),
+                             b->InitialResistance(),
+                             b->Weight(),
+                             dynamic_cast<const MultiplierBubble*>(b) != nullptr,
+                             {at.x, at.y}});
+    }
+    run.pairCheck = pairCheck;
+    run.endOfTurnCount = endOfTurnCount;
+    run.lastAvailableColors = prevAvailableColors;
+    run.fieldOffset = nextTweenPos;
+}
+
+void BubbleGrid::LayOutKeptField(const KeptRun& run) {
+    bubbles.assign(static_cast<std::size_t>(std::max(0, rows * columns)), nullptr);
+    pairCheck = run.pairCheck;
+    endOfTurnCount = run.endOfTurnCount;
+    prevAvailableColors = run.lastAvailableColors;
+    // The container's slide of the last inserted line is over by the time a player aims.
+    nextTweenPos = run.fieldOffset;
+    const engine::Vec3 container = Container().LocalPosition();
+    Container().SetLocalPosition({container.x, nextTweenPos, container.z});
+    auto* pool = Vellum::ObjectPool::Instance();
+    if (!pool) return;
+    for (const KeptCell& cell : run.cells) {
+        if (cell.index >= rows * columns || !CanAddAt(cell.index)) {
+            engine::Log::Warning("kept run: cell {0} is off the field; it stays empty", cell.index);
+            continue;
+        }
+        Bubble* bubble =
+            cell.multiplier ? pool->GetAvailable<MultiplierBubble>() : pool->GetAvailable<Bubble>();
+        if (!bubble) continue;
+        bubble->GetTransform().SetParent(&Container(), false);
+        bubble->Init(GetNeighborsIndexes(cell.index), this, cell.index,
+                     BubbleWeight{cell.color, cell.weight});
+        bubble->SetInitialResistance(cell.initialResistance);
+        bubble->SetCurrentResistance(cell.resistance);
+        bubble->GetTransform().SetLocalPosition({cell.position.x, cell.position.y, 0.0f});
+        bubble->SetInBackground(false, true);
+        bubbles[static_cast<std::size_t>(cell.index)] = bubble;
     }
 }
 

@@ -40,7 +40,7 @@ engine::Routine CameraScreenShaker::DoScreenShake(ShakeParameters params) {
     auto* tweens = Vellum::Tweens::TweenManager::Instance();
     float theta = 0.0f;
     for (int i = 0; params.shakeCount < 0 || i < params.shakeCount; ++i) {
-        theta = (i % 2 == 0) ? Rng().Range(0.0f, TWO_PI) : -theta;
+        theta = (i % 2 == 0) ? EffectsRng().Range(0.0f, TWO_PI) : -theta;
         engine::Vec3 target = ShakeOffset(params.maxMove, theta, initialPos.z);
         if (tweens)
             tweens->DoLinearMoveTween(GetGameObject(), target, params.shakeInterval, 0.0f, true);

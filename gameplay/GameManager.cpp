@@ -99,14 +99,22 @@ void GameManager::SetSoundAndMusic(bool active) {
 }
 
 void GameManager::Retry() {
+    BeginRun(1, startBallsCount, false);
+}
+
+void GameManager::ContinueRun(int waves, int ballsPerVolley, bool reviveUsed) {
+    BeginRun(waves, ballsPerVolley, reviveUsed);
+}
+
+void GameManager::BeginRun(int waves, int ballsPerVolley, bool reviveUsed) {
     if (adsManager) adsManager->CheckAdAvailable(AdsManager::LocationList::continue_iv);
     state = STATE::PLAYING;
     canPause = true;
-    retried = false;
+    retried = reviveUsed;
     currentLevel = 1;
-    wavesCount = 1;
+    wavesCount = waves;
     levelIndex = 0;
-    ballsLaunchCount = startBallsCount;
+    ballsLaunchCount = ballsPerVolley;
     OnRetry.Raise();
     AnalyticsManager::StartGameSession();
     if (avgFpsLogger) avgFpsLogger->StartSession();

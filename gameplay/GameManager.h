@@ -94,6 +94,8 @@ public:
 
     // Commands.
     void Retry();
+    /// Starts a game that goes on from a kept run's counters (wave, balls per volley, revive).
+    void ContinueRun(int waves, int ballsPerVolley, bool reviveUsed);
     void GoToHome();
     void Pause();
     void Resume();
@@ -117,6 +119,7 @@ public:
 
 private:
     void ResetPools();
+    void BeginRun(int waves, int ballsPerVolley, bool reviveUsed);
     void SetWallsShown(bool shown);
     void CheckAdsAvailable();
     /// One warm-up of the rewarded-video availability (defined with the code that runs it).

@@ -41,7 +41,9 @@ constexpr float POP_IN_START = 0.1f;
 constexpr float POP_IN_OVERSHOOT = 1.2f;
 constexpr float SHOW_DELAY = 2.0f;
 constexpr float ACTIVATE_DELAY = 0.5f;
-constexpr float LINE_ACTIVATE_DELAY = 0.2f;
+// Not before the field has slid into place: a shot is never aimed at bubbles still moving, which
+// a run resumed from its kept field could not replay.
+constexpr float LINE_ACTIVATE_DELAY = BubbleGrid::LINE_SLIDE_TIME;
 constexpr float LABEL_PULSE = 1.3f;
 
 }  // namespace

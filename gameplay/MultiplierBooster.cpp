@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/pool/ObjectPool.h"
 #include "framework/timing/Delayable.h"
 #include "framework/tweens/TweenManager.h"
 #include "gameplay/Bubble.h"
@@ -57,6 +60,9 @@ void MultiplierBooster::Start() {
         subscriptions.emplace_back(gm->OnGameOverChooseContinue.Subscribe(
             [this] { GameManagerOnGameOverChooseContinue(); }));
         subscriptions.emplace_back(gm->OnMultiballUsed.Subscribe([this] { UseBooster(); }));
+        // After the grid's own end of turn, which may let bubbles go as a line comes in.
+        subscriptions.emplace_back(
+            gm->OnEndOfTurn.Subscribe([this] { StartRoutine(SettleAtEndOfFrame()); }));
     } else {
         engine::Log::Error("MultiplierBooster: no GameManager; the booster will never fill");
     }
@@ -136,6 +142,47 @@ void MultiplierBooster::CheckScore() {
         if (soundManager) soundManager->PlaySound(soundManager->UiPowerUpReady(), SOUND_CHANNEL);
         hasBeenUsed = false;
     }
+}
+
+void MultiplierBooster::RestoreScore(int current, int previous) {
+    currentScore = current;
+    prevScore = previous;
+    SetProgress(GaugeValue());
+}
+
+void MultiplierBooster::SettleBubblesInFlight() {
+    const auto inFlight = [](const Bubble& b) {
+        const Bubble::STATE s = b.State();
+        return s == Bubble::STATE::DETACHED || s == Bubble::STATE::CAN_BE_COLLECTED ||
+               s == Bubble::STATE::COLLECTED;
+    };
+    auto* pool = Vellum::ObjectPool::Instance();
+    if (!pool) return;
+    bool counted = false;
+    // Every falling bubble comes from the pools: their lists are far shorter than the scene's.
+    for (std::type_index type :
+         {std::type_index(typeid(Bubble)), std::type_index(typeid(MultiplierBubble))}) {
+        for (Vellum::PoolableObject* o : pool->Objects(type)) {
+            auto* b = dynamic_cast<Bubble*>(o);
+            if (!b || !b->GetGameObject().ActiveSelf() || !inFlight(*b) || IsSettled(*b)) continue;
+            settled.emplace_back(b);
+            if (currentScore < bubblesScoreCount)
+                currentScore += dynamic_cast<MultiplierBubble*>(b) ? absorbMultiplierBubbleScore
+                                                                   : absorbBubbleScore;
+            counted = true;
+        }
+    }
+    if (counted) CheckScore();
+}
+
+bool MultiplierBooster::IsSettled(const Bubble& b) const {
+    return std::any_of(settled.begin(), settled.end(),
+                       [&b](const engine::Handle<Bubble>& h) { return h.Get() == &b; });
+}
+
+engine::Routine MultiplierBooster::SettleAtEndOfFrame() {
+    co_await engine::EndOfFrame{};
+    SettleBubblesInFlight();
 }
 
 void MultiplierBooster::ManualFill() {
@@ -225,7 +272,13 @@ void MultiplierBooster::OnBubbleAbsorbed(Bubble* b, bool multiplier) {
     // The flight may be cut short by the pools of a new game taking the bubble back (or
     // handing it out again): only a bubble still on its way to the booster counts.
     if (b->State() != Bubble::STATE::COLLECTED || !b->GetGameObject().ActiveSelf()) return;
+    const auto was = std::find_if(settled.begin(), settled.end(),
+                                  [b](const engine::Handle<Bubble>& h) { return h.Get() == b; });
     b->SetAvailable();
+    if (was != settled.end()) {
+        settled.erase(was);
+        return;
+    }
     if (currentScore < bubblesScoreCount)
         currentScore += multiplier ? absorbMultiplierBubbleScore : absorbBubbleScore;
     CheckScore();
@@ -242,6 +295,7 @@ void MultiplierBooster::CancelDelays() {
 }
 
 void MultiplierBooster::GameManagerOnRetry() {
+    settled.clear();
     ResetBooster();
     SetShown(false);
     Vellum::Delayable::StartWithDelay(GetGameObject(), SHOW_DELAY, [this] {

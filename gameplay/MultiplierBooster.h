@@ -3,12 +3,15 @@
 // bubbles; when full, and while the launcher may aim, a press doubles the balls of the next
 // volley. A second press before shooting cancels it and gives the points back. The booster is
 // spent at the end of the turn, when the session resets the multiplier. Collected bubbles fly
-// into the booster's icon and go back to their pool there.
+// into the booster's icon and go back to their pool there. At the end of a turn the points of
+// bubbles still falling or flying are counted at once (they add nothing when they arrive), so
+// the turn leaves the gauge where a kept run finds it.
 
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "framework/ioc/Dependency.h"
 
@@ -92,6 +95,11 @@ public:
     void ManualFill();
     /// Every gauge image's fill amount becomes `coef`.
     void SetProgress(float coef);
+    /// The gauge of a kept run.
+    void RestoreScore(int current, int previous);
+    /// Counts now the points of every bubble still falling or flying to the icon; those add
+    /// nothing when they arrive. Calling it again counts only bubbles let go since.
+    void SettleBubblesInFlight();
     void ResetBooster();
     void CheckScore();
     /// Handler of the session's OnMultiballUsed: the booster is spent.
@@ -112,6 +120,8 @@ public:
 
 private:
     void SetShown(bool shown);
+    bool IsSettled(const Bubble& b) const;
+    engine::Routine SettleAtEndOfFrame();
     /// A collected bubble reached the icon.
     void OnBubbleAbsorbed(Bubble* b, bool multiplier);
     void CancelDelays();
@@ -131,6 +141,8 @@ private:
     bool hasBeenUsed = true;
     float notReadyShakeLeft = 0.0f;
     engine::Color glowColor;
+    /// Bubbles on their way whose points are counted already.
+    std::vector<engine::Handle<Bubble>> settled;
     std::vector<engine::ScopedSubscription> subscriptions;
 };
 

@@ -5,10 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/timing/Delayable.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
+#include "gameplay/RunKeeper.h"
 #include "progression/achievements/AchievementManager.h"
 #include "screens/AnimsHelper.h"
 #include "screens/MenuButton.h"
@@ -53,6 +55,10 @@ engine::Routine HomeUI::StartUp() {
     Subscribe();
     UpdateBest();
     ShowLoadNotice();
+    RefreshContinue();
+    if (runKeeper)
+        subscriptions.emplace_back(
+            runKeeper->OnResumableChanged.Subscribe([this] { RefreshContinue(); }));
     if (themeNotification) themeNotification->GetGameObject().SetActive(false);
     if (profile) SetSound(profile->Data().soundActive);
     if (leaderboardButton && leaderboardButton->Button())
@@ -102,6 +108,10 @@ void HomeUI::WireButtons() {
         subscriptions.emplace_back(playButton->OnClick.Subscribe([this, accepts] {
             if (accepts()) OnHomePlay();
         }));
+    if (continueButton)
+        subscriptions.emplace_back(continueButton->OnClick.Subscribe([this, accepts] {
+            if (accepts()) OnHomeContinue();
+        }));
     if (skinsButton)
         subscriptions.emplace_back(skinsButton->OnClick.Subscribe([this, accepts] {
             if (!accepts()) return;
@@ -133,6 +143,43 @@ void HomeUI::HideHome() {
 void HomeUI::OnHomePlay() {
     // Nothing starts a game before the licence is accepted.
     if (profile && !profile->Data().hideCLUF) return;
+    LeaveHome();
+    if (!gameManager) return;
+    hexfall::GameManager* session = gameManager;
+    Vellum::Delayable::StartWithDelay(
+        gameManager->GetGameObject(), PLAY_DELAY, [session] { session->Retry(); }, "home play");
+}
+
+void HomeUI::OnHomeContinue() {
+    if (profile && !profile->Data().hideCLUF) return;
+    if (!runKeeper || !runKeeper->CanResume() || !gameManager) return;
+    LeaveHome();
+    RunKeeper* keeper = runKeeper;
+    Vellum::Delayable::StartWithDelay(
+        gameManager->GetGameObject(), PLAY_DELAY, [keeper] { keeper->Resume(); }, "home continue");
+}
+
+void HomeUI::RefreshContinue() {
+    if (!continueButton || !playButton) return;
+    auto* play = playButton->GetGameObject().GetComponent<engine::ui::RectTransform>();
+    if (play && !playLayoutKnown) {
+        playAlonePosition = play->AnchoredPosition();
+        playLayoutKnown = true;
+    }
+    const bool resumable = runKeeper && runKeeper->CanResume();
+    continueButton->GetGameObject().SetActive(resumable);
+    if (!play) return;
+    // Play and continue share play's place, both at the continue button's size.
+    const float scale = resumable ? continueButton->GetTransform().LocalScale().x : 1.0f;
+    const auto* other = continueButton->GetGameObject().GetComponent<engine::ui::RectTransform>();
+    const float mirrored = other ? -other->AnchoredPosition().x : 0.0f;
+    play->SetAnchoredPosition(
+        resumable ? engine::Vec2{playAlonePosition.x + mirrored, playAlonePosition.y}
+                  : playAlonePosition);
+    playButton->GetTransform().SetLocalScale({scale, scale, 1.0f});
+}
+
+void HomeUI::LeaveHome() {
     if (animsHelper) {
         animsHelper->WillDisplay();
         animsHelper->Hide();
@@ -140,10 +187,6 @@ void HomeUI::OnHomePlay() {
     if (noticeContainer) noticeContainer->SetActive(false);
     if (profile)
         AnalyticsManager::LogRetry(AnalyticsManager::FROM::HOME, profile->Data().gamePlayed);
-    if (!gameManager) return;
-    hexfall::GameManager* session = gameManager;
-    Vellum::Delayable::StartWithDelay(
-        gameManager->GetGameObject(), PLAY_DELAY, [session] { session->Retry(); }, "home play");
 }
 
 void HomeUI::ShowLoadNotice() {

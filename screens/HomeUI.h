@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/render/Picture.h"
 #include "framework/ioc/Dependency.h"
 
@@ -27,6 +28,7 @@ class AnimsHelper;
 class GameManager;
 class MenuButton;
 class Profile;
+class RunKeeper;
 class SocialManager;
 class SoundManager;
 class TapLock;
@@ -40,6 +42,10 @@ public:
     static constexpr float START_WAIT = 1.0f;
 
     engine::ui::Button* playButton = nullptr;
+    /// Shown beside play, which makes room for it, while a kept run can be resumed.
+    engine::ui::Button* continueButton = nullptr;
+    /// The kept run; the scene sets it.
+    RunKeeper* runKeeper = nullptr;
     engine::ui::Button* skinsButton = nullptr;
     engine::ui::Button* soundButton = nullptr;
     MenuButton* leaderboardButton = nullptr;
@@ -72,6 +78,10 @@ public:
     void ShowHome();
     void HideHome();
     void OnHomePlay();
+    /// Starts the kept run after the same pause as play.
+    void OnHomeContinue();
+    /// Shows the continue button when a kept run can be resumed.
+    void RefreshContinue();
     void UpdateBest();
     void SetSound(bool active);
     /// Shows the new-skins badge while the profile counts new skins.
@@ -88,6 +98,7 @@ private:
     void Subscribe();
     void ShowLoadNotice();
     void WireButtons();
+    void LeaveHome();
 
     hexfall::GameManager* gameManager = nullptr;
     hexfall::UIManager* uiManager = nullptr;
@@ -96,6 +107,9 @@ private:
     hexfall::SocialManager* socialManager = nullptr;
     hexfall::SoundManager* soundManager = nullptr;
     hexfall::AdsManager* adsManager = nullptr;
+    /// Where play sits alone; beside continue it takes the mirror of continue's place.
+    engine::Vec2 playAlonePosition;
+    bool playLayoutKnown = false;
 
     AnimsHelper* animsHelper = nullptr;
     TapLock* tapLock = nullptr;

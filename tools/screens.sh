@@ -2,7 +2,7 @@
 # Writes a PNG of every screen of the game into DIR, from a headless scripted run of the real
 # scene: licence, home, the tutorial's hints, the in-game layer, pause, new best, revive,
 # please-wait, game over, the rate prompt, the skins panel on each tab, a locked skin, both
-# achievement popups and the game in three themes.
+# achievement popups, the game in three themes and home with a run to continue.
 # Usage: tools/screens.sh DIR
 set -euo pipefail
 if [ $# -ne 1 ]; then

@@ -11,6 +11,10 @@
 #include "app/GameScene.h"
 #include "engine/core/Host.h"
 #include "engine/platform/FakePlatform.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/KeptRun.h"
+#include "gameplay/MultiplierBooster.h"
+#include "gameplay/RunKeeper.h"
 #include "services/publishing/NativeApi.h"
 
 namespace {
@@ -33,6 +37,37 @@ void BM_HeadlessFastGame(benchmark::State& state) {
         static_cast<double>(state.iterations() * framesPerIteration), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessFastGame)->Unit(benchmark::kMillisecond);
+
+// What an end of turn adds to keep the run: the gauge counts the bubbles on their way, the run
+// is captured and encoded, and the file is written (to memory: the disk's sync is not measured).
+void BM_EndOfTurnKeep(benchmark::State& state) {
+    DizedavedaVEV::NativeLibrary::SetSearchFolders({HEXFALL_PUBLISHER_DIR});
+    hexfall::Options options;
+    options.headless = options.fast = options.bot = true;
+    options.games = 1000000;
+    engine::FakePlatform platform;
+    engine::Platform view = platform.View();
+    engine::Host host;
+    hexfall::AddEngineSystems(host, options);
+    hexfall::AppContext context{options, view, host, false};
+    host.GetScene().Build([&](engine::Scene& s) { hexfall::BuildGameScene(s, context); });
+    engine::Scene& scene = host.GetScene();
+    auto* gm = scene.FindObjectOfType<hexfall::GameManager>(true);
+    for (int i = 0; i < 60 * 600 && gm->WavesCount() < 8; ++i) host.RunFrame();
+    auto* keeper = scene.FindObjectOfType<hexfall::RunKeeper>(true);
+    auto* booster = scene.FindObjectOfType<hexfall::MultiplierBooster>(true);
+    const auto path = std::filesystem::path("/data") / "bench-run.json";
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        booster->SettleBubblesInFlight();
+        const std::string text = keeper->Capture().Encode();
+        bytes = text.size();
+        benchmark::DoNotOptimize(platform.files.WriteAtomic(path, text));
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["wave"] = gm->WavesCount();
+}
+BENCHMARK(BM_EndOfTurnKeep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -17,6 +17,9 @@ const FrameClock& Component::Clock() const {
 Random& Component::Rng() const {
     return owner->GetScene().Rng();
 }
+Random& Component::EffectsRng() const {
+    return owner->GetScene().EffectsRng();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled && !IsDestroyed() && owner->ActiveInHierarchy();

@@ -43,6 +43,7 @@ public:
     Scene& GetScene() const;
     const FrameClock& Clock() const;
     Random& Rng() const;
+    Random& EffectsRng() const;
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);

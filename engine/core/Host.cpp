@@ -17,6 +17,7 @@ std::int64_t NowNanos() {
 Host::Host(HostSettings settings)
     : settings(settings), random(settings.seed), scene(std::make_unique<Scene>(clock, random)) {
     clock.SetTargetFrameRate(settings.targetFrameRate);
+    scene->SetRunSeed(settings.seed);
 }
 
 Host::~Host() {

@@ -1,6 +1,33 @@
 #include "engine/core/Random.h"
 
+#include <sstream>
+
 namespace engine {
+
+std::string Random::SaveState() const {
+    std::ostringstream out;
+    out << engine;
+    return out.str();
+}
+
+bool Random::LoadState(const std::string& state) {
+    std::istringstream in(state);
+    std::mt19937 loaded;
+    in >> loaded;
+    if (in.fail()) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;
+    engine = loaded;
+    return true;
+}
+
+std::uint32_t Random::DeriveSeed(std::uint32_t seed, std::uint32_t stream) {
+    // SplitMix64's finaliser: neighbouring seeds and streams land far apart.
+    std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32 | stream) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

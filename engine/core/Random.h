@@ -1,9 +1,10 @@
 #pragma once
-// The one seeded random generator of a run. Draws are computed from the raw 32-bit output of
+// A seeded random generator. Draws are computed from the raw 32-bit output of
 // a Mersenne Twister by our own code, so a seed gives the same game on every standard library.
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace engine {
 
@@ -19,6 +20,13 @@ public:
     /// Real in [0, 1], both ends reachable.
     float Value();
     std::uint32_t NextRaw() { return static_cast<std::uint32_t>(engine()); }
+    /// The generator's whole state as text, so a kept run draws on exactly where it stopped.
+    std::string SaveState() const;
+    /// False, leaving the generator as it was, when `state` is not a saved state.
+    bool LoadState(const std::string& state);
+    /// The seed of another stream of the run `seed` seeds (effects, a bot, one turn of it),
+    /// whose draws share nothing with the run's own.
+    static std::uint32_t DeriveSeed(std::uint32_t seed, std::uint32_t stream);
 
 private:
     std::mt19937 engine;

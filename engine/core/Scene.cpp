@@ -25,6 +25,11 @@ Scene::Scene(FrameClock& clock, Random& random) : clock(clock), random(random), 
     active = this;
 }
 
+void Scene::SetRunSeed(std::uint32_t seed) {
+    runSeed = seed;
+    effectsRandom.Seed(Random::DeriveSeed(seed, 1));
+}
+
 Scene::~Scene() {
     tearingDown = true;
     if (active == this) active = nullptr;

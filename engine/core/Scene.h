@@ -92,7 +92,15 @@ public:
 
     const FrameClock& Clock() const { return clock; }
     FrameClock& MutableClock() { return clock; }
+    /// The gameplay generator: only draws that shape the game come from it, so a kept run that
+    /// holds its state goes on with the same draws.
     Random& Rng() const { return random; }
+    /// Cosmetic draws (particles, shakes, sounds): they may vary without moving the game.
+    Random& EffectsRng() const { return effectsRandom; }
+    /// The seed the run was started with; other streams (a bot's) derive theirs from it.
+    std::uint32_t RunSeed() const { return runSeed; }
+    /// Seeds the effects generator from the run's seed.
+    void SetRunSeed(std::uint32_t seed);
     RoutineScheduler& Routines() { return routines; }
 
     // Frame stages, in the order the host calls them.
@@ -154,6 +162,8 @@ private:
 
     FrameClock& clock;
     Random& random;
+    mutable Random effectsRandom;
+    std::uint32_t runSeed = 0;
     RoutineScheduler routines;
     std::vector<std::unique_ptr<SceneSystem>> systems;
     std::unordered_map<std::type_index, SceneSystem*> systemsByType;

@@ -18,6 +18,8 @@ namespace {
 constexpr float kMinShapeSize = 0.001f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+/// Relative margin past the nearest ray hit within which further shapes are still tested.
+constexpr float kRayClipMargin = 1e-4f;
 
 b2Vec2 ToB2(Vec2 v) {
     return {v.x, v.y};
@@ -261,6 +263,36 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             s.box = {s.center, record.halfExtents, std::cos(angle), std::sin(angle)};
         }
         return s;
+    }
+
+    /// Order of colliders where a query or a step would otherwise fall back on the order they
+    /// were created in, which a world rebuilt from a kept game does not share: by the shape's
+    /// world centre (x, then y), then by id for shapes centred on the same point.
+    static bool PlacedBefore(const ColliderRecord& a, const ColliderRecord& b) {
+        const Vec2 ca = ShapeInWorld(a).center;
+        const Vec2 cb = ShapeInWorld(b).center;
+        if (ca.x != cb.x) return ca.x < cb.x;
+        if (ca.y != cb.y) return ca.y < cb.y;
+        return a.id.value < b.id.value;
+    }
+    bool PlacedBefore(ColliderId a, ColliderId b) const {
+        auto ra = colliders.find(a.value);
+        auto rb = colliders.find(b.value);
+        if (ra == colliders.end() || rb == colliders.end()) return a.value < b.value;
+        return PlacedBefore(ra->second, rb->second);
+    }
+
+    /// The pairs that began during one fixed step come out of Box2D in its contact order, which
+    /// follows the world's history: they are put in place order, each pair in place order too.
+    void OrderBegins(std::size_t from) {
+        for (std::size_t i = from; i < begins.size(); ++i) {
+            if (PlacedBefore(begins[i].b, begins[i].a)) std::swap(begins[i].a, begins[i].b);
+        }
+        std::sort(begins.begin() + static_cast<std::ptrdiff_t>(from), begins.end(),
+                  [this](const TriggerPair& x, const TriggerPair& y) {
+                      if (x.a != y.a) return PlacedBefore(x.a, y.a);
+                      return PlacedBefore(x.b, y.b);
+                  });
     }
 };
 
@@ -638,7 +670,9 @@ int PhysicsWorld::Step(float dt) {
             impl->accumulator = 0.0;
             break;
         }
+        const std::size_t firstBegin = impl->begins.size();
         impl->world.Step(impl->fixedStep, kVelocityIterations, kPositionIterations);
+        impl->OrderBegins(firstBegin);
         impl->ResolvePendingEnds();
         impl->accumulator -= step;
         ++steps;
@@ -679,7 +713,7 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
         const Vec2 pad{1e-4f, 1e-4f};
         const ColliderRecord* inside = nullptr;
         for (const ColliderRecord* r : impl->Candidates(origin - pad, origin + pad, filter)) {
-            if (r->fixture->TestPoint(ToB2(origin)) && (!inside || r->id.value < inside->id.value))
+            if (r->fixture->TestPoint(ToB2(origin)) && (!inside || Impl::PlacedBefore(*r, *inside)))
                 inside = r;
         }
         if (inside)
@@ -698,13 +732,19 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
                             float f) override {
             if (!impl->Accepts(fixture, *filter)) return -1.0f;  // look through it
             const ColliderRecord* r = &RecordOf(fixture);
-            // Equal fractions (a ray through a shared edge) go to the older collider.
-            if (record && f == fraction && r->id.value > record->id.value) return f;
-            record = r;
-            point = p;
-            normal = n;
-            fraction = f;
-            return f;
+            // Equal fractions (a ray through a shared edge) go to the collider placed first.
+            const bool nearer =
+                !record || f < fraction || (f == fraction && Impl::PlacedBefore(*r, *record));
+            if (nearer) {
+                record = r;
+                point = p;
+                normal = n;
+                fraction = f;
+            }
+            // Box2D rounds the test of a shape against the clip, so a shape at the very same
+            // fraction could be skipped or seen depending on the tree's order: clip a little
+            // beyond the nearest hit and let the comparison above decide.
+            return std::min(1.0f, fraction + kRayClipMargin * std::max(fraction, 1e-3f));
         }
     } closest;
     closest.impl = impl.get();
@@ -740,9 +780,10 @@ std::vector<PhysicsHit> PhysicsWorld::CircleCastAll(Vec2 origin, float radius, V
         hits.push_back({r->id, r->userData, hit->point, hit->normal, origin + motion * hit->t,
                         hit->t, hit->t * distance});
     }
-    std::sort(hits.begin(), hits.end(), [](const PhysicsHit& a, const PhysicsHit& b) {
+    const Impl& world = *impl;
+    std::sort(hits.begin(), hits.end(), [&world](const PhysicsHit& a, const PhysicsHit& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction
-                                        : a.collider.value < b.collider.value;
+                                        : world.PlacedBefore(a.collider, b.collider);
     });
     return hits;
 }
@@ -762,8 +803,9 @@ std::vector<ColliderId> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius
                             : sweep::CircleOverlapsBox(center, radius, s.box);
         if (overlaps) found.push_back(r->id);
     }
+    const Impl& world = *impl;
     std::sort(found.begin(), found.end(),
-              [](ColliderId a, ColliderId b) { return a.value < b.value; });
+              [&world](ColliderId a, ColliderId b) { return world.PlacedBefore(a, b); });
     return found;
 }
 

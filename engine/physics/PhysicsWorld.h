@@ -107,18 +107,21 @@ public:
     /// rest carries over to the next call, a backlog beyond the cap is dropped). Returns the
     /// number of fixed steps run.
     int Step(float dt);
-    /// Trigger contacts begun since the last call, in the order they began.
+    /// Trigger contacts begun since the last call, step by step in the order they began; those
+    /// of one step in place order (see the queries).
     std::vector<TriggerPair> TakeTriggerBegins();
 
-    // --- Queries. `direction` need not be unit length; a zero direction finds nothing.
+    // --- Queries. `direction` need not be unit length; a zero direction finds nothing. Where
+    // colliders tie, place order decides: the shape whose world centre has the lower x, then the
+    // lower y (then the older one), so a world rebuilt in another order answers the same.
     /// First collider along the ray.
     std::optional<PhysicsHit> Raycast(Vec2 origin, Vec2 direction, float distance,
                                       const QueryFilter& filter = {}) const;
-    /// Every collider a circle meets while moving along the path, nearest first (ties by
-    /// collider creation order). Colliders it overlaps at the start come first at distance 0.
+    /// Every collider a circle meets while moving along the path, nearest first (ties in place
+    /// order). Colliders it overlaps at the start come first at distance 0.
     std::vector<PhysicsHit> CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
                                           const QueryFilter& filter = {}) const;
-    /// Colliders overlapping the circle, in collider creation order.
+    /// Colliders overlapping the circle, in place order.
     std::vector<ColliderId> OverlapCircleAll(Vec2 center, float radius,
                                              const QueryFilter& filter = {}) const;
 

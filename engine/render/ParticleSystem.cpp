@@ -34,7 +34,7 @@ void ParticleSystem::Stop(bool clear) {
 
 float ParticleSystem::Sample(const FloatRange& r) {
     if (r.min == r.max) return r.min;
-    return Rng().Range(std::min(r.min, r.max), std::max(r.min, r.max));
+    return EffectsRng().Range(std::min(r.min, r.max), std::max(r.min, r.max));
 }
 
 void ParticleSystem::Emit(int count) {
@@ -62,12 +62,12 @@ void ParticleSystem::EmitOne() {
                      up.x * std::sin(angle) + up.y * std::cos(angle)};
         if (radius > 0.0f) {
             float a = Sample({0.0f, 2.0f * kPi});
-            offset = Vec2{std::cos(a), std::sin(a)} * (radius * std::sqrt(Rng().Value()));
+            offset = Vec2{std::cos(a), std::sin(a)} * (radius * std::sqrt(EffectsRng().Value()));
         }
     } else {
         float a = Sample({0.0f, 2.0f * kPi});
         direction = {std::cos(a), std::sin(a)};
-        float r = settings.emitFromEdge ? radius : radius * std::sqrt(Rng().Value());
+        float r = settings.emitFromEdge ? radius : radius * std::sqrt(EffectsRng().Value());
         offset = direction * r;
     }
     Particle p;
@@ -78,7 +78,7 @@ void ParticleSystem::EmitOne() {
     p.rotation = Sample(settings.startRotation);
     p.spin = Sample(settings.angularVelocity);
     p.color = settings.randomColor
-                  ? Color::Lerp(settings.startColor, settings.startColor2, Rng().Value())
+                  ? Color::Lerp(settings.startColor, settings.startColor2, EffectsRng().Value())
                   : settings.startColor;
     particles.push_back(p);
 }

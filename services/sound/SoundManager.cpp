@@ -99,7 +99,7 @@ void SoundManager::PlaySound(const engine::AudioClipPtr& clip, int channel, bool
 
 void SoundManager::PlayRandomSound(std::span<const engine::AudioClipPtr> clips, int channel,
                                    bool loop, float pitch) {
-    PlaySound(Vellum::ExtensionMethods::RandomItem(clips, Rng()), channel, loop, pitch);
+    PlaySound(Vellum::ExtensionMethods::RandomItem(clips, EffectsRng()), channel, loop, pitch);
 }
 
 void SoundManager::StopSound() {

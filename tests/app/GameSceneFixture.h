@@ -16,7 +16,10 @@ namespace hexfall::test {
 
 class GameSceneFixture {
 public:
-    explicit GameSceneFixture(int games, std::uint32_t seed = 1) {
+    /// With `shared`, the scene keeps its files there, so a later scene finds them.
+    explicit GameSceneFixture(int games, std::uint32_t seed = 1,
+                              engine::FakePlatform* shared = nullptr)
+        : platform(shared ? *shared : ownPlatform) {
         // The stand-in publishing library is built beside the game, not beside the tests.
         DizedavedaVEV::NativeLibrary::SetSearchFolders({HEXFALL_PUBLISHER_DIR});
         // One bridge per process in the game; every scene of a test run gets a fresh one.
@@ -44,7 +47,8 @@ public:
     RunReport* Report() { return host->GetScene().FindObjectOfType<RunReport>(); }
 
     Options options;
-    engine::FakePlatform platform;
+    engine::FakePlatform ownPlatform;
+    engine::FakePlatform& platform;
     engine::Platform view;
     std::unique_ptr<engine::Host> host;
     std::unique_ptr<AppContext> context;

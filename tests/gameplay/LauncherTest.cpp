@@ -265,6 +265,22 @@ TEST_F(LauncherTest, VolleyEndsTheTurnOnceEveryBallHasReportedOnce) {
     EXPECT_TRUE(launcher->Active()) << "the next line re-arms the launcher";
 }
 
+TEST_F(LauncherTest, AfterALineAimingWaitsForTheFieldToStopSliding) {
+    StartGame();
+    grid->newLineEndOfTurnCount = 1;
+    Shoot(DragPointer(0.0f));
+    ASSERT_TRUE(RunUntil([&] { return gm->WavesCount() == 2; }, 4.0f));
+    ASSERT_FALSE(launcher->Active());
+    ASSERT_TRUE(RunUntil([&] { return launcher->Active(); }, 2.0f));
+    Bubble* any = nullptr;
+    for (Bubble* b : grid->Bubbles())
+        if (b && !any) any = b;
+    ASSERT_NE(any, nullptr);
+    const engine::Vec3 armed = any->GetTransform().Position();
+    RunSeconds(1.0f);
+    EXPECT_EQ(any->GetTransform().Position(), armed) << "the field is at rest once aiming is on";
+}
+
 TEST_F(LauncherTest, TurnWithoutANewLineStillPreparesTheNextVolley) {
     StartGame();
     grid->newLineEndOfTurnCount = 3;

@@ -206,6 +206,32 @@ TEST_F(MultiplierBoosterTest, EndOfTurnSpendsTheBoosterAndTheNextFillIsAnnounced
     EXPECT_EQ(Channel3(), sound->UiPowerUpReady());
 }
 
+TEST_F(MultiplierBoosterTest, TheEndOfATurnCountsBubblesStillOnTheirWayOnce) {
+    StartGame();
+    Bubble* falling = pool->GetAvailable<Bubble>();
+    ASSERT_NE(falling, nullptr);
+    falling->SetState(Bubble::STATE::DETACHED);
+    MultiplierBubble* flying = Caught<MultiplierBubble>();
+    gm->OnBubbleCollected.Raise(flying);
+    RunSeconds(0.1f);
+    ASSERT_EQ(booster->CurrentScore(), 0);
+
+    gm->EndOfTurn();
+    RunSeconds(0.02f);
+    const int both = booster->absorbBubbleScore + booster->absorbMultiplierBubbleScore;
+    EXPECT_EQ(booster->CurrentScore(), both) << "counted as the turn ends";
+    booster->SettleBubblesInFlight();
+    EXPECT_EQ(booster->CurrentScore(), both) << "and only once";
+
+    RunSeconds(MultiplierBooster::ABSORB_TIME);
+    EXPECT_FALSE(flying->GetGameObject().ActiveSelf()) << "the flight still ends in the icon";
+    falling->SetState(Bubble::STATE::CAN_BE_COLLECTED);
+    Collect(falling);
+    EXPECT_EQ(booster->CurrentScore(), both) << "arrivals of counted bubbles add nothing";
+    Collect(Caught());
+    EXPECT_EQ(booster->CurrentScore(), both + booster->absorbBubbleScore);
+}
+
 TEST_F(MultiplierBoosterTest, ShowsAfterTheStartDelayAndHidesAtGameOver) {
     gm->Retry();
     RunSeconds(2.4f);

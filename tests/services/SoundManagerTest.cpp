@@ -254,18 +254,19 @@ TEST_F(SoundManagerTest, SwitchedOffEffectsStaySilentForLaterPlays) {
 }
 
 TEST_F(SoundManagerTest, PlayRandomSoundOfAnEmptyListPlaysAndDrawsNothing) {
-    engine::Random before = host.Rng();
+    engine::Random before = host.GetScene().EffectsRng();
     sound.PlayRandomSound({}, 0);
     EXPECT_EQ(PlayingChannels(), 0);
     EXPECT_EQ(Rms(Frame()), 0.0);
-    EXPECT_EQ(before.NextRaw(), host.Rng().NextRaw()) << "no number was drawn";
+    EXPECT_EQ(before.NextRaw(), host.GetScene().EffectsRng().NextRaw()) << "no number was drawn";
 }
 
-TEST_F(SoundManagerTest, PlayRandomSoundPlaysTheSceneGeneratorsPick) {
+TEST_F(SoundManagerTest, PlayRandomSoundPlaysTheEffectsGeneratorsPick) {
     const std::vector<engine::AudioClipPtr> clips{Constant(0.1f), Constant(0.2f), Constant(0.3f)};
     std::vector<int> seen(clips.size(), 0);
+    const engine::Random gameplayBefore = host.Rng();
     for (int i = 0; i < 60; ++i) {
-        engine::Random copy = host.Rng();
+        engine::Random copy = host.GetScene().EffectsRng();
         const engine::AudioClipPtr expected = Vellum::ExtensionMethods::RandomItem(clips, copy);
         sound.PlayRandomSound(clips, 2, false, 1.5f);
         ASSERT_EQ(sound.soundSources[2]->Clip(), expected);
@@ -273,6 +274,8 @@ TEST_F(SoundManagerTest, PlayRandomSoundPlaysTheSceneGeneratorsPick) {
         for (std::size_t k = 0; k < clips.size(); ++k) seen[k] += clips[k] == expected ? 1 : 0;
     }
     for (int count : seen) EXPECT_GT(count, 0) << "every clip of the list comes up";
+    // A sound is no part of the game: the gameplay generator draws on where it was.
+    EXPECT_EQ(host.Rng().SaveState(), gameplayBefore.SaveState());
 
     // The channel guard holds for random plays too.
     sound.StopSound();

@@ -255,6 +255,9 @@ private:
             gm->GoToHome();
             closeAnnouncements();
         }
+        // Home in the middle of a run: the run waits behind continue, beside play.
+        Run(60);
+        Shot("home_continue");
     }
 
     std::filesystem::path folder;

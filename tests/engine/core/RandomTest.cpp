@@ -41,5 +41,14 @@ TEST(RandomTest, RealDrawsStayInsideBothEnds) {
     EXPECT_EQ(r.Range(3.0f, 3.0f), 3.0f);
 }
 
+TEST(RandomTest, DerivedSeedsAreFixedAndApart) {
+    EXPECT_EQ(Random::DeriveSeed(7, 1), Random::DeriveSeed(7, 1));
+    std::set<std::uint32_t> seeds;
+    for (std::uint32_t seed : {0u, 1u, 2u, 7u})
+        for (std::uint32_t stream : {0u, 1u, 2u, 3u})
+            seeds.insert(Random::DeriveSeed(seed, stream));
+    EXPECT_EQ(seeds.size(), 16u) << "no two seeds or streams share a derived seed";
+}
+
 }  // namespace
 }  // namespace engine

@@ -267,9 +267,40 @@ TEST_F(PhysicsWorldTest, OverlapCircleFindsTouchingShapesOnly) {
     Circle({3, 0}, 0.5f, bubble);
     ColliderId c = Circle({-1.2f, 0}, 0.5f, destroyed);
     auto all = world.OverlapCircleAll({0, 0}, 1.6f);
-    EXPECT_EQ(all, (std::vector<ColliderId>{a, wall, c}));
+    EXPECT_EQ(all, (std::vector<ColliderId>{c, wall, a})) << "in place order, left to right";
     auto masked = world.OverlapCircleAll({0, 0}, 1.6f, Only(LayerMask::Of(bubble)));
     EXPECT_EQ(masked, (std::vector<ColliderId>{a}));
+}
+
+// Two bubbles side by side, touching on the y axis: a ray up the axis grazes both at once, and a
+// circle cast from between them starts inside both. The answers follow the places, never the
+// order the shapes were made in.
+TEST(PhysicsWorldTies, GoToThePlaceOrderWhateverTheCreationOrder) {
+    for (bool leftFirst : {true, false}) {
+        SCOPED_TRACE(leftFirst ? "left created first" : "right created first");
+        PhysicsWorld world;
+        ColliderDef def;
+        def.radius = 0.5f;
+        auto make = [&](float x) {
+            return world.CreateCollider(world.CreateBody(Body(BodyType::Static, {x, 3})), def);
+        };
+        ColliderId left, right;
+        if (leftFirst) {
+            left = make(-0.5f);
+            right = make(0.5f);
+        } else {
+            right = make(0.5f);
+            left = make(-0.5f);
+        }
+        auto ray = world.Raycast({0, 0}, {0, 1}, 10.0f);
+        ASSERT_TRUE(ray.has_value());
+        EXPECT_EQ(ray->collider, left);
+        auto cast = world.CircleCastAll({0, 3}, 0.1f, {0, 1}, 0.01f);
+        ASSERT_EQ(cast.size(), 2u);
+        EXPECT_EQ(cast[0].collider, left);
+        EXPECT_EQ(cast[1].collider, right);
+        EXPECT_EQ(world.OverlapCircleAll({0, 3}, 0.1f), (std::vector<ColliderId>{left, right}));
+    }
 }
 
 TEST_F(PhysicsWorldTest, TriggerContactBeginsOncePerOverlap) {

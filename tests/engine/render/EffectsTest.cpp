@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PixelProbe.h"
 #include "SceneFixture.h"
 #include "engine/render/ParticleSystem.h"
@@ -213,6 +215,22 @@ TEST(ParticleDeterminism, SameSeedSameEffect) {
     ASSERT_EQ(a.size(), 25u);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+TEST(ParticleDeterminism, AnEffectLeavesTheGameplayGeneratorAlone) {
+    test::TestScene run(42);
+    const std::string gameplay = run.host.Rng().SaveState();
+    const std::string effects = run.GetScene().EffectsRng().SaveState();
+    GameObject& o = run.GetScene().CreateObject("boom");
+    auto& p = o.AddComponent<ParticleSystem>();
+    p.Settings().emissionRate = 0.0f;
+    p.Settings().startSpeed = {1.0f, 5.0f};
+    p.Settings().shape = ParticleShape::Circle;
+    p.Settings().bursts = {{0.0f, 25, 1, 0.0f}};
+    run.host.RunFrame();
+    ASSERT_EQ(p.ParticleCount(), 25);
+    EXPECT_EQ(run.host.Rng().SaveState(), gameplay);
+    EXPECT_NE(run.GetScene().EffectsRng().SaveState(), effects);
 }
 
 }  // namespace

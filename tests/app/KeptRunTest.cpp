@@ -1,0 +1,106 @@
+// The kept run's file: what is written reads back the same, and every damaged or foreign file
+// is refused with a reason, never half-read.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Random.h"
+#include "gameplay/KeptRun.h"
+
+namespace hexfall {
+namespace {
+
+KeptRun Sample() {
+    KeptRun run;
+    run.cells = {{0, {0.1f, 0.2f, 0.3f, 1.0f}, 12, 14, 3, false, {0.5f, -1.25f}},
+                 {7, {1.0f / 3.0f, 0.5f, 0.25f, 1.0f}, 1, 9, 1, true, {0.1f, 0.7f}}};
+    run.wavesCount = 17;
+    run.ballsLaunchCount = 4;
+    run.boosterScore = 8;
+    run.boosterPrevScore = 3;
+    run.reviveUsed = true;
+    run.launcherColor = {0.7f, 0.1f, 0.9f, 1.0f};
+    run.pairCheck = false;
+    run.endOfTurnCount = 2;
+    run.fieldOffset = -0.75f;
+    run.lastAvailableColors = {{0.1f, 0.2f, 0.3f, 1.0f}};
+    engine::Random random(99);
+    random.NextRaw();
+    run.randomState = random.SaveState();
+    return run;
+}
+
+TEST(KeptRun, ReadsBackExactly) {
+    const KeptRun run = Sample();
+    std::string error;
+    const auto back = KeptRun::Decode(run.Encode(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, run);
+}
+
+TEST(KeptRun, RandomStateGoesOnWithTheSameDraws) {
+    engine::Random a(5);
+    for (int i = 0; i < 100; ++i) a.NextRaw();
+    engine::Random b(1);
+    ASSERT_TRUE(b.LoadState(a.SaveState()));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.NextRaw(), b.NextRaw());
+    const std::uint32_t next = b.NextRaw();
+    engine::Random c(5);
+    EXPECT_FALSE(c.LoadState("12 34 junk"));
+    EXPECT_FALSE(c.LoadState(a.SaveState() + " 5"));
+    EXPECT_NE(c.NextRaw(), next);
+}
+
+struct Damage {
+    const char* name;
+    std::string (*make)(const std::string& whole);
+};
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+    const auto at = s.find(from);
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+class KeptRunDamage : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(KeptRunDamage, IsRefusedWithAReason) {
+    const std::string bytes = GetParam().make(Sample().Encode());
+    std::string error;
+    EXPECT_FALSE(KeptRun::Decode(bytes, error));
+    EXPECT_FALSE(error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeptRunDamage,
+    ::testing::Values(
+        Damage{"Empty", [](const std::string&) { return std::string(); }},
+        Damage{"Truncated", [](const std::string& s) { return s.substr(0, s.size() / 2); }},
+        Damage{"OneByteChanged",
+               [](const std::string& s) {
+                   return Replace(s, "wavesCount\\\":17", "wavesCount\\\":18");
+               }},
+        Damage{"OtherVersion",
+               [](const std::string& s) { return Replace(s, "\"version\":1", "\"version\":2"); }},
+        Damage{"OtherFormat",
+               [](const std::string& s) { return Replace(s, "hexfall-kept-run", "profile"); }},
+        Damage{"NotAnObject", [](const std::string&) { return std::string("[1,2,3]"); }},
+        Damage{"Binary", [](const std::string&) { return std::string("\x00\xff\x13", 3); }},
+        Damage{"NoChecksum",
+               [](const std::string& s) { return Replace(s, "\"checksum\"", "\"checksun\""); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeptRun, ACheckedFileWithBadValuesIsRefused) {
+    // A whole file with a fitting checksum can still hold values no run has.
+    KeptRun run = Sample();
+    run.wavesCount = 0;
+    std::string error;
+    EXPECT_FALSE(KeptRun::Decode(run.Encode(), error));
+    run = Sample();
+    run.cells[0].index = -3;
+    EXPECT_FALSE(KeptRun::Decode(run.Encode(), error));
+}
+
+}  // namespace
+}  // namespace hexfall
