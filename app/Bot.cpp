@@ -330,6 +330,7 @@ bool Bot::StartTap(engine::ui::Button& button, bool isBooster) {
     if (!button.IsInteractable()) return false;
     if (!UI()) {
         // Nothing draws or hit-tests the UI in this run: the click path a tap would end in.
+        OnButtonPressed.Raise(button);
         button.Press();
         ++(isBooster ? stats.boosterTaps : stats.buttonTaps);
         return true;

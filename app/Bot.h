@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -174,6 +175,9 @@ public:
     void TapButton(engine::ui::Button& button);
     /// Plays `steps`, one per frame from the next Update on (after any gesture in progress).
     void PlayGesture(std::vector<PointerStep> steps);
+    /// Raised for each press made straight on a button, in a run with no UI to tap through:
+    /// that press reaches the game without any input, so a replay keeps it.
+    engine::Event<engine::ui::Button&> OnButtonPressed;
 
     // --- The rules, free of the scene.
     /// `count` angles spread evenly over [-(maxAngle - margin), maxAngle - margin].

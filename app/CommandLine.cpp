@@ -21,7 +21,7 @@ bool ParseNumber(const std::string& text, T minimum, T& out) {
 
 bool TakesValue(std::string_view name) {
     for (std::string_view known : {"--games", "--seed", "--frames", "--data-dir", "--screenshot",
-                                   "--screenshot-frame", "--revive"})
+                                   "--screenshot-frame", "--revive", "--replay"})
         if (name == known) return true;
     return false;
 }
@@ -47,6 +47,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
     const std::vector<std::string> args = SplitEqualsForms(rawArgs);
     ParseResult result;
     Options& o = result.options;
+    // Options a replay brings with it, refused beside --replay.
+    std::string replayed;
     auto fail = [&](std::string message) {
         result.error = std::move(message);
         return result;
@@ -67,7 +69,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
             o.reportTurns = true;
         } else if (a == "--bot") {
             o.bot = true;
+            replayed = a;
         } else if (a == "--revive") {
+            replayed = a;
             const std::string* v = value();
             if (!v) return fail("--revive needs a value: always, never or random");
             if (*v == "always")
@@ -83,11 +87,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
         } else if (a == "--console-stdin") {
             o.consoleStdin = true;
             o.console = true;
+            replayed = a;
+        } else if (a == "--replay") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--replay needs the path of a replay file");
+            o.replayPath = *v;
         } else if (a == "--games" || a == "--seed" || a == "--frames" || a == "--data-dir" ||
                    a == "--screenshot" || a == "--screenshot-frame") {
             const std::string* v = value();
             if (!v) return fail(fmt::format("{0} needs a value", a));
             bool ok = true;
+            if (a == "--games" || a == "--seed" || a == "--data-dir") replayed = a;
             if (a == "--games") ok = ParseNumber(*v, 1, o.games);
             if (a == "--seed") ok = ParseNumber<std::uint32_t>(*v, 0, o.seed);
             if (a == "--frames") ok = ParseNumber(*v, 0L, o.frames);
@@ -105,6 +115,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
             return fail(fmt::format("unknown argument \"{0}\"", a));
         }
     }
+    if (!o.replayPath.empty() && !replayed.empty())
+        return fail(fmt::format(
+            "--replay plays the recorded run with its own seed, data, input and console lines: "
+            "leave out {0}",
+            replayed));
     if (o.consoleStdin && !o.headless) return fail("--console-stdin needs --headless");
     if (o.fast && !o.screenshotPath.empty())
         return fail(
@@ -136,6 +151,8 @@ std::string Usage(const std::string& program) {
         "  --console-stdin        with --headless: run console commands read from standard\n"
         "                         input, one per line (\"wait N\" lets N frames pass); the\n"
         "                         console's messages go to standard output\n"
+        "  --replay FILE          play a replay back (replays/last.replay or best.replay in\n"
+        "                         the data folder) and check that it comes out the same\n"
         "  --help                 this text\n"
         "Every option with a value may also be written --option=value.\n",
         program);

@@ -33,6 +33,8 @@ struct Options {
     bool console = false;
     /// Headless: run console command lines read from standard input; implies `console`.
     bool consoleStdin = false;
+    /// Play this replay back instead of a new run, and check that it comes out the same.
+    std::string replayPath;
     bool help = false;
 };
 

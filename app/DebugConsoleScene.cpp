@@ -200,9 +200,10 @@ GameObject& BuildDebugConsole(engine::Scene& scene, SceneAssets& assets, const A
     if (context.options.consoleStdin) {
         auto& script = root.AddComponent<ConsoleScript>();
         script.console = &view;
-        script.input = &std::cin;
+        script.input = context.consoleInput ? context.consoleInput : &std::cin;
         script.echo = &std::cout;
-        script.application = context.platform.application;
+        // A replay's script ends where the replay does, not when its lines run out.
+        script.application = context.consoleInput ? nullptr : context.platform.application;
     }
     return root;
 }

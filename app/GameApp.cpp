@@ -1,6 +1,12 @@
 #include "app/GameApp.h"
 
 #include "app/ContentCheck.h"
+#include "app/ContentVersion.h"
+#include "app/DebugConsoleScene.h"
+#include "app/ReplayClock.h"
+#include "app/ReplayNetwork.h"
+#include "app/ReplayPlayback.h"
+#include "app/ReplayRecorder.h"
 #include "app/RunStatus.h"
 #include "app/StartupChecks.h"
 #include "app/WatchedBotInput.h"
@@ -17,6 +23,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Host.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/RecordingInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/log/FileSink.h"
@@ -96,10 +103,19 @@ int GameApp::Run(const SceneBuilder& build) {
         engine::Log::Error("{0}", problem);
         return 1;
     }
+    std::unique_ptr<ReplayPlayback> playback;
+    if (!options.replayPath.empty()) {
+        std::string problem;
+        playback = ReplayPlayback::Open(options, problem);
+        if (!playback) {
+            engine::Log::Error("{0}", problem);
+            return 1;
+        }
+    }
     const bool noDisplay = !options.headless && !HasDisplay();
     if (noDisplay) options.headless = true;
     // A console script drives the game itself; the bot plays only when asked to.
-    if (options.headless && !options.consoleStdin) options.bot = true;
+    if (options.headless && !options.consoleStdin && !playback) options.bot = true;
 
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) dataDir = options.dataDir;
@@ -113,7 +129,22 @@ int GameApp::Run(const SceneBuilder& build) {
     // The bot plays in the game only: an address it taps (the rate prompt's store page) goes to
     // the log instead of the desktop's browser.
     engine::DesktopUrlOpener botUrlOpener(nullptr, false);
-    if (options.bot) platform.urlOpener = &botUrlOpener;
+    if (options.bot || playback) platform.urlOpener = &botUrlOpener;
+    // The calendar and the network's reachability are outside the game too: their readings are
+    // recorded, or played back.
+    std::optional<ReplayClock> recordingClock;
+    std::optional<ReplayNetwork> recordingNetwork;
+    if (playback) {
+        platform.clock = &playback->Clock();
+        platform.network = &playback->Network();
+    } else {
+        recordingClock.emplace(*platform.clock);
+        platform.clock = &*recordingClock;
+        if (platform.network) {
+            recordingNetwork.emplace(platform.network);
+            platform.network = &*recordingNetwork;
+        }
+    }
 
     // The console shows warnings and errors (HEXFALL_LOG=debug shows everything); the log file
     // in the data folder keeps every line.
@@ -133,6 +164,14 @@ int GameApp::Run(const SceneBuilder& build) {
         engine::Log::Error("refusing to start: the game's data has {0} error(s), listed above",
                            problems.size());
         return 2;
+    }
+    const std::string contentVersion = ContentVersion(content);
+    if (playback && playback->Recorded().contentVersion != contentVersion) {
+        engine::Log::Error(
+            "--replay \"{0}\" was recorded with content {1}, and this build's content is {2}: "
+            "it would not play the same",
+            options.replayPath, playback->Recorded().contentVersion, contentVersion);
+        return 1;
     }
 
     engine::HostSettings hostSettings;
@@ -156,10 +195,43 @@ int GameApp::Run(const SceneBuilder& build) {
 
     UseInstantAdNetwork(options);
     AppContext context{options, platform, host, rendering};
+    if (playback) context.consoleInput = playback->ConsoleInput();
+    // Taken before the scene reads them.
+    std::vector<ReplayDataFile> startFiles;
+    if (!playback)
+        startFiles = ReplayRecorder::SnapshotDataFiles(*platform.files, *platform.dataFolder);
     scene.Build([&](engine::Scene& s) { build(s, context); });
 
+    // From the first frame on, the run is recorded, or played back.
+    std::optional<ReplayRecorder> recorder;
+    if (playback) {
+        input->SetSource(playback->MakeInput(input->TakeSource()));
+        playback->Attach(host);
+    } else {
+        auto recording = std::make_unique<engine::RecordingInputSource>(input->TakeSource());
+        const engine::RecordingInputSource& recorded = *recording;
+        input->SetSource(std::move(recording));
+        Replay start;
+        start.seed = options.seed;
+        start.contentVersion = contentVersion;
+        start.flags = (options.headless ? Replay::HEADLESS | Replay::ADS_LOCKSTEP : 0u) |
+                      (options.bot ? Replay::BOT : 0u) |
+                      (ConsoleEnabled(options) ? Replay::CONSOLE : 0u) |
+                      (options.consoleStdin ? Replay::CONSOLE_SCRIPT : 0u) |
+                      (options.fast ? Replay::NO_UI : 0u);
+        start.fixedDeltaTime = hostSettings.fixedDeltaTime;
+        start.dataFiles = std::move(startFiles);
+        recorder.emplace(std::move(start), host, recorded, *recordingClock,
+                         recordingNetwork ? &*recordingNetwork : nullptr, *platform.files,
+                         platform.dataFolder->Root());
+        recorder->Watch(scene);
+    }
+
 #if defined(__EMSCRIPTEN__)
-    RunInBrowser(host, options.frames, [&] { return platform.application->QuitRequested(); });
+    RunInBrowser(host, options.frames, [&] {
+        if (recorder) recorder->EndFrame();
+        return platform.application->QuitRequested();
+    });
 #endif
     auto started = std::chrono::steady_clock::now();
     long frames = 0;
@@ -167,6 +239,9 @@ int GameApp::Run(const SceneBuilder& build) {
         engine::LineStamp::SetFrame(host.Clock().FrameCount());
         host.RunFrame();
         ++frames;
+        if (recorder) recorder->EndFrame();
+        if (playback) playback->EndFrame();
+        if (playback && playback->Done()) break;
         if (options.frames > 0 && frames >= options.frames) break;
     }
     double seconds =
@@ -174,6 +249,16 @@ int GameApp::Run(const SceneBuilder& build) {
     engine::Log::Debug("ran {0} frames in {1:.2f} s", frames, seconds);
     if (options.frames > 0 && frames >= options.frames)
         fmt::print("{0}\n", RunStatusLine(scene, frames));
+    if (playback) {
+        bool matched = false;
+        const std::string verdict = playback->Verdict(matched);
+        if (!matched) {
+            engine::Log::Error("{0}", verdict);
+            return 1;
+        }
+        fmt::print("{0}\n", verdict);
+        std::fflush(stdout);
+    }
     return 0;
 }
 

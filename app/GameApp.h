@@ -3,6 +3,7 @@
 // headless), builds the scene and drives frames until the player quits or the run is done.
 
 #include <functional>
+#include <istream>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -22,6 +23,8 @@ struct AppContext {
     engine::Host& host;
     /// False in --fast runs: nothing is drawn.
     bool rendering;
+    /// Where a console script is read from (a replay's lines); null: standard input.
+    std::istream* consoleInput = nullptr;
 };
 
 using SceneBuilder = std::function<void(engine::Scene&, AppContext&)>;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -52,6 +53,25 @@ std::string CheckDataFolder(const std::filesystem::path& folder) {
         return fmt::format(
             "--data-dir \"{0}\" cannot be written ({1}): name a folder you can write", shown,
             std::strerror(errno));
+    return {};
+}
+
+std::string CheckReplayFile(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string shown = path.string();
+    if (fs::is_directory(path, ec))
+        return fmt::format("--replay \"{0}\" is a folder: name a replay file in it, such as {1}",
+                           shown, (path / "last.replay").string());
+    if (!fs::exists(path, ec))
+        return fmt::format(
+            "--replay \"{0}\" does not exist: name a replay file, such as replays/last.replay "
+            "in the data folder",
+            shown);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return fmt::format("--replay \"{0}\" cannot be read ({1}): name a replay file you can read",
+                           shown, std::strerror(errno));
     return {};
 }
 

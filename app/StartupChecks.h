@@ -15,4 +15,7 @@ std::string CheckScreenshotPath(const std::filesystem::path& path);
 /// The folder --data-dir names: created when missing, and it must be a writable folder.
 std::string CheckDataFolder(const std::filesystem::path& folder);
 
+/// The file --replay names: it must exist, be a file and be readable.
+std::string CheckReplayFile(const std::filesystem::path& path);
+
 }  // namespace hexfall

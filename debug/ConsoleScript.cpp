@@ -70,6 +70,7 @@ void ConsoleScript::Update() {
         return;
     }
     ++linesRun;
+    OnLineRun.Raise(line);
     console->ManualSetCommand(line);
 }
 

@@ -46,6 +46,9 @@ public:
 
     void Wait(const std::string& frames);
 
+    /// Raised with each line read, just before it runs.
+    engine::Event<const std::string&> OnLineRun;
+
 private:
     /// The next line to run, or false at the end of the stream. Blank lines and lines starting
     /// with "#" are skipped.

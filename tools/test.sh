@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the thread-sanitizer runs of the publishing library and its
-# bridge, a short fuzz run of the save-file reader, then the whole suite once in the normal
-# configuration and once with ASan + UBSan, and the browser build in headless Chromium.
+# bridge, short fuzz runs of the save-file and replay readers, then the whole suite once in the
+# normal configuration and once with ASan + UBSan, and the browser build in headless Chromium.
 # Usage: tools/test.sh [normal|sanitize|threads|fuzz|web|all]   (default: all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +29,7 @@ if [ "$which" = threads ] || [ "$which" = all ]; then
 fi
 if [ "$which" = fuzz ] || [ "$which" = all ]; then
   tools/fuzz-profile.sh "${HEXFALL_FUZZ_SECONDS:-30}"
+  tools/fuzz-replay.sh "${HEXFALL_REPLAY_FUZZ_SECONDS:-15}"
 fi
 if [ "$which" = normal ] || [ "$which" = all ]; then
   run_config build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEXFALL_BUILD_BENCH=ON

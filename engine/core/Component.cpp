@@ -48,4 +48,10 @@ void Component::StopAllRoutines() {
     GetScene().Routines().StopAll(this);
 }
 
+void Component::SetResting(bool value) {
+    if (resting == value) return;
+    resting = value;
+    if (owner) GetScene().UpdateLive(*this);
+}
+
 }  // namespace engine

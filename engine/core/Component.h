@@ -56,6 +56,11 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+protected:
+    /// A component with nothing to do for now rests: the scene steps over its Update and
+    /// LateUpdate without calling them until it stops resting.
+    void SetResting(bool value);
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -69,6 +74,7 @@ private:
     bool startQueued = false;    // waiting in the scene's start queue
     bool defaultUpdate = false;
     bool defaultLateUpdate = false;
+    bool resting = false;
     /// Place in the scene's Update and LateUpdate lists; NO_SLOT once out of one.
     static constexpr std::uint32_t NO_SLOT = 0xFFFFFFFFu;
     std::uint32_t stageSlots[2] = {NO_SLOT, NO_SLOT};

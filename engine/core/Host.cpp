@@ -43,7 +43,9 @@ double Host::NextDeltaTime() {
 }
 
 void Host::RunFrame() {
-    clock.BeginFrame(NextDeltaTime());
+    double step = NextDeltaTime();
+    if (frameTimeFilter) step = frameTimeFilter(step);
+    clock.BeginFrame(step);
     Scene& s = *scene;
     s.PollInput();
     s.RunStarts();

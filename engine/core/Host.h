@@ -3,7 +3,9 @@
 // scene's stages in the one frame order used in the window and headless.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/core/FrameClock.h"
 #include "engine/core/Random.h"
@@ -50,6 +52,12 @@ public:
     void SetApplicationFocus(bool focused);
     void SetApplicationPause(bool paused);
 
+    /// Sees each frame's time step (fixed, or measured in a window run) before the frame runs
+    /// and returns the step the frame takes: a replay keeps the steps of a window run and gives
+    /// them back when it is played. Empty: the step is used as it is.
+    using FrameTimeFilter = std::function<double(double seconds)>;
+    void SetFrameTimeFilter(FrameTimeFilter filter) { frameTimeFilter = std::move(filter); }
+
 private:
     double NextDeltaTime();
 
@@ -61,6 +69,7 @@ private:
     bool focused = true;
     bool paused = false;
     std::int64_t lastFrameNanos = 0;
+    FrameTimeFilter frameTimeFilter;
 };
 
 }  // namespace engine

@@ -160,7 +160,7 @@ void Scene::Wake(Component& c) {
 }
 
 void Scene::UpdateLive(Component& c) {
-    const char live = c.started && c.enabledCalled && !c.IsDestroyed() ? 1 : 0;
+    const char live = c.started && c.enabledCalled && !c.resting && !c.IsDestroyed() ? 1 : 0;
     for (int k = 0; k < 2; ++k) {
         if (c.stageSlots[k] == Component::NO_SLOT) continue;
         auto found = stages[k].find(c.ExecutionOrder());

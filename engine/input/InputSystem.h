@@ -32,6 +32,8 @@ public:
 
     void SetSource(std::unique_ptr<InputSource> source);
     InputSource* Source() const { return source.get(); }
+    /// Hands the source over (to wrap it in another), leaving none.
+    std::unique_ptr<InputSource> TakeSource() { return std::move(source); }
 
     void PollInput() override;
 

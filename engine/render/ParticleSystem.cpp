@@ -23,6 +23,7 @@ void ParticleSystem::OnRenderEnable() {
 
 void ParticleSystem::Play() {
     playing = true;
+    SetResting(false);
     cycleTime = 0.0f;
     emitDebt = 0.0f;
 }
@@ -41,6 +42,7 @@ void ParticleSystem::Emit(int count) {
     int room = std::max(settings.maxParticles, 0) - static_cast<int>(particles.size());
     count = std::min(count, room);
     for (int i = 0; i < count; ++i) EmitOne();
+    if (count > 0) SetResting(false);
 }
 
 void ParticleSystem::EmitOne() {
@@ -133,6 +135,8 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::Update() {
     Simulate(Clock().DeltaTime());
+    // Most systems (a ball's sparks and trail glow) sit stopped and empty: no frame visits them.
+    if (!IsAlive()) SetResting(true);
 }
 
 void ParticleSystem::Draw(RenderContext& context) {

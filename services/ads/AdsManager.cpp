@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/FrameClock.h"
 #include "engine/log/Log.h"
 #include "engine/log/PrintableText.h"
 #include "engine/platform/NetworkReachability.h"
@@ -46,9 +47,63 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Update() {
+    if (playingAnswers) {
+        const long frame = Clock().FrameCount();
+        for (; nextPlayed < playedAnswers.size() && playedAnswers[nextPlayed].frame <= frame;
+             ++nextPlayed)
+            Handle(playedAnswers[nextPlayed]);
+        // Still drained for the bridge's own work; the answers in it find no listener.
+        if (sdk) sdk->Update();
+        return;
+    }
     if (!sdk) return;
+    hearing = true;
     sdk->Update();
     if (lockstep && Awaiting()) WaitForAnswers();
+    hearing = false;
+}
+
+void AdsManager::PlayAnswers(std::vector<AdAnswer> answers) {
+    playedAnswers = std::move(answers);
+    nextPlayed = 0;
+    playingAnswers = true;
+    if (DizedavedaVEV::Listener::GetListener() == this)
+        DizedavedaVEV::Listener::SetListener(nullptr);
+}
+
+void AdsManager::Heard(AdAnswer::Kind kind, std::string text, std::int32_t first,
+                       std::int32_t second) {
+    if (!hearing) return;
+    OnAnswer.Raise(AdAnswer{Clock().FrameCount(), kind, std::move(text), first, second});
+}
+
+void AdsManager::Handle(const AdAnswer& a) {
+    using K = AdAnswer::Kind;
+    const auto type = static_cast<AdType>(a.first);
+    switch (a.kind) {
+        case K::READY:
+            return SDKReady();
+        case K::WILL_DISPLAY:
+            return AdWillDisplay(a.text, type);
+        case K::WILL_NOT_DISPLAY:
+            return AdWillNotDisplay(a.text,
+                                    static_cast<DizedavedaVEV::AdNotDisplayReason>(a.second), type);
+        case K::CLOSED:
+            return AdWasClosed(a.text, type);
+        case K::REWARD:
+            return AdReward(a.text);
+        case K::BANNER_EXPANDED:
+            return BannerWillExpand();
+        case K::BANNER_MINIMIZED:
+            return BannerWasMinimized();
+        case K::AVAILABILITY:
+            return ReceivedAdAvailableStatus(a.text, static_cast<AdAvailableStatus>(a.first));
+        case K::MORE_GAMES:
+            return MoreFreeGamesStatusChanged(
+                static_cast<DizedavedaVEV::MoreFreeGamesStatus>(a.first));
+        case K::ERROR:
+            return OnError(static_cast<DizedavedaVEV::SDKErrorCode>(a.first), a.text);
+    }
 }
 
 bool AdsManager::Awaiting() const {
@@ -184,6 +239,7 @@ void AdsManager::DebugDeactivateInternetConnection(DEBUG_STATE value) {
 }
 
 void AdsManager::SDKReady() {
+    Heard(AdAnswer::Kind::READY);
     engine::Log::Debug("SDKReady");
     sdkReady = true;
     awaitingReady = false;
@@ -191,6 +247,7 @@ void AdsManager::SDKReady() {
 }
 
 void AdsManager::AdWillDisplay(const std::string& location, AdType adType) {
+    Heard(AdAnswer::Kind::WILL_DISPLAY, location, static_cast<std::int32_t>(adType));
     engine::Log::Debug("AdWillDisplay location : {0}",
                        engine::PrintableText(location, LOGGED_TEXT));
     OnAdsWillDisplay.Raise(location, adType);
@@ -198,7 +255,8 @@ void AdsManager::AdWillDisplay(const std::string& location, AdType adType) {
 
 void AdsManager::AdWillNotDisplay(const std::string& location,
                                   DizedavedaVEV::AdNotDisplayReason reason, AdType adType) {
-    (void)reason;
+    Heard(AdAnswer::Kind::WILL_NOT_DISPLAY, location, static_cast<std::int32_t>(adType),
+          static_cast<std::int32_t>(reason));
     engine::Log::Debug("AdWillNotDisplay location : {0}",
                        engine::PrintableText(location, LOGGED_TEXT));
     if (adType != AdType::BANNER && awaitingFullScreen > 0) --awaitingFullScreen;
@@ -215,6 +273,7 @@ void AdsManager::AdWillNotDisplay(const std::string& location,
 }
 
 void AdsManager::AdWasClosed(const std::string& location, AdType adType) {
+    Heard(AdAnswer::Kind::CLOSED, location, static_cast<std::int32_t>(adType));
     engine::Log::Debug("AdWasClosed location : {0}", engine::PrintableText(location, LOGGED_TEXT));
     if (adType != AdType::BANNER && awaitingFullScreen > 0) --awaitingFullScreen;
     OnAdsClosedDisplay.Raise(location, adType);
@@ -232,6 +291,7 @@ void AdsManager::AdWasClosed(const std::string& location, AdType adType) {
 }
 
 void AdsManager::AdReward(const std::string& location) {
+    Heard(AdAnswer::Kind::REWARD, location);
     engine::Log::Debug("AdReward location : {0}", engine::PrintableText(location, LOGGED_TEXT));
     std::optional<LocationList> placement = FindLocation(location);
     if (!placement) return;
@@ -242,16 +302,19 @@ void AdsManager::AdReward(const std::string& location) {
 }
 
 void AdsManager::BannerWillExpand() {
+    Heard(AdAnswer::Kind::BANNER_EXPANDED);
     engine::Log::Debug("BannerWillExpand");
     OnBannerExpanded.Raise();
 }
 
 void AdsManager::BannerWasMinimized() {
+    Heard(AdAnswer::Kind::BANNER_MINIMIZED);
     engine::Log::Debug("BannerWasMinimized");
     OnBannerMinimized.Raise();
 }
 
 void AdsManager::ReceivedAdAvailableStatus(const std::string& location, AdAvailableStatus status) {
+    Heard(AdAnswer::Kind::AVAILABILITY, location, static_cast<std::int32_t>(status));
     engine::Log::Debug("ReceivedAdAvailableStatus location : {0} status : {1}",
                        engine::PrintableText(location, LOGGED_TEXT),
                        EnumExtensions::GetDescription(status));
@@ -267,12 +330,14 @@ void AdsManager::ReceivedAdAvailableStatus(const std::string& location, AdAvaila
 }
 
 void AdsManager::MoreFreeGamesStatusChanged(DizedavedaVEV::MoreFreeGamesStatus status) {
+    Heard(AdAnswer::Kind::MORE_GAMES, {}, static_cast<std::int32_t>(status));
     engine::Log::Debug("MoreFreeGamesStatusChanged status : {0}",
                        EnumExtensions::GetDescription(status));
     OnMoreFreeGamesStatusChanged.Raise(status);
 }
 
 void AdsManager::OnError(DizedavedaVEV::SDKErrorCode errorCode, const std::string& errorMessage) {
+    Heard(AdAnswer::Kind::ERROR, errorMessage, static_cast<std::int32_t>(errorCode));
     engine::Log::Warning("OnError errorCode : {0} errorMessage: {1}",
                          EnumExtensions::GetDescription(errorCode),
                          engine::PrintableText(errorMessage, LOGGED_TEXT));

@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "framework/util/EnumExtensions.h"
+#include "services/ads/AdAnswer.h"
 #include "services/publishing/IPublishingListener.h"
 #include "services/publishing/PublishingTypes.h"
 
@@ -83,6 +84,15 @@ public:
     /// The library refused an ad; the reason is not passed on.
     engine::Event<const std::string&, DizedavedaVEV::AdType> OnAdsWillNotDisplay;
     engine::Event<const std::string&, DizedavedaVEV::AdType> OnAdsClosedDisplay;
+    /// Each answer of the network as it reaches the game, before its handling (a replay keeps
+    /// them).
+    engine::Event<const AdAnswer&> OnAnswer;
+
+    /// From now on the network's own answers are dropped and `answers` (in frame order) are
+    /// handled instead, each at the start of this manager's Update in its frame, where the
+    /// network's answers would come: a replay brings back the answers its run had, whenever
+    /// the network would give them now. No lockstep wait applies any more.
+    void PlayAnswers(std::vector<AdAnswer> answers);
 
     /// The placement's location string.
     static std::string LocationText(LocationList location);
@@ -139,6 +149,10 @@ private:
     /// Logs "ads sdk not initialized" and answers false until the library is ready.
     bool CheckReady() const;
     void Detach();
+    /// Announces an answer that came from the network (not one played back).
+    void Heard(AdAnswer::Kind kind, std::string text = {}, std::int32_t first = 0,
+               std::int32_t second = 0);
+    void Handle(const AdAnswer& answer);
     /// Requests the ad network has not answered yet.
     bool Awaiting() const;
     void WaitForAnswers();
@@ -156,6 +170,11 @@ private:
     std::map<std::string, int> awaitingAvailability;
     /// Full-screen ads asked for and not yet closed or refused.
     int awaitingFullScreen = 0;
+    /// The network's queue is being drained: the answers handled now are its own.
+    bool hearing = false;
+    bool playingAnswers = false;
+    std::vector<AdAnswer> playedAnswers;
+    std::size_t nextPlayed = 0;
 };
 
 }  // namespace hexfall

@@ -46,7 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                               "--headless --screenshot instead"},
                       BadCase{{"--frames=50", "--screenshot=a.png", "--screenshot-frame", "60"},
                               "--screenshot-frame 60 comes after the last of --frames 50: give a "
-                              "frame up to 50 or raise --frames"}));
+                              "frame up to 50 or raise --frames"},
+                      BadCase{{"--replay="}, "--replay needs the path of a replay file"},
+                      BadCase{{"--bot", "--replay", "last.replay"},
+                              "--replay plays the recorded run with its own seed, data, input "
+                              "and console lines: leave out --bot"},
+                      BadCase{{"--replay", "last.replay", "--data-dir", "/tmp/x"},
+                              "--replay plays the recorded run with its own seed, data, input "
+                              "and console lines: leave out --data-dir"}));
 
 TEST(CommandLineTest, EqualsFormMeansTheSameAsTwoWords) {
     ParseResult r =

@@ -120,6 +120,20 @@ TEST_F(Effects, ParticlesDieAtTheEndOfTheirLifeAndRespectTheCap) {
     EXPECT_EQ(p.ParticleCount(), 0);
 }
 
+TEST_F(Effects, AStoppedEmptySystemWakesForEmitAndPlay) {
+    ParticleSystem& p = Particles();
+    p.Settings().startLifetime = 0.25f;
+    p.Stop(true);
+    host.RunFrames(3);  // stopped and empty: it rests
+    p.Emit(4);
+    host.RunFrames(16);
+    EXPECT_EQ(p.ParticleCount(), 0) << "emitted particles age and die";
+    p.Settings().emissionRate = 60.0f;
+    p.Play();
+    host.RunFrames(6);
+    EXPECT_GT(p.ParticleCount(), 0) << "playing again emits";
+}
+
 TEST_F(Effects, GravityAndDampingShapeTheMotion) {
     ParticleSystem& p = Particles();
     p.Settings().startSpeed = 0.0f;

@@ -453,5 +453,51 @@ TEST_F(AdsManagerTest, ResultsArrivingAfterTheManagerIsGoneReachNobody) {
     EXPECT_TRUE(Take().empty());
 }
 
+// A replay keeps the network's answers as it heard them and gives them back at their frames,
+// whatever the network itself answers then.
+TEST_F(AdsManagerTest, HeardAnswersPlayBackAtTheirFramesInPlaceOfTheNetworks) {
+    MakeAds();
+    std::vector<AdAnswer> heard;
+    engine::ScopedSubscription tap =
+        ads->OnAnswer.Subscribe([&](const AdAnswer& a) { heard.push_back(a); });
+    native.sdkReady();
+    host.RunFrame();
+    host.RunFrame();
+    FromLibrary([this] {
+        native.receivedAdAvailableStatus("continue_iv", 2);
+        native.adWillNotDisplay("continue_interstitial", 2, 1);
+        native.onError(3, "closed");
+    });
+    const std::vector<std::string> live = Take();
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[0], (AdAnswer{1, AdAnswer::Kind::READY, "", 0, 0}));
+    EXPECT_EQ(heard[1], (AdAnswer{3, AdAnswer::Kind::AVAILABILITY, "continue_iv", 2, 0}));
+    EXPECT_EQ(heard[2],
+              (AdAnswer{3, AdAnswer::Kind::WILL_NOT_DISPLAY, "continue_interstitial", 1, 2}));
+    EXPECT_EQ(heard[3].kind, AdAnswer::Kind::ERROR);
+
+    // A fresh manager playing back what was heard, its frames counted from now on; the
+    // network's own answers are dropped.
+    TearDown();
+    SetUp();
+    MakeAds();
+    const long start = host.Clock().FrameCount();
+    std::vector<AdAnswer> played = heard;
+    for (AdAnswer& a : played) a.frame += start;
+    ads->PlayAnswers(played);
+    std::vector<AdAnswer> reheard;
+    engine::ScopedSubscription retap =
+        ads->OnAnswer.Subscribe([&](const AdAnswer& a) { reheard.push_back(a); });
+    native.receivedAdAvailableStatus("unlock_ball_iv", 0);
+    host.RunFrame();
+    EXPECT_TRUE(ads->SdkReady());
+    host.RunFrame();
+    EXPECT_EQ(ads->LocationToStatus().count(L::unlock_ball_iv), 0u);
+    host.RunFrame();
+    EXPECT_EQ(Take(), live);
+    EXPECT_EQ(ads->LocationToStatus().at(L::continue_iv), AdAvailableStatus::AVAILABLE);
+    EXPECT_TRUE(reheard.empty()) << "played answers are not heard again";
+}
+
 }  // namespace
 }  // namespace hexfall::test

@@ -1,0 +1,142 @@
+// The replay file: everything a replay holds comes back from its bytes, and a file that is not
+// a whole, undamaged replay of this version is refused with a sentence saying why.
+#include "app/ReplayFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace hexfall {
+namespace {
+
+Replay Sample() {
+    Replay r;
+    r.seed = 4000000000u;
+    r.contentVersion = "0123456789abcdef";
+    r.flags = Replay::HEADLESS | Replay::CONSOLE_SCRIPT;
+    r.frames = 300;
+    r.dataFiles = {{"data.bin", std::string("\0\1\2profile", 10)}, {"run.json", "{}"}};
+    r.clockReadings = {1735000000, 1735000000, 1734990000};
+    r.networkReadings = {1, 0, 1};
+    r.steps = {{0, 100}, {1667, 1}, {Replay::StepCode(0.02, r.fixedDeltaTime), 199}};
+    using T = engine::InputEventType;
+    r.input = {{1, engine::InputEvent::Pointer(T::PointerDown, 0, {270.5f, 100.25f})},
+               {1, engine::InputEvent::Pointer(T::PointerMove, 0, {-3.0f, 1e6f})},
+               {7, engine::InputEvent::Pointer(T::PointerUp, 2, {0.0f, -0.0f})},
+               {8, engine::InputEvent::ForKey(T::KeyDown, engine::Key::BackQuote)},
+               {8, engine::InputEvent::ForText("wait 3 é")},
+               {300, engine::InputEvent::Of(T::FocusLost)}};
+    r.consoleLines = {{2, "booster_fill"}, {2, "wait 10"}};
+    r.presses = {{5, 0}, {9, 41}};
+    r.adAnswers = {{1, AdAnswer::Kind::READY, "", 0, 0},
+                   {40, AdAnswer::Kind::WILL_NOT_DISPLAY, "continue_iv", 2, 4},
+                   {41, AdAnswer::Kind::ERROR, "closed for maintenance", 3, 0}};
+    r.views = {{1, 540, 960}, {200, 1080, 1920}};
+    r.turns = {{120, 1, 2, 0xfedcba9876543210ull}, {250, 1, 3, 1}};
+    r.games = {{290, 3, 17}};
+    return r;
+}
+
+TEST(ReplayFile, EverythingComesBackFromTheBytes) {
+    const Replay r = Sample();
+    std::string error;
+    std::optional<Replay> back = Replay::Decode(r.Encode(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->seed, r.seed);
+    EXPECT_EQ(back->contentVersion, r.contentVersion);
+    EXPECT_EQ(back->flags, r.flags);
+    EXPECT_EQ(back->fixedDeltaTime, r.fixedDeltaTime);
+    EXPECT_EQ(back->frames, r.frames);
+    EXPECT_EQ(back->dataFiles, r.dataFiles);
+    EXPECT_EQ(back->clockReadings, r.clockReadings);
+    EXPECT_EQ(back->networkReadings, r.networkReadings);
+    EXPECT_EQ(back->adAnswers, r.adAnswers);
+    EXPECT_EQ(back->steps, r.steps);
+    ASSERT_EQ(back->input.size(), r.input.size());
+    for (std::size_t i = 0; i < r.input.size(); ++i) {
+        const engine::InputEvent& a = back->input[i].event;
+        const engine::InputEvent& b = r.input[i].event;
+        EXPECT_EQ(back->input[i].frame, r.input[i].frame);
+        EXPECT_EQ(a.type, b.type);
+        EXPECT_EQ(a.touchId, b.touchId);
+        EXPECT_EQ(a.key, b.key);
+        EXPECT_EQ(a.text, b.text);
+        // To the bit: -0 stays -0.
+        EXPECT_EQ(std::signbit(a.position.y), std::signbit(b.position.y));
+        EXPECT_EQ(a.position, b.position);
+    }
+    EXPECT_EQ(back->consoleLines, r.consoleLines);
+    EXPECT_EQ(back->presses, r.presses);
+    EXPECT_EQ(back->views, r.views);
+    EXPECT_EQ(back->turns, r.turns);
+    EXPECT_EQ(back->games, r.games);
+    EXPECT_EQ(back->Encode(), r.Encode());
+}
+
+TEST(ReplayFile, StepsComeBackAsTheValuesTheRunTook) {
+    const Replay r;
+    EXPECT_EQ(Replay::StepCode(r.fixedDeltaTime, r.fixedDeltaTime), 0u);
+    EXPECT_EQ(r.StepSeconds(0), r.fixedDeltaTime);
+    for (double measured : {0.0166, 0.016671, 0.1, 0.0, 1e-9}) {
+        const std::uint32_t code = Replay::StepCode(measured, r.fixedDeltaTime);
+        EXPECT_GT(code, 0u) << measured;
+        EXPECT_NEAR(r.StepSeconds(code), measured, Replay::STEP_UNIT) << measured;
+        // What the run took is what a playback gives back, bit for bit.
+        EXPECT_EQ(Replay::StepCode(r.StepSeconds(code), r.fixedDeltaTime), code) << measured;
+    }
+}
+
+std::string Rewrap(const std::string& file, const std::function<void(std::string&)>& change) {
+    std::string bytes = file;
+    change(bytes);
+    return bytes;
+}
+
+TEST(ReplayFile, DamagedAndForeignFilesAreRefusedWithTheReason) {
+    const std::string good = Sample().Encode();
+    auto edited = [](std::function<void(Replay&)> change) {
+        Replay r = Sample();
+        change(r);
+        return r.Encode();
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"empty", "", "not a replay file"},
+        {"another format", "GIF89a" + good, "not a replay file"},
+        {"cut in its header", good.substr(0, 7), "ends inside its header"},
+        {"another version", Rewrap(good, [](std::string& b) { b[4] = 2; }),
+         "format version 2; this build plays version 1"},
+        {"cut short", good.substr(0, good.size() - 1), "bytes where"},
+        {"grown", good + "x", "bytes where"},
+        {"a changed byte", Rewrap(good, [](std::string& b) { b[20] ^= 0x10; }),
+         "checksum does not match"},
+        {"no game", edited([](Replay& r) { r.games.clear(); }), "holds no finished game"},
+        {"a data file outside its folder",
+         edited([](Replay& r) { r.dataFiles[0].name = "../data.bin"; }),
+         "is not a plain file name"},
+        {"input after its last frame", edited([](Replay& r) { r.input.back().frame = 301; }),
+         "comes after the last frame 300"},
+        {"steps for fewer frames", edited([](Replay& r) { r.steps.back().frames = 1; }),
+         "frame steps cover 102 frames of 300"},
+        {"a position that is no number",
+         edited([](Replay& r) { r.input[0].event.position.x = NAN; }), "is not a number"},
+        {"an ad type the network has not", edited([](Replay& r) { r.adAnswers[1].first = 3; }),
+         "ad answer's value 3 is out of range"},
+        {"a frame step of no time", edited([](Replay& r) { r.fixedDeltaTime = 0.0; }),
+         "not a time a frame can take"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Replay::Decode(c.bytes, error)) << c.what;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+}  // namespace
+}  // namespace hexfall
