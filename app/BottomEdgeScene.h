@@ -1,6 +1,7 @@
 #pragma once
-// The bottom edge of play: the collector below the screen that catches falling bubbles and
-// spent balls, and the danger zone above the launcher that warns when the field comes near.
+// The bottom edge of play: the collector at the foot of the screen that catches falling bubbles
+// (and shows each run of catches) and spent balls, and the danger zone above the launcher that
+// warns when the field comes near.
 
 namespace engine {
 class Scene;

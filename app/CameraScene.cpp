@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "gameplay/BurstShake.h"
 #include "gameplay/CameraScaleManager.h"
 #include "gameplay/CameraScreenShaker.h"
 
@@ -25,6 +26,7 @@ CameraParts BuildCamera(engine::Scene& scene, SceneAssets& assets, const FieldLa
     parts.scale = &cameraObject.AddComponent<CameraScaleManager>();
     parts.scale->sideMargin = layout.viewSideMargin;
     parts.shaker = &cameraObject.AddComponent<CameraScreenShaker>();
+    cameraObject.AddComponent<BurstShake>();
     engine::GameObject& backdrop =
         Child(scene, cameraObject.GetTransform(), "Backdrop", {0, 0, layout.backdropZ});
     AddSprite(backdrop, assets.Art().Backdrop(), layout.screenView, engine::Color::White(),

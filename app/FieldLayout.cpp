@@ -2,8 +2,13 @@
 
 #include "app/SceneAssets.h"
 #include "app/ScreensScene.h"
+#include "gameplay/CameraScaleManager.h"
 
 namespace hexfall {
+
+float FieldLayout::ReferenceOrthoSize() const {
+    return CameraScaleManager::OrthoSizeFor(ViewWidth(), FieldHeight(), 1080.0f, 1920.0f);
+}
 
 FieldFrame FieldLayout::Frame() const {
     return {OuterWidth(), FieldHeight(), gridCentreY, pitchY, ViewWidth()};

@@ -56,19 +56,33 @@ struct FieldLayout {
     engine::Vec2 baseSize{1.25f, 0.47f};
     engine::Vec2 nextColorOffset{0.0f, -0.28f};
     float nextColorSize = 0.3f;
-    engine::Vec2 pendingBallsOffset{1.4f, -0.1f};
-    engine::Vec2 ballsCountOffset{0.95f, -0.3f};
+    /// Bonus balls gather above the count, clear of the barrel at its widest aim.
+    engine::Vec2 pendingBallsOffset{1.1f, 0.22f};
+    /// The count's left edge, a gap beyond the base's right end; it grows to the right and is
+    /// drawn smaller past `ballsCountMaxWidth` (kept inside the screen's safe margin even at
+    /// the top of its pulse).
+    engine::Vec2 ballsCountOffset{0.8f, -0.28f};
     float ballsCountFontSize = 0.36f;
-    engine::Vec2 plusOneOffset{0.95f, 0.1f};
-    float plusOneFontSize = 0.34f;
+    float ballsCountMaxWidth = 1.55f;
+    /// The "+1" of an absorbed bonus ball starts where the balls gather.
+    float plusOneFontSize = 0.36f;
     float readyGlowSize = 0.6f;
     float guideWidth = 0.05f;
     /// The ghost bubble at the end of the guide, in column pitches.
     float ghostSize = 0.95f;
 
     // --- The bottom edge.
-    float collectorBelowLauncher = 3.2f;
-    /// Collector width in field widths, and height.
+    /// The collector's bar, above the bottom of the reference screen: falling bubbles land on
+    /// it in view, below the booster's disc.
+    float collectorAboveScreenBottom = 0.2f;
+    float collectorBarHeight = 0.1f;
+    /// The glow over the bar, and the "+N" of a run of catches above it.
+    float collectorGlowHeight = 0.5f;
+    float catchLabelAboveBar = 0.33f;
+    float catchLabelFontSize = 0.4f;
+    /// How far the "+N" rises over a run: it stays below the launcher's base.
+    float catchLabelRise = 0.1f;
+    /// Trigger width in field widths, and its depth below the bar.
     float collectorWidth = 3.0f;
     float collectorHeight = 1.0f;
     /// The danger line, in rows above the bottom row.
@@ -93,7 +107,10 @@ struct FieldLayout {
     float FieldHeight() const { return static_cast<float>(rows) * pitchY; }
     float BottomRowY() const { return gridCentreY - FieldHeight() * 0.5f + pitchY; }
     float LauncherY() const { return BottomRowY() - pitchY * launcherBelowBottomRow; }
-    float CollectorY() const { return LauncherY() - collectorBelowLauncher; }
+    /// Half the height the reference screen shows (the camera's size for 1080 x 1920).
+    float ReferenceOrthoSize() const;
+    /// The top of the collector: its bar.
+    float CollectorY() const { return -ReferenceOrthoSize() + collectorAboveScreenBottom; }
     float DangerY() const { return BottomRowY() + pitchY * dangerAboveBottomRow; }
     /// The frame the screens place their bands and border around.
     FieldFrame Frame() const;

@@ -81,9 +81,11 @@ Launcher& BuildLauncher(engine::Scene& scene, SceneAssets& assets, const FieldLa
     GameObject& pending = Child(scene, root, "PendingBalls", At(layout.pendingBallsOffset));
     GameObject& countObject = Child(scene, root, "BallsCount", At(layout.ballsCountOffset));
     auto& countText = AddLabel(countObject, "x1", layout.ballsCountFontSize, kWhite, Order::TEXTS);
-    GameObject& plusOne = Child(scene, root, "PlusOne", At(layout.plusOneOffset));
+    countText.SetHorizontalAlignment(engine::HorizontalAlign::Left);
+    GameObject& plusOne = Child(scene, root, "PlusOne", At(layout.pendingBallsOffset));
     auto& plusOneText =
-        AddLabel(plusOne, "+1", layout.plusOneFontSize, Color(0.55f, 1.0f, 0.7f), Order::TEXTS);
+        AddLabel(plusOne, "+1", layout.plusOneFontSize, Color(0.55f, 1.0f, 0.7f), Order::TEXTS + 1);
+    plusOneText.SetShadow(Color(0, 0, 0, 0.6f), {0.0f, -0.035f});
     GameObject& readyFx = Child(scene, root, "ReadyGlow");
     auto& readyGlow = AddGlow(readyFx, art, layout.readyGlowSize, Order::LAUNCHER - 1);
     GameObject& burstFx = Child(scene, root, "ReadyBurst");
@@ -109,6 +111,7 @@ Launcher& BuildLauncher(engine::Scene& scene, SceneAssets& assets, const FieldLa
     launcher.launcherBurstParticleSystem = &readyBurst;
     launcher.vignettingAnimator = &assets.AddAnimator(vignette, "vignette");
     launcher.ballsCountText = &countText;
+    launcher.ballsCountMaxWidth = layout.ballsCountMaxWidth;
     launcher.pendingBombsTransform = &pending.GetTransform();
     launcher.plusOneText = &plusOneText;
     launcher.bubbleStartTransform = &spawn.GetTransform();

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,7 +18,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "gameplay/CameraScaleManager.h"
+#include "gameplay/TagsManager.h"
 #include "screens/AnimsHelper.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
@@ -502,6 +505,12 @@ UIManager& BuildScreens(engine::Scene& scene, SceneAssets& assets, engine::Platf
     BuildRate(kit, platform);
     BuildLicence(kit, platform);
     BuildPleaseWait(kit);
+    // What falls out of the field passes over the HUD and the booster, under the screens above.
+    if (auto* render = scene.GetSystem<engine::RenderSystem>()) {
+        render->SetFrontLayer(TagsManager::SORTING_LAYER_FALLING, 1);
+        if (auto* uiSystem = scene.GetSystem<engine::ui::UISystem>())
+            uiSystem->SplitOverlay(*render, Layer::TUTORIAL, 2);
+    }
     return ui;
 }
 

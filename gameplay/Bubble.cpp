@@ -45,9 +45,9 @@ void Bubble::Awake() {
     allSpriteRenderers = GetGameObject().GetComponentsInChildren<engine::SpriteRenderer>(true);
     renderersToOrder.clear();
     for (engine::SpriteRenderer* r : allSpriteRenderers) {
-        renderersToOrder.emplace_back(r, r->SortingOrder());
+        renderersToOrder.push_back({r, r->SortingOrder(), r->SortingLayer()});
     }
-    if (text) renderersToOrder.emplace_back(text, text->SortingOrder());
+    if (text) renderersToOrder.push_back({text, text->SortingOrder(), text->SortingLayer()});
     initialScale = GetTransform().LocalScale();
 }
 
@@ -239,6 +239,9 @@ void Bubble::DetachAnim() {
     }
     SetPhysicsLayer(TagsManager::LAYER_DESTROYED_BUBBLE);
     UpdateSortingOrder(IN_FRONT_OF_ALL);
+    // What falls out of the field passes in front of the HUD and the booster on its way down.
+    for (const RecordedOrder& r : renderersToOrder)
+        r.renderer->SetSortingLayer(TagsManager::SORTING_LAYER_FALLING);
 }
 
 void Bubble::CollectState() {
@@ -256,7 +259,10 @@ void Bubble::UpdateSortingOrder(int offset) {
 }
 
 void Bubble::ReInitOrders() {
-    for (auto& [renderer, order] : renderersToOrder) renderer->SetSortingOrder(order);
+    for (const RecordedOrder& r : renderersToOrder) {
+        r.renderer->SetSortingOrder(r.order);
+        r.renderer->SetSortingLayer(r.layer);
+    }
 }
 
 void Bubble::ResetScale() {

@@ -184,8 +184,13 @@ private:
     engine::Rigidbody2D* body = nullptr;
     std::vector<engine::SpriteRenderer*> allSpriteRenderers;
     engine::Vec3 initialScale = engine::Vec3::One();
-    /// Recorded drawing order of every sprite renderer and of the text.
-    std::vector<std::pair<engine::RenderComponent*, int>> renderersToOrder;
+    struct RecordedOrder {
+        engine::RenderComponent* renderer = nullptr;
+        int order = 0;
+        int layer = 0;
+    };
+    /// Recorded drawing order and sorting layer of every sprite renderer and of the text.
+    std::vector<RecordedOrder> renderersToOrder;
     engine::RoutineHandle colorizeRoutine;
     bool inBackground = false;
     bool selected = false;

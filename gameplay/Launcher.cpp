@@ -67,6 +67,7 @@ void Launcher::Awake() {
         plusOneText->GetGameObject().SetActive(false);
         initialPlusOnePos = plusOneText->GetTransform().LocalPosition();
     }
+    if (ballsCountText) ballsCountFontSize = ballsCountText->FontSize();
 }
 
 void Launcher::Start() {
@@ -188,6 +189,14 @@ void Launcher::UpdateNextBombPosition(Bomb* bomb) {
 void Launcher::UpdateBallsCount(int count) {
     if (!ballsCountText) return;
     ballsCountText->SetText("x" + std::to_string(count));
+    if (ballsCountMaxWidth > 0.0f && ballsCountFontSize > 0.0f) {
+        // Measured at the scene's size: a count too long for its place shrinks, it never
+        // reaches what is beside it.
+        ballsCountText->SetFontSize(ballsCountFontSize);
+        const float width = ballsCountText->Measure().width;
+        if (width > ballsCountMaxWidth)
+            ballsCountText->SetFontSize(ballsCountFontSize * ballsCountMaxWidth / width);
+    }
     engine::GameObject& label = ballsCountText->GetGameObject();
     label.GetTransform().SetLocalScale(engine::Vec3::One());
     if (auto* tweens = TweenManager::Instance()) {
@@ -195,6 +204,18 @@ void Launcher::UpdateBallsCount(int count) {
         tweens->DoScaleTween(&EaseFunction::Linear, label, engine::Vec3::One() * LABEL_PULSE, 0.1f);
         tweens->DoScaleTween(&EaseFunction::Linear, label, engine::Vec3::One(), 0.1f, 0.1f);
     }
+}
+
+engine::Vec3 Launcher::BallsCountCentre() const {
+    if (!ballsCountText) return GetTransform().Position();
+    engine::Vec3 at = ballsCountText->GetTransform().Position();
+    const float width =
+        ballsCountText->Measure().width * ballsCountText->GetTransform().LossyScale().x;
+    if (ballsCountText->HorizontalAlignment() == engine::HorizontalAlign::Left)
+        at.x += width * 0.5f;
+    else if (ballsCountText->HorizontalAlignment() == engine::HorizontalAlign::Right)
+        at.x -= width * 0.5f;
+    return at;
 }
 
 void Launcher::SetBallsCountVisible(bool visible) {

@@ -69,6 +69,8 @@ public:
     static constexpr const char* IS_SHOWN = "isShown";
     /// Seconds between two absorbed pending balls, by default.
     static constexpr float WAIT_PENDING_BOMBS = 0.4f;
+    /// Seconds an absorbed pending ball and its "+1" take to fly into the count.
+    static constexpr float PLUS_ONE_FLIGHT_TIME = 0.25f;
     /// Radians to degrees, as the aim computation has always used it.
     static constexpr float RAD_TO_DEG = 57.29578f;
 
@@ -97,6 +99,9 @@ public:
     engine::Animator* vignettingAnimator = nullptr;
     /// Shows "x" and the volley's ball count.
     engine::WorldText* ballsCountText = nullptr;
+    /// World units the count may take, before its scale; a longer count is drawn smaller to
+    /// fit (0: no limit).
+    float ballsCountMaxWidth = 0.0f;
     /// Gathering point of pending balls.
     engine::Transform* pendingBombsTransform = nullptr;
     /// The plus-one pop shown when a pending ball is absorbed.
@@ -156,6 +161,8 @@ public:
                                                           float delay = 0.0f);
     /// Sets and pulses the "x" label.
     void UpdateBallsCount(int count);
+    /// World centre of the count label as drawn now: where absorbed balls and their "+1" land.
+    engine::Vec3 BallsCountCentre() const;
     /// Makes `color` the volley colour.
     void UpdateLauncherColor(engine::Color color);
     /// Tints `nextColorGraphics`, if there is one.
@@ -199,7 +206,7 @@ public:
 
 private:
     engine::Routine LaunchBallsRoutine();
-    engine::Routine ConsumePendingBombs(int startCount, float waitTime);
+    engine::Routine ConsumePendingBombs(float waitTime);
     engine::Routine BounceLauncherRoutine(engine::Vec3 scale);
     engine::Routine ActivateNextFrameRoutine();
     engine::Routine PrepareVolleyWithoutLine();
@@ -246,11 +253,19 @@ private:
     struct PendingBomb {
         std::shared_ptr<Vellum::Tweens::Tween> tween;
         Bomb* bomb = nullptr;
+        /// Taken by a consume routine; already counted in the label.
+        bool claimed = false;
+        bool absorbed = false;
     };
+    /// Pending balls not yet counted in the label.
+    int UncountedPendingBombs() const;
+    PendingBomb* FindPending(const std::shared_ptr<Vellum::Tweens::Tween>& tween);
     std::vector<PendingBomb> pendingBombs;
     /// Consume routines started since the last new game; several may run at once.
     std::vector<engine::RoutineHandle> consumeRoutines;
     engine::Vec3 initialPlusOnePos;
+    /// Font size the scene gave the count label.
+    float ballsCountFontSize = 0.0f;
     engine::Vec3 mouseStartPos;
     bool mouseDown = false;
     std::vector<Bomb*> launchedBombs;

@@ -31,6 +31,9 @@ using Vellum::Tweens::TweenManager;
 constexpr float PENDING_FLIGHT_TIME = 0.5f;
 constexpr float PENDING_SCALE = 0.58f;
 constexpr float CONSUME_START_WAIT = 0.4f;
+constexpr float PLUS_ONE_FADE_TIME = 0.15f;
+// A ball absorbed into the count shrinks into it.
+constexpr float ABSORBED_SCALE = 0.3f;
 // Seconds: a ball due this close to now leaves now (frame times are sums of rounded steps).
 constexpr float SCHEDULE_SLACK = 1e-5f;
 
@@ -172,36 +175,59 @@ std::shared_ptr<Vellum::Tweens::Tween> Launcher::AddPendingBomb(Bomb* b, engine:
     return move;
 }
 
+int Launcher::UncountedPendingBombs() const {
+    return static_cast<int>(std::count_if(pendingBombs.begin(), pendingBombs.end(),
+                                          [](const PendingBomb& p) { return !p.absorbed; }));
+}
+
+Launcher::PendingBomb* Launcher::FindPending(const std::shared_ptr<Vellum::Tweens::Tween>& tween) {
+    for (PendingBomb& p : pendingBombs)
+        if (p.tween == tween) return &p;
+    return nullptr;
+}
+
 void Launcher::LaunchConsumeBalls(float waitTime) {
+    // The label counts every ball but those still to fly in, whichever routine takes them.
     const int balls = gameManager ? gameManager->BallsLaunchCount() : 0;
-    const int start = balls - static_cast<int>(pendingBombs.size());
-    UpdateBallsCount(start);
+    UpdateBallsCount(balls - UncountedPendingBombs());
     engine::RoutineScheduler& routines = GetScene().Routines();
     consumeRoutines.erase(
         std::remove_if(consumeRoutines.begin(), consumeRoutines.end(),
                        [&](engine::RoutineHandle h) { return !routines.IsRunning(h); }),
         consumeRoutines.end());
-    consumeRoutines.push_back(StartRoutine(ConsumePendingBombs(start, waitTime)));
+    consumeRoutines.push_back(StartRoutine(ConsumePendingBombs(waitTime)));
 }
 
-engine::Routine Launcher::ConsumePendingBombs(int startCount, float waitTime) {
+engine::Routine Launcher::ConsumePendingBombs(float waitTime) {
     co_await engine::WaitForSeconds{CONSUME_START_WAIT};
-    std::vector<PendingBomb> snapshot = pendingBombs;
+    // Each routine absorbs the balls no other one has taken: overlapping routines (booster on,
+    // booster off, the turn's end) never count a ball twice or leave the label short.
+    std::vector<PendingBomb> snapshot;
+    for (PendingBomb& p : pendingBombs) {
+        if (p.claimed) continue;
+        p.claimed = true;
+        snapshot.push_back(p);
+    }
     engine::Log::Debug("waitTime {0}", waitTime);
     const engine::Vec3 nextScale =
         nextColorGraphics ? nextColorGraphics->GetTransform().LocalScale() : engine::Vec3::One();
     auto* tweens = TweenManager::Instance();
+    // The ball and its "+1" fly into the count together; the count goes up as they land.
+    const float flight = std::clamp(waitTime, 0.0f, Launcher::PLUS_ONE_FLIGHT_TIME);
 
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        const PendingBomb entry = snapshot[i];
+    for (const PendingBomb& entry : snapshot) {
         while (entry.tween && !entry.tween->IsFinished()) co_await engine::EndOfFrame{};
         engine::GameObject& ball = entry.bomb->GetGameObject();
+        const engine::Vec3 from = pendingBombsTransform ? pendingBombsTransform->Position()
+                                                        : ball.GetTransform().Position();
+        const engine::Vec3 into = BallsCountCentre();
         if (tweens) tweens->ClearTweens(ball);
-        if (pendingBombsTransform)
-            ball.GetTransform().SetPosition(pendingBombsTransform->Position());
-        if (tweens && nextColorGraphics)
-            tweens->DoMoveTween(&EaseFunction::CircOut, ball,
-                                nextColorGraphics->GetTransform().Position(), 0.2f);
+        ball.GetTransform().SetPosition(from);
+        if (tweens) {
+            tweens->DoMoveTween(&EaseFunction::SinIn, ball, into, flight);
+            tweens->DoScaleTween(&EaseFunction::SinIn, ball,
+                                 ball.GetTransform().LocalScale() * ABSORBED_SCALE, flight);
+        }
         if (plusOneText) {
             engine::GameObject& plus = plusOneText->GetGameObject();
             plus.SetActive(true);
@@ -209,13 +235,19 @@ engine::Routine Launcher::ConsumePendingBombs(int startCount, float waitTime) {
                 tweens->ClearTweens(plus);
                 tweens->DoLinearAlphaTween(plus, 1.0f, 0.0f);
             }
-            plus.GetTransform().SetLocalPosition(initialPlusOnePos);
-            if (tweens)
-                tweens->DoMoveTween(&EaseFunction::CircOut, plus,
-                                    initialPlusOnePos + engine::Vec3{0.0f, 1.0f, 0.0f}, 0.5f, 0.0f,
-                                    true);
+            plus.GetTransform().SetPosition(from);
+            plus.GetTransform().SetLocalScale(engine::Vec3::One());
+            if (tweens) {
+                // It melts into the count as it lands, so the two never read as one muddle.
+                tweens->DoMoveTween(&EaseFunction::SinIn, plus, into, flight);
+                tweens->DoScaleTween(&EaseFunction::QuadIn, plus, engine::Vec3::One() * 0.5f,
+                                     flight);
+                tweens->DoAlphaTween(&EaseFunction::QuadIn, plus, 0.0f, flight);
+            }
         }
         if (soundManager) soundManager->PlaySound(soundManager->UiLaserCounterUp(), 0, false, 1.0f);
+        if (flight > 0.0f) co_await engine::WaitForSeconds{flight};
+        entry.bomb->SetGraphicsActive(false);
         if (nextColorGraphics) {
             engine::GameObject& next = nextColorGraphics->GetGameObject();
             next.GetTransform().SetLocalScale(nextScale);
@@ -225,8 +257,10 @@ engine::Routine Launcher::ConsumePendingBombs(int startCount, float waitTime) {
                 tweens->DoScaleTween(&EaseFunction::Linear, next, nextScale, 0.1f, 0.1f);
             }
         }
-        UpdateBallsCount(startCount + static_cast<int>(i) + 1);
-        co_await engine::WaitForSeconds{waitTime};
+        if (PendingBomb* mine = FindPending(entry.tween)) mine->absorbed = true;
+        const int balls = gameManager ? gameManager->BallsLaunchCount() : 0;
+        UpdateBallsCount(balls - UncountedPendingBombs());
+        if (waitTime > flight) co_await engine::WaitForSeconds{waitTime - flight};
         if (tweens) tweens->ClearTweens(ball);
         entry.bomb->SetAvailable();
         pendingBombs.erase(
@@ -236,8 +270,8 @@ engine::Routine Launcher::ConsumePendingBombs(int startCount, float waitTime) {
     }
     if (plusOneText) {
         engine::GameObject& plus = plusOneText->GetGameObject();
-        if (tweens) tweens->DoLinearAlphaTween(plus, 0.0f, 0.5f);
-        co_await engine::WaitForSeconds{0.5f};
+        if (tweens) tweens->DoLinearAlphaTween(plus, 0.0f, PLUS_ONE_FADE_TIME);
+        co_await engine::WaitForSeconds{PLUS_ONE_FADE_TIME};
         plus.SetActive(false);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Names of the tags and physics layers the game's objects use.
+// Names of the tags and physics layers the game's objects use, and the sorting layer of what
+// falls out of the field.
 
 #include <string>
 
@@ -13,6 +14,9 @@ public:
     static constexpr const char* LAYER_ENVIRO = "Enviro";
     static constexpr const char* LAYER_BUBBLE = "Bubble";
     static constexpr const char* LAYER_DESTROYED_BUBBLE = "DestroyedBubble";
+    /// Sorting layer of falling bubbles and of the catch at the bottom: the scene draws it over
+    /// the HUD and the booster, under the screens above them.
+    static constexpr int SORTING_LAYER_FALLING = 1;
 
     /// The physics layer number of `name`; the scene registers the three layers first.
     static int GetLayer(const std::string& name);

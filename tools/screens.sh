@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Writes a PNG of every screen of the game into DIR, from a headless scripted run of the real
-# scene: licence, home, the tutorial's hints, the in-game layer, pause, new best, revive,
-# please-wait, game over, the rate prompt, the skins panel on each tab, a locked skin, both
-# achievement popups, the game in three themes and home with a run to continue.
+# scene: licence, home, the tutorial's hints, the in-game layer, the booster filling, ready and
+# armed, a turn's payoff (a big burst, the catch with its "+N", a bonus ball flying into the
+# count), pause, new best, revive, please-wait, game over, the rate prompt, the skins panel on
+# each tab, a locked skin, both achievement popups, the game in three themes and home with a
+# run to continue.
 # Usage: tools/screens.sh DIR
 set -euo pipefail
 if [ $# -ne 1 ]; then

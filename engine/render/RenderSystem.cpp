@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <stdexcept>
 
@@ -75,6 +76,26 @@ int RenderSystem::AddOverlay(int order, OverlayDrawer drawer) {
     return id;
 }
 
+void RenderSystem::SetFrontLayer(int sortingLayer, int overlayOrder) {
+    if (frontOverlayId != 0) RemoveOverlay(frontOverlayId);
+    frontLayer = sortingLayer;
+    frontOverlayId = AddOverlay(overlayOrder, [this](Renderer&) {
+        if (Camera* camera = MainCamera()) DrawWorld(camera->Projection(), frontLayer, INT_MAX);
+    });
+}
+
+void RenderSystem::DrawWorld(const CameraProjection& projection, int fromLayer, int toLayer) {
+    Renderer& renderer = window->GetRenderer();
+    Affine2 worldView = projection.WorldToScreenMap();
+    RenderContext context{renderer, projection, projection.WorldRect(), pictures};
+    for (RenderComponent* r : renderers) {
+        if (!r || !r->IsActiveAndEnabled()) continue;
+        if (r->sortingLayer < fromLayer || r->sortingLayer >= toLayer) continue;
+        renderer.SetView(worldView);
+        r->Draw(context);
+    }
+}
+
 void RenderSystem::RemoveOverlay(int id) {
     overlays.erase(std::remove_if(overlays.begin(), overlays.end(),
                                   [id](const Overlay& o) { return o.id == id; }),
@@ -146,17 +167,9 @@ void RenderSystem::Render() {
         projection.background = fallbackBackground;
     }
     renderer.BeginFrame(projection.background);
-    Affine2 worldView = projection.WorldToScreenMap();
-    RenderContext context{renderer, projection, projection.WorldRect(), pictures};
 
     SortIfNeeded();
-    if (camera) {
-        for (RenderComponent* r : renderers) {
-            if (!r || !r->IsActiveAndEnabled()) continue;
-            renderer.SetView(worldView);
-            r->Draw(context);
-        }
-    }
+    if (camera) DrawWorld(projection, INT_MIN, frontOverlayId != 0 ? frontLayer : INT_MAX);
 
     Affine2 canvas = renderer.CanvasMap();
     for (Overlay& overlay : overlays) {

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Camera;
+struct CameraProjection;
 class RenderComponent;
 class Scene;
 
@@ -48,6 +49,11 @@ public:
     using OverlayDrawer = std::function<void(Renderer&)>;
     int AddOverlay(int order, OverlayDrawer drawer);
     void RemoveOverlay(int id);
+
+    /// World renderers on sorting layer `sortingLayer` and above leave the world pass and are
+    /// drawn, through the main camera, as an overlay at `overlayOrder`: what must pass in front
+    /// of some of the UI (and behind the rest). Calling it again moves that pass.
+    void SetFrontLayer(int sortingLayer, int overlayOrder);
 
     /// Saves the frame whose FrameCount() is `frame` (0: the next frame drawn) as a PNG at
     /// `path`, with a log line saying where, or why not.
@@ -80,6 +86,8 @@ private:
     };
     void AdoptExisting();
     void SortIfNeeded();
+    /// Draws the sorted renderers whose layer is in [fromLayer, toLayer).
+    void DrawWorld(const CameraProjection& projection, int fromLayer, int toLayer);
 
     Scene& scene;
     std::unique_ptr<Window> window;
@@ -89,6 +97,8 @@ private:
     std::vector<Overlay> overlays;
     std::uint64_t nextSequence = 1;
     int nextOverlayId = 1;
+    int frontLayer = 0;
+    int frontOverlayId = 0;
     bool orderDirty = false;
     bool hasHoles = false;
     bool presentEnabled = true;

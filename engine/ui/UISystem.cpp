@@ -59,6 +59,20 @@ void UISystem::AttachTo(RenderSystem& renderSystem, int overlayOrder) {
     });
 }
 
+void UISystem::SplitOverlay(RenderSystem& renderSystem, int canvasOrder, int overlayOrder) {
+    AttachTo(renderSystem);
+    if (splitRenderSystem && splitOverlayId != 0) splitRenderSystem->RemoveOverlay(splitOverlayId);
+    splitCanvasOrder = canvasOrder;
+    splitRenderSystem = &renderSystem;
+    std::weak_ptr<char> token = alive;
+    // Drawn after the lower overlay of the same frame, which laid out and built the list.
+    splitOverlayId = renderSystem.AddOverlay(overlayOrder, [this, token](Renderer& r) {
+        if (token.expired()) return;
+        renderer = &r;
+        Submit(upperCommands, drawList.Commands().size());
+    });
+}
+
 void UISystem::AttachIfPossible() {
     if (attached) return;
     if (RenderSystem* rs = scene.GetSystem<RenderSystem>()) AttachTo(*rs);
@@ -156,9 +170,11 @@ void UISystem::CollectFrom(GameObject& object, const Canvas& layer, GroupEffect 
         out.push_back({nullptr, field, false});
 }
 
-void UISystem::Collect(std::vector<Entry>& out) const {
+std::size_t UISystem::Collect(std::vector<Entry>& out, int splitOrder) const {
     out.clear();
+    std::size_t split = SIZE_MAX;
     for (Canvas* layer : Layers()) {
+        if (split == SIZE_MAX && layer->SortingOrder() >= splitOrder) split = out.size();
         // Groups above a nested layer still apply to it.
         GroupEffect effect;
         if (Transform* parent = layer->GetTransform().Parent()) {
@@ -167,6 +183,7 @@ void UISystem::Collect(std::vector<Entry>& out) const {
         }
         CollectFrom(layer->GetGameObject(), *layer, effect, out);
     }
+    return split == SIZE_MAX ? out.size() : split;
 }
 
 // ---- hits ----
@@ -286,22 +303,29 @@ const UIDrawList& UISystem::BuildDrawList() {
     detail::PassScope pass;
     LayoutPass();
     drawList.Clear();
-    Collect(entries);
-    for (const Entry& e : entries) {
+    const std::size_t split = Collect(entries, splitCanvasOrder);
+    upperCommands = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (i == split) upperCommands = drawList.Commands().size();
         if (e.graphic) {
             e.graphic->Draw(drawList, LocalToScreen(e.graphic->GetTransform()));
         } else if (e.caretOf) {
             e.caretOf->DrawCaret(drawList);
         }
     }
+    if (split >= entries.size()) upperCommands = drawList.Commands().size();
     entries.clear();
     return drawList;
 }
 
-void UISystem::Submit() {
+void UISystem::Submit(std::size_t begin, std::size_t end) {
     if (!renderer) return;
     Affine2 previous = renderer->View();
-    for (const UIDrawCommand& cmd : drawList.Commands()) {
+    const std::vector<UIDrawCommand>& commands = drawList.Commands();
+    end = std::min(end, commands.size());
+    for (std::size_t i = begin; i < end; ++i) {
+        const UIDrawCommand& cmd = commands[i];
         if (cmd.kind == UIDrawCommand::Kind::Mesh) {
             renderer->SetScreenView();
             renderer->DrawTriangles(cmd.picture.Empty() ? nullptr : &cmd.picture, cmd.mesh.vertices,
@@ -324,7 +348,7 @@ void UISystem::Submit() {
 
 void UISystem::DrawOverlay() {
     BuildDrawList();
-    Submit();
+    Submit(0, splitOverlayId != 0 ? upperCommands : drawList.Commands().size());
 }
 
 void UISystem::Render() {

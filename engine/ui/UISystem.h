@@ -9,6 +9,8 @@
 // Drawing goes through the render system's overlay stage when the scene has one; without it
 // the UI still lays out, hits and records its draw list, which is what logic tests read.
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,11 @@ public:
     /// the scene has a render system; call it to choose the overlay order.
     void AttachTo(RenderSystem& renderSystem, int overlayOrder = 0);
     bool Attached() const { return attached; }
+    /// Draws the canvases sorted at `canvasOrder` and above in a second overlay of
+    /// `renderSystem`, at `overlayOrder` (attaching first when needed), so that an overlay
+    /// between the two passes over the lower canvases and under the upper ones. Laying out and
+    /// hit tests still see one UI.
+    void SplitOverlay(RenderSystem& renderSystem, int canvasOrder, int overlayOrder);
 
     void PollInput() override;
     /// Without a render system: records the draw list (and draws when a renderer was given).
@@ -104,8 +111,9 @@ private:
         bool blocksRaycasts = true;
     };
     std::vector<Canvas*> Layers() const;
-    /// Every drawn element in drawing order; call inside a pass.
-    void Collect(std::vector<Entry>& out) const;
+    /// Every drawn element in drawing order; call inside a pass. Returns the index of the
+    /// first entry from a canvas sorted at `splitOrder` or above (the size when none).
+    std::size_t Collect(std::vector<Entry>& out, int splitOrder = INT_MAX) const;
     void CollectFrom(GameObject& object, const Canvas& layer, GroupEffect effect,
                      std::vector<Entry>& out) const;
     void LayoutPass();
@@ -114,7 +122,8 @@ private:
     PointerHandler* HandlerFor(Graphic* hit, Component** owner) const;
     InputSystem* Input() const;
     void DispatchPointer(InputSystem& input, Graphic* hit);
-    void Submit();
+    /// Sends the draw list's commands [begin, end) to the renderer.
+    void Submit(std::size_t begin, std::size_t end);
     void AttachIfPossible();
 
     Scene& scene;
@@ -131,6 +140,11 @@ private:
     PointerEvent pressEvent;
     Handle<Component> focused;
     UIDrawList drawList;
+    int splitCanvasOrder = INT_MAX;
+    int splitOverlayId = 0;
+    RenderSystem* splitRenderSystem = nullptr;
+    /// First command of the draw list that belongs to the upper overlay.
+    std::size_t upperCommands = 0;
 };
 
 }  // namespace engine::ui

@@ -16,16 +16,17 @@ namespace hexfall::test {
 
 class GameSceneFixture {
 public:
-    /// With `shared`, the scene keeps its files there, so a later scene finds them.
+    /// With `shared`, the scene keeps its files there, so a later scene finds them. `drawn`
+    /// gives the scene a headless renderer (text is measured with the real font).
     explicit GameSceneFixture(int games, std::uint32_t seed = 1,
-                              engine::FakePlatform* shared = nullptr)
+                              engine::FakePlatform* shared = nullptr, bool drawn = false)
         : platform(shared ? *shared : ownPlatform) {
         // The stand-in publishing library is built beside the game, not beside the tests.
         DizedavedaVEV::NativeLibrary::SetSearchFolders({HEXFALL_PUBLISHER_DIR});
         // One bridge per process in the game; every scene of a test run gets a fresh one.
         DizedavedaVEV::DizedavedaVEV::Shutdown();
         options.headless = true;
-        options.fast = true;
+        options.fast = !drawn;
         options.bot = true;
         options.games = games;
         options.seed = seed;

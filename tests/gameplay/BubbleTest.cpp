@@ -123,6 +123,9 @@ TEST_F(BubbleTest, FallThenCollection) {
     EXPECT_EQ(b->GetGameObject().Layer(),
               TagsManager::GetLayer(TagsManager::LAYER_DESTROYED_BUBBLE));
     EXPECT_EQ(BodySprite(*b)->SortingOrder(), order + Bubble::IN_FRONT_OF_ALL);
+    // On its way down it passes in front of the HUD and the booster.
+    EXPECT_EQ(BodySprite(*b)->SortingLayer(), TagsManager::SORTING_LAYER_FALLING);
+    EXPECT_EQ(b->text->SortingLayer(), TagsManager::SORTING_LAYER_FALLING);
     RunSeconds(1.0f);
     EXPECT_LT(b->GetTransform().Position().y, y);
 
@@ -132,11 +135,25 @@ TEST_F(BubbleTest, FallThenCollection) {
     b->CollectState();
     EXPECT_EQ(b->State(), Bubble::STATE::COLLECTED);
     EXPECT_EQ(b->Body()->GetBodyType(), engine::BodyType::Kinematic);
+    const float caughtAt = b->GetTransform().Position().y;
+    RunSeconds(0.2f);
+    EXPECT_NEAR(b->GetTransform().Position().y, caughtAt, 1e-3f) << "a caught bubble stops";
     // A burst bubble is never let go again.
     Bubble* d = Place(2, RED);
     d->SetState(Bubble::STATE::DESTROYED);
     d->Detach(false);
     EXPECT_EQ(grid->GetBubbleAt(2), d);
+
+    // Back in the field from the pool, it is drawn with the field again.
+    b->SetAvailable();
+    Bubble* again = nullptr;
+    while (!again) {
+        Bubble* next = pool->GetAvailable<Bubble>();
+        ASSERT_NE(next, nullptr);
+        if (next == b) again = next;
+    }
+    EXPECT_EQ(BodySprite(*again)->SortingLayer(), 0);
+    EXPECT_EQ(again->text->SortingLayer(), 0);
 }
 
 TEST_F(BubbleTest, BubbleFromThePoolAfterAFallLooksNew) {

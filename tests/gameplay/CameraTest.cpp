@@ -1,8 +1,10 @@
-// Framing of the field by the camera's orthographic size, and the stepped screen shake.
+// Framing of the field by the camera's orthographic size, the stepped screen shake, and the
+// kick of a big burst.
 
 #include <cmath>
 #include <vector>
 
+#include "gameplay/BurstShake.h"
 #include "gameplay/CameraScaleManager.h"
 #include "tests/gameplay/ShootingFixture.h"
 
@@ -113,6 +115,87 @@ TEST_F(ShakeTest, EndlessShakeRunsUntilStoppedAndStopReturnsAtOnce) {
     EXPECT_EQ(CameraPos(), home);
     RunSeconds(0.2f);
     EXPECT_EQ(CameraPos(), home) << "no step tween carries the camera off again";
+}
+
+class BurstShakeTest : public ShakeTest {
+protected:
+    void BuildExtra(engine::Scene& s) override {
+        burstShake = &s.CreateObject("BurstShake").AddComponent<BurstShake>();
+        burstShake->minBubbles = 6;
+        burstShake->SetGameManager(gm);
+        burstShake->SetScreenShake(shaker);
+    }
+    /// Bursts `n` bubbles of the field at once, as a turn's resolution does.
+    void Burst(int n) {
+        for (int i = 0; i < n; ++i) {
+            Bubble* b = Place(i, RED, 1);
+            b->SetCurrentResistance(0);
+            b->DestroyBubbleIfNeeded();
+        }
+    }
+    BurstShake* burstShake = nullptr;
+};
+
+struct BurstCase {
+    int bursts;
+    bool shakes;
+};
+
+class BurstShakeSizes : public BurstShakeTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(BurstShakeSizes, OnlyABigGroupShakesTheCamera) {
+    StartGame();
+    const engine::Vec3 home = CameraPos();
+    Burst(GetParam().bursts);
+    host.RunFrame();
+    EXPECT_EQ(shaker->IsShaking(), GetParam().shakes);
+    if (!GetParam().shakes) return;
+    const float reach = shaker->shakeParams.maxMove;
+    EXPECT_GT(reach, 0.0f);
+    EXPECT_LE(reach, burstShake->maxMove);
+    RunSeconds(1.0f);
+    EXPECT_NEAR((CameraPos() - home).Length(), 0.0f, 1e-4f) << "the kick ends where it began";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BurstShakeSizes,
+                         ::testing::Values(BurstCase{1, false}, BurstCase{5, false},
+                                           BurstCase{6, true}, BurstCase{20, true},
+                                           BurstCase{40, true}));
+
+TEST_F(BurstShakeTest, ReachGrowsWithTheGroupUpToItsCap) {
+    float previous = 0.0f;
+    for (int n = burstShake->minBubbles; n <= 60; ++n) {
+        const CameraScreenShaker::ShakeParameters kick = burstShake->ShakeFor(n);
+        EXPECT_GT(kick.shakeCount, 0);
+        EXPECT_GE(kick.maxMove, previous);
+        EXPECT_LE(kick.maxMove, burstShake->maxMove);
+        previous = kick.maxMove;
+    }
+    EXPECT_EQ(previous, burstShake->maxMove);
+    EXPECT_EQ(burstShake->ShakeFor(burstShake->minBubbles - 1).shakeCount, 0);
+}
+
+TEST_F(BurstShakeTest, BurstsOfDifferentFramesAreNotOneGroup) {
+    StartGame();
+    Burst(5);
+    host.RunFrame();
+    for (int i = 0; i < 5; ++i) {
+        Bubble* b = Place(20 + i, RED, 1);
+        b->SetCurrentResistance(0);
+        b->DestroyBubbleIfNeeded();
+    }
+    host.RunFrame();
+    EXPECT_FALSE(shaker->IsShaking());
+}
+
+TEST_F(BurstShakeTest, TheArmedBoostersTremorIsNotCutShort) {
+    StartGame();
+    StartShake(0.015f, -1, 0.1f);
+    Burst(20);
+    host.RunFrame();
+    EXPECT_TRUE(shaker->IsShaking());
+    EXPECT_EQ(shaker->shakeParams.shakeCount, -1);
+    EXPECT_EQ(shaker->shakeParams.maxMove, 0.015f);
 }
 
 }  // namespace

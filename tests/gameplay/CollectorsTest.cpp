@@ -1,5 +1,8 @@
-// The bottom edge: the collector that catches falling bubbles once each, and the danger zone
-// that warns when the field comes near the last row.
+// The bottom edge: the collector that catches falling bubbles once each, the "+N" that counts
+// a run of catches, and the danger zone that warns when the field comes near the last row.
+
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +11,10 @@
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 #include "gameplay/BubblesCollector.h"
+#include "gameplay/CatchPopup.h"
 #include "gameplay/NearGameOverArea.h"
 #include "tests/gameplay/FieldFixture.h"
 
@@ -70,6 +76,90 @@ TEST_F(CollectorTest, OnlyDetachedBubblesAreCaught) {
     untagged->GetGameObject().SetTag(TagsManager::TAG_BUBBLE);
     collector->OnTriggerEnter2D(*untagged->GetGameObject().GetComponent<engine::Collider2D>());
     EXPECT_EQ(caught, std::vector<Bubble*>{untagged});
+}
+
+struct CatchRun {
+    const char* name;
+    /// Seconds before each catch (the first counts from the start).
+    std::vector<float> gaps;
+    /// The label after each catch.
+    std::vector<std::string> shown;
+};
+
+class CatchPopupTest : public CollectorTest, public ::testing::WithParamInterface<CatchRun> {
+protected:
+    void SetUp() override {
+        CollectorTest::SetUp();
+        scene.Build([&](engine::Scene& s) {
+            engine::GameObject& o = s.CreateObject("CatchPopup");
+            popup = &o.AddComponent<CatchPopup>();
+            popup->label = &s.CreateObject("Label").AddComponent<engine::WorldText>();
+            popup->flash = &s.CreateObject("Flash").AddComponent<engine::SpriteRenderer>();
+            popup->flash->SetColor(engine::Color(1, 1, 1, 0.3f));
+            popup->minX = -2.0f;
+            popup->maxX = 2.0f;
+            popup->labelY = -2.5f;
+            popup->SetBubblesCollector(collector);
+        });
+        host.RunFrame();
+    }
+    /// A falling bubble at world x touches the collector.
+    void Catch(int cell, float x) {
+        Bubble* b = Place(cell, RED);
+        b->GetTransform().SetPosition({x, -3.0f, 0.0f});
+        b->SetState(Bubble::STATE::DETACHED);
+        collector->OnTriggerEnter2D(*b->GetGameObject().GetComponent<engine::Collider2D>());
+    }
+    bool LabelShown() const { return popup->label->GetGameObject().ActiveSelf(); }
+    CatchPopup* popup = nullptr;
+};
+
+TEST_P(CatchPopupTest, TheLabelCountsTheBubblesCaughtTogether) {
+    const CatchRun& run = GetParam();
+    for (std::size_t i = 0; i < run.gaps.size(); ++i) {
+        RunSeconds(run.gaps[i]);
+        Catch(static_cast<int>(i), 0.5f);
+        host.RunFrame();
+        ASSERT_TRUE(LabelShown()) << "catch " << i;
+        EXPECT_EQ(popup->label->Text(), run.shown[i]) << "catch " << i;
+        EXPECT_EQ(popup->Count(), std::stoi(run.shown[i].substr(1)));
+    }
+    EXPECT_EQ(caught.size(), run.gaps.size()) << "every catch is still announced";
+    RunSeconds(popup->gatherTime + CatchPopup::FADE_TIME + 0.05f);
+    EXPECT_FALSE(LabelShown()) << "the label leaves once the run is over";
+    EXPECT_EQ(popup->Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CatchPopupTest,
+    ::testing::Values(CatchRun{"OneCatch", {0.0f}, {"+1"}},
+                      CatchRun{
+                          "CloseCatchesJoin", {0.0f, 0.1f, 0.2f, 0.5f}, {"+1", "+2", "+3", "+4"}},
+                      CatchRun{"ALateCatchStartsAgain", {0.0f, 0.3f, 0.9f}, {"+1", "+2", "+1"}},
+                      CatchRun{"AfterTheLabelLeft", {0.0f, 2.0f}, {"+1", "+1"}}),
+    [](const ::testing::TestParamInfo<CatchRun>& info) { return info.param.name; });
+
+TEST_F(CatchPopupTest, TheLabelShowsOverTheRunInsideItsRangeAndTheBarFlashes) {
+    const float resting = popup->flash->Color().a;
+    Catch(0, -9.0f);
+    host.RunFrame();
+    const engine::Vec3 at = popup->label->GetTransform().Position();
+    EXPECT_NEAR(at.x, popup->minX, 1e-4f) << "a catch at the far left shows inside the margin";
+    EXPECT_GE(at.y, popup->labelY);
+    EXPECT_GT(popup->flash->Color().a, resting);
+    RunSeconds(1.0f);
+    EXPECT_NEAR(popup->flash->Color().a, resting, 1e-4f);
+    Catch(1, 9.0f);
+    host.RunFrame();
+    EXPECT_NEAR(popup->label->GetTransform().Position().x, popup->maxX, 1e-4f);
+    // A run spread across the floor shows over its middle.
+    RunSeconds(2.0f);
+    Catch(2, -1.5f);
+    Catch(3, 1.0f);
+    Catch(4, 2.0f);
+    host.RunFrame();
+    EXPECT_NEAR(popup->label->GetTransform().Position().x, 0.5f, 1e-4f);
+    EXPECT_EQ(popup->label->Text(), "+3");
 }
 
 class DangerZoneTest : public FieldFixture {

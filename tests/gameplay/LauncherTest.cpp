@@ -336,6 +336,7 @@ TEST_F(LauncherTest, ResumeArmsAimingAtTheEndOfTheFrame) {
 TEST_F(LauncherTest, PendingBallsAreAbsorbedOneByOneAsTheLabelCountsUp) {
     startBalls = 3;
     StartGame();
+    countLabel->GetTransform().SetLocalPosition({0.9f, -0.3f, 0.0f});
     for (int i = 0; i < 2; ++i) {
         Bomb* bonus = pool->GetAvailable<Bomb>(MultiplierBubble::MULTIPLIER_BUBBLE);
         ASSERT_NE(bonus, nullptr);
@@ -347,23 +348,60 @@ TEST_F(LauncherTest, PendingBallsAreAbsorbedOneByOneAsTheLabelCountsUp) {
     ASSERT_EQ(gm->BallsLaunchCount(), 10);
     EXPECT_EQ(countLabel->Text(), "x8");
 
-    std::vector<std::pair<std::string, float>> labels;
+    struct Change {
+        std::string label;
+        float time;
+        engine::Vec3 plusOne;
+    };
+    std::vector<Change> labels;
     const float start = host.Clock().Time();
+    engine::Transform& plusOne = launcher->plusOneText->GetTransform();
     RunUntil(
         [&] {
-            if (labels.empty() || labels.back().first != countLabel->Text())
-                labels.emplace_back(countLabel->Text(), host.Clock().Time() - start);
+            if (labels.empty() || labels.back().label != countLabel->Text())
+                labels.push_back(
+                    {countLabel->Text(), host.Clock().Time() - start, plusOne.Position()});
             return launcher->PendingBombsCount() == 0;
         },
         3.0f);
     ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[1].first, "x9");
-    EXPECT_EQ(labels[2].first, "x10");
-    // The first waits for its 0.5 s flight, the second follows the wait time later.
-    EXPECT_NEAR(labels[1].second, 0.5f, 2 * FRAME);
-    EXPECT_NEAR(labels[2].second - labels[1].second, Launcher::WAIT_PENDING_BOMBS, 2 * FRAME);
+    EXPECT_EQ(labels[1].label, "x9");
+    EXPECT_EQ(labels[2].label, "x10");
+    // The first waits for its 0.5 s flight to the gathering point, then flies into the count
+    // with its "+1"; the second follows the wait time later.
+    EXPECT_NEAR(labels[1].time, 0.5f + Launcher::PLUS_ONE_FLIGHT_TIME, 2 * FRAME);
+    EXPECT_NEAR(labels[2].time - labels[1].time, Launcher::WAIT_PENDING_BOMBS, 2 * FRAME);
+    const engine::Vec3 count = launcher->BallsCountCentre();
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+        EXPECT_NEAR(labels[i].plusOne.x, count.x, 0.01f) << "the +1 lands on the count";
+        EXPECT_NEAR(labels[i].plusOne.y, count.y, 0.01f);
+    }
     for (auto* o : pool->Objects(typeid(Bomb), MultiplierBubble::MULTIPLIER_BUBBLE))
         EXPECT_TRUE(o->IsAvailable()) << "absorbed balls go back to their pool";
+}
+
+TEST_F(LauncherTest, OverlappingAbsorptionsEndOnTheWholeCount) {
+    startBalls = 3;
+    StartGame();
+    auto gather = [&] {
+        Bomb* bonus = pool->GetAvailable<Bomb>(MultiplierBubble::MULTIPLIER_BUBBLE);
+        ASSERT_NE(bonus, nullptr);
+        launcher->AddPendingBomb(bonus, GREEN);
+        gm->UpdateBallsCount();
+    };
+    // The booster goes on and off with no ball gathered; a ball arrives before the second
+    // absorption looks, and the turn's end asks again while that ball is on its way in.
+    gm->ActivateBooster();
+    RunSeconds(0.2f);
+    gm->DeactiateBooster();
+    RunSeconds(0.1f);
+    gather();
+    RunSeconds(0.8f);
+    gm->DeactiateBooster();
+    RunSeconds(2.0f);
+    EXPECT_EQ(launcher->PendingBombsCount(), 0u);
+    EXPECT_EQ(countLabel->Text(), "x" + std::to_string(gm->BallsLaunchCount()));
+    EXPECT_EQ(gm->BallsLaunchCount(), 4);
 }
 
 TEST_F(LauncherTest, NewGameReturnsTheBallsStillGatheringToTheirPool) {

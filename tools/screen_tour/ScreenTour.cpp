@@ -2,7 +2,9 @@
 // drawn in software, led from screen to screen by taps and by the bot's shots. Used by
 // tools/screens.sh.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,11 +22,17 @@
 #include "engine/log/StderrSink.h"
 #include "engine/platform/FakePlatform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Button.h"
+#include "framework/pool/ObjectPool.h"
+#include "gameplay/Bomb.h"
+#include "gameplay/Bubble.h"
 #include "gameplay/BubbleGrid.h"
+#include "gameplay/BubblesCollector.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBooster.h"
+#include "gameplay/MultiplierBubble.h"
 #include "gameplay/Profile.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/achievements/HomeAchievementPopupUI.h"
@@ -33,6 +41,7 @@
 #include "screens/HomeUI.h"
 #include "screens/InGameUI.h"
 #include "screens/MenuButton.h"
+#include "screens/NewColorUI.h"
 #include "screens/PauseUI.h"
 #include "screens/PleaseWaitPopup.h"
 #include "screens/RateThisApp.h"
@@ -142,8 +151,9 @@ public:
         RunUntil([&] { return Find<Launcher>()->Active(); }, 600);
         Run(10);
         Shot("hud");
-        // The booster: full and usable, then armed for the next volley, then put back.
+        // The booster: filling, full and usable, then armed for the next volley, then put back.
         auto* booster = Find<MultiplierBooster>();
+        BoosterFilling(*booster);
         booster->ManualFill();
         Run(20);
         Shot("booster_ready");
@@ -152,6 +162,7 @@ public:
         Shot("booster_armed");
         Tap(booster->button);
         Run(5);
+        PayoffShots();
         Tap(Find<InGameUI>()->pauseButton);
         Run(30);
         Shot("pause");
@@ -191,6 +202,107 @@ public:
     }
 
 private:
+    /// The booster a third full: the ring shows how far, and no halo says "now".
+    void BoosterFilling(MultiplierBooster& booster) {
+        // The new colour's announcement has had its say.
+        auto* announce = &Find<NewColorUI>()->GetGameObject();
+        RunUntil([&] { return !announce->ActiveSelf(); }, 600);
+        booster.ResetBooster();
+        Bubble* any = nullptr;
+        for (Bubble* b : Find<BubbleGrid>()->Bubbles())
+            if (b && !any) any = b;
+        const int third = std::max(1, booster.bubblesScoreCount / 3);
+        while (any && booster.CurrentScore() < third) booster.GameManagerOnBubbleDestroyed(any);
+        Run(20);
+        Shot("booster_not_ready");
+    }
+
+    /// A turn's payoff, played out on the field as it stands: the fullest row with bubbles
+    /// under it bursts as one group (its ring, then its shards, and the camera's kick), what
+    /// hung from it falls and is caught with its "+N", and a bonus ball that flew in during
+    /// the turn goes into the count with its "+1" at the turn's end.
+    void PayoffShots() {
+        Run(60);  // the booster's own absorptions are over
+        auto* grid = Find<BubbleGrid>();
+        auto* launcher = Find<Launcher>();
+        auto* collector = Find<BubblesCollector>();
+        const int columns = grid->Columns();
+        auto countRow = [&](int row) {
+            int n = 0;
+            for (int c = 0; c < columns; ++c) n += grid->GetBubbleAt(row * columns + c) ? 1 : 0;
+            return n;
+        };
+        int burstRow = -1, best = -1;
+        for (int row = 0; row + 1 < grid->Rows(); ++row) {
+            int below = 0;
+            for (int r = row + 1; r < grid->Rows(); ++r) below += countRow(r);
+            // A full row over a handful of bubbles: a big burst and a catch that reads.
+            const int score = countRow(row) >= 6 && below >= 3 ? 100 - std::abs(below - 6) : -1;
+            if (score > best) best = score, burstRow = row;
+        }
+        if (burstRow < 0) {
+            std::printf("FAILED: no row to burst\n");
+            ok = false;
+            return;
+        }
+        launcher->SetActive(false);
+        const engine::Color colour =
+            grid->bubbleColors.empty() ? engine::Color::White() : grid->bubbleColors.front();
+        engine::Vec3 groupAt;
+        bool any = false;
+        for (int c = 0; c < columns; ++c) {
+            const int index = burstRow * columns + c;
+            Bubble* b = grid->GetBubbleAt(index);
+            if (!b) continue;
+            b->Init(grid->GetNeighborsIndexes(index), grid, index, BubbleWeight{colour, 1});
+            b->SetCurrentResistance(1);
+            b->DoDecrementBubble(true);
+            grid->AddCandidateToDetach(b);
+            if (!any) groupAt = b->GetTransform().Position();
+            any = true;
+        }
+        int bursts = 0, caught = 0;
+        auto burstSub = gm->OnBubbleDestroyed.Subscribe([&](Bubble*) { ++bursts; });
+        auto catchSub = collector->OnBubbleCollected.Subscribe([&](Bubble*) { ++caught; });
+        // No new line this turn: the shots show this turn's payoff alone.
+        const int linesEvery = grid->newLineEndOfTurnCount;
+        grid->newLineEndOfTurnCount = 1000;
+        grid->CheckDetach();
+        RunUntil([&] { return bursts > 0; }, 120);
+        Run(1);
+        Shot("burst");
+        Run(5);
+        Shot("burst_shards");
+        RunUntil([&] { return caught > 0; }, 300);
+        Run(10);
+        Shot("catch");
+        RunUntil([&] { return launcher->Active(); }, 600);
+        grid->newLineEndOfTurnCount = linesEvery;
+
+        // A bonus ball flies from the field to its place by the count, as a multiplier
+        // bubble's burst sends it, and is taken into the count.
+        auto* pool = Vellum::ObjectPool::Instance();
+        Bomb* bonus = pool->GetAvailable<Bomb>(MultiplierBubble::MULTIPLIER_BUBBLE, true);
+        if (!bonus) {
+            std::printf("FAILED: no bonus ball\n");
+            ok = false;
+            return;
+        }
+        bonus->GetTransform().SetPosition(groupAt);
+        gm->UpdateBallsCount();
+        launcher->AddPendingBomb(bonus, engine::Color::White());
+        Run(45);
+        Shot("plus_one_gathered");
+        launcher->LaunchConsumeBalls();
+        auto* plusOne = &launcher->plusOneText->GetGameObject();
+        RunUntil([&] { return plusOne->ActiveSelf(); }, 600);
+        Run(8);
+        Shot("plus_one_flying");
+        Run(6);
+        Shot("plus_one_landed");
+        Run(60);
+    }
+
     /// The skins panel on each tab, a locked skin's popup, both achievement popups, and the
     /// game in three themes, the colour-blind one among them.
     void SkinsShots() {

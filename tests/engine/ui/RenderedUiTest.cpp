@@ -8,7 +8,9 @@
 #include "engine/core/Host.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -104,6 +106,38 @@ TEST_F(RenderedUi, FilledImageAndLabelDrawWhereTheyShould) {
     }
     EXPECT_GT(lit, 300 * 75 / 50) << "glyphs present";
     EXPECT_EQ(litOutside, 0);
+}
+
+TEST_F(RenderedUi, AFrontWorldLayerPassesBetweenTheLowerAndTheUpperCanvases) {
+    GameObject& eye = scene.CreateObject("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().SetPosition({0, 0, -10});
+    eye.AddComponent<Camera>().SetOrthographicSize(5.0f);  // 96 pixels per unit
+    auto square = [&](Vec3 at, Color color, int layer) {
+        GameObject& o = scene.CreateObject("square");
+        o.GetTransform().SetPosition(at);
+        auto& sprite = o.AddComponent<SpriteRenderer>();
+        sprite.SetSprite(render->Pictures().RoundedRect(64, 64, 0.0f));
+        sprite.SetSize({2.0f, 2.0f});
+        sprite.SetColor(color);
+        sprite.SetSortingLayer(layer);
+    };
+    square({0, 0, 0}, {0, 1, 0, 1}, 1);  // falling: centred on (270, 480)
+    square({0, 3, 0}, {1, 1, 1, 1}, 0);  // the field: centred on (270, 768)
+    GameObject& hud = Canvas(10);
+    Element(hud, {0, 0}, {1080, 1920}).AddComponent<ui::Image>().SetColor({1, 0, 0, 1});
+    GameObject& panel = Canvas(20);
+    Element(panel, {200, 0}, {200, 200}).AddComponent<ui::Image>().SetColor({0, 0, 1, 1});
+    render->SetFrontLayer(1, 1);
+    ui->SplitOverlay(*render, 20, 2);
+
+    host.RunFrame();
+    frame = render->GetRenderer().CaptureFrame();
+    const Rgba8 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    EXPECT_TRUE(Near(At(240, 480), green)) << "the front layer covers the lower canvas";
+    EXPECT_TRUE(Near(At(370, 480), blue)) << "and passes under the upper one";
+    EXPECT_TRUE(Near(At(270, 768), red)) << "the rest of the world stays under every canvas";
+    EXPECT_TRUE(Near(At(30, 30), red));
 }
 
 }  // namespace
