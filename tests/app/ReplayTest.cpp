@@ -3,7 +3,6 @@
 // that cannot be played are refused with one line.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,30 +15,14 @@
 #include <fmt/format.h>
 
 #include "app/ReplayFile.h"
+#include "tests/app/GameProcess.h"
 
 namespace hexfall {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    std::string out;
-    int exitCode = -1;
-};
-
-Outcome RunGame(const std::string& arguments) {
-    const std::string command =
-        "SDL_AUDIODRIVER=dummy '" HEXFALL_GAME_BINARY "' " + arguments + " 2>&1 </dev/null";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        outcome.out.append(buffer, n);
-    int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using test::RunGame;
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -75,7 +58,7 @@ protected:
     }
 
     static inline fs::path dir;
-    static inline Outcome recording;
+    static inline test::GameOutcome recording;
 };
 
 TEST_F(ReplayTest, ABotGamePlaysBackTheSame) {
@@ -88,7 +71,7 @@ TEST_F(ReplayTest, ABotGamePlaysBackTheSame) {
     EXPECT_GT(replay.turns.size(), 3u);
     EXPECT_EQ(replay.seed, 6u);
 
-    Outcome played = RunGame(Play(Last()));
+    test::GameOutcome played = RunGame(Play(Last()));
     EXPECT_EQ(played.exitCode, 0) << played.out;
     EXPECT_NE(
         played.out.find(fmt::format("replay matches: game 1 reached wave {0} with {1} "
@@ -119,7 +102,7 @@ TEST_F(ReplayTest, AChangedInputNamesTheFirstTurnThatDiffers) {
     const fs::path changed = dir / "changed.replay";
     Write(changed, replay.Encode());
 
-    Outcome played = RunGame(Play(changed));
+    test::GameOutcome played = RunGame(Play(changed));
     EXPECT_EQ(played.exitCode, 1) << played.out;
     EXPECT_NE(played.out.find(fmt::format("replay differs at turn {0} of game 1: recorded wave {1}",
                                           turn - replay.turns.begin() + 1, turn->wave)),
@@ -160,7 +143,7 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithOneLine) {
              Case{"--replay", "--replay needs the path of a replay file", false},
              Case{Play(Last()) + " --seed 3", "leave out --seed", false},
          }) {
-        Outcome run = RunGame(c.arguments);
+        test::GameOutcome run = RunGame(c.arguments);
         EXPECT_NE(run.exitCode, 0) << c.arguments << "\n" << run.out;
         EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.arguments << "\n" << run.out;
         if (c.oneLine) {

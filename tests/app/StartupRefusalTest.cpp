@@ -2,8 +2,6 @@
 // says what would work, and a non-zero exit.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "app/StartupChecks.h"
+#include "tests/app/GameProcess.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace hexfall {
@@ -18,24 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    std::string out;
-    int exitCode = -1;
-};
-
-Outcome RunGame(const std::string& arguments) {
-    const std::string command =
-        "SDL_AUDIODRIVER=dummy '" HEXFALL_GAME_BINARY "' " + arguments + " 2>&1 </dev/null";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        outcome.out.append(buffer, n);
-    int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+using test::RunGame;
 
 class StartupRefusalTest : public ::testing::Test {
 protected:
@@ -62,7 +44,7 @@ TEST_F(StartupRefusalTest, BadPathsAreRefusedWithOneLineBeforeAnyPlay) {
              Case{"--headless --data-dir '" + file + "'", "is a file, not a folder"},
              Case{"--headless --data-dir='" + file + "/below'", "cannot be created"},
          }) {
-        Outcome run = RunGame(c.arguments);
+        test::GameOutcome run = RunGame(c.arguments);
         EXPECT_EQ(run.exitCode, 1) << c.arguments << "\n" << run.out;
         EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1)
@@ -79,7 +61,7 @@ TEST_F(StartupRefusalTest, UsablePathsPass) {
 }
 
 TEST_F(StartupRefusalTest, TheBotStopsAfterItsGamesWithALinePerGame) {
-    Outcome run = RunGame("--fast --games 3 --seed 4 " + Data());
+    test::GameOutcome run = RunGame("--fast --games 3 --seed 4 " + Data());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     for (const char* line : {"game 1/3: wave", "game 2/3: wave", "game 3/3: wave", "summary: 3"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
