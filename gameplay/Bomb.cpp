@@ -155,6 +155,7 @@ void Bomb::ComputeDirection(int i) {
     engine::Vec3 a = path.points[static_cast<std::size_t>(i)];
     engine::Vec3 b = path.points[static_cast<std::size_t>(i) + 1];
     segmentStart = a;
+    segmentEnd = b;
     const engine::Vec3 segment = b - a;
     segmentLengthSquared = segment.x * segment.x + segment.y * segment.y + segment.z * segment.z;
     segmentLeft = std::sqrt(segmentLengthSquared);
@@ -172,7 +173,7 @@ void Bomb::Move() {
         // edge on the wall), and the next frame goes on from there.
         if (step >= segmentLeft) {
             segmentLeft = 0.0f;
-            GetTransform().SetPosition(path.points[next]);
+            GetTransform().SetPosition(segmentEnd);
             return;
         }
         segmentLeft -= step;
@@ -180,22 +181,21 @@ void Bomb::Move() {
     GetTransform().Translate(launchDirection * step);
 }
 
-bool Bomb::OutOfBounds() const {
+bool Bomb::OutOfBounds(engine::Vec3 p) const {
     if (!bubbleGrid) return false;
     float w = bubbleGrid->Width();
     float h = bubbleGrid->Height();
-    engine::Vec3 p = GetTransform().Position();
     return p.x < -w || p.x > w || p.y < -h || p.y > 0.6f * h;
 }
 
 void Bomb::Update() {
-    if (OutOfBounds()) {
+    const engine::Vec3 p = GetTransform().Position();
+    if (OutOfBounds(p)) {
         OnBombDestroyed.Raise(this);
         SetAvailable();
         return;
     }
-    if (state == STATE::SNAPPED && bubbleGrid &&
-        GetTransform().Position().y > 0.5f * bubbleGrid->Height()) {
+    if (state == STATE::SNAPPED && bubbleGrid && p.y > 0.5f * bubbleGrid->Height()) {
         StartDestroyRoutine();
         OnBombDestroyed.Raise(this);
         return;
@@ -205,11 +205,10 @@ void Bomb::Update() {
 
     const std::size_t count = path.points.size();
     if (static_cast<std::size_t>(pathIndex) + 1 < count) {
-        engine::Vec3 p = GetTransform().Position();
         const engine::Vec3 flown = p - segmentStart;
         if (flown.x * flown.x + flown.y * flown.y + flown.z * flown.z >= segmentLengthSquared) {
             ++pathIndex;
-            GetTransform().SetPosition(path.points[static_cast<std::size_t>(pathIndex)]);
+            GetTransform().SetPosition(segmentEnd);
             if (static_cast<std::size_t>(pathIndex) + 1 >= count)
                 state = STATE::REACHED_DESTINATION;
             else

@@ -47,6 +47,24 @@ public:
         GAME_OVER = 4,
         PAUSED = 5,
     };
+
+private:
+    // What a flying ball reads every frame comes first: thousands of balls in flight each
+    // touch only these few cache lines.
+    STATE state = STATE::AVAILABLE;
+    int pathIndex = -1;
+    engine::Vec3 launchDirection{0.0f, 1.0f, 0.0f};
+    /// The segment being flown, kept so that a frame does not read the path (lengths compared
+    /// squared).
+    engine::Vec3 segmentStart;
+    engine::Vec3 segmentEnd;
+    float segmentLengthSquared = 0.0f;
+    /// World units still to fly on the current segment.
+    float segmentLeft = 0.0f;
+    hexfall::BubbleGrid* bubbleGrid = nullptr;
+    TrajectoryPath path;
+
+public:
     using BombDelegate = engine::Event<Bomb*>;
 
     /// Length of the end-of-path circle cast, world units.
@@ -134,24 +152,14 @@ private:
     /// Direction, position and rotation for segment `i` of the path.
     void ComputeDirection(int i);
     void Move();
-    bool OutOfBounds() const;
+    /// Whether a ball at `p` has left the play area.
+    bool OutOfBounds(engine::Vec3 p) const;
 
-    hexfall::BubbleGrid* bubbleGrid = nullptr;
     hexfall::GameManager* gameManager = nullptr;
     SkinsPanelUI* skinsPanel = nullptr;
     hexfall::SoundManager* soundManager = nullptr;
 
     engine::RoutineHandle destroyRoutine;
-    engine::Vec3 launchDirection{0.0f, 1.0f, 0.0f};
-    STATE state = STATE::AVAILABLE;
-    int pathIndex = -1;
-    /// The segment being flown, kept so that a frame does not read the path (lengths compared
-    /// squared).
-    engine::Vec3 segmentStart;
-    float segmentLengthSquared = 0.0f;
-    /// World units still to fly on the current segment.
-    float segmentLeft = 0.0f;
-    TrajectoryPath path;
     hexfall::Launcher* launcher = nullptr;
     bool isLastOfRow = false;
     engine::Color color;

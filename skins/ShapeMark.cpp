@@ -36,6 +36,7 @@ void ShapeMark::Start() {
         themeChanged = skinsUI->OnThemeChange.Subscribe([this](const Theme& t) {
             theme = &t;
             shown = -2;
+            SetResting(false);
             Refresh();
         });
     }
@@ -52,6 +53,8 @@ void ShapeMark::Refresh() {
     if (!on) {
         if (shown != -1) mark->SetEnabled(false);
         shown = -1;
+        // Nothing to follow until the theme changes; most themes draw no marks.
+        SetResting(true);
         return;
     }
     const engine::Color c = source->Color();

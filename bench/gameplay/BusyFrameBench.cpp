@@ -1,8 +1,10 @@
 // One frame of a busy game on the shooting side: a full field, the player holding the aim (the
 // preview ray with its reflections, dots and outlines, redone every frame) and N balls in flight
-// (300 is the target case). Balls shuttle between the walls below the field, so none of them
-// ends during the measurement and every frame moves all of them. Bubbles, balls and dots come
-// from the game's own templates.
+// (300 and 3,000 are the target cases). Balls shuttle between the walls below the field, so none
+// of them ends during the measurement and every frame moves all of them. A path is as long as a
+// few seconds of real flights and a couple of balls are fired again each frame, as a volley
+// does: a path of thousands of points per ball would make every wall turn a trip to main
+// memory that no real flight makes. Bubbles, balls and dots come from the game's own templates.
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +51,10 @@ constexpr int COLUMNS = 9;
 constexpr float PITCH = 1.0f;
 constexpr float BALL_RADIUS = 0.4f;
 constexpr float BALL_SPEED = 30.0f;
+// A path crosses the span in about 0.29 s: 128 points last some 2,200 frames, and two balls fired
+// again per frame renew all 3,000 within 1,500.
+constexpr int PATH_POINTS = 128;
+constexpr int RELAUNCHES_PER_FRAME = 2;
 
 class BusyScene {
 public:
@@ -138,9 +144,10 @@ public:
             b->Init({0, 1, 0, 1}, launcher);
             const float y = -ROWS / 2.0f - 0.5f - 4.0f * static_cast<float>(i) / balls;
             TrajectoryPath path;
-            for (int k = 0; k < 4000; ++k)
+            for (int k = 0; k < PATH_POINTS; ++k)
                 path.points.push_back({(k % 2 == 0 ? -half : half), y, 0.0f});
             b->Launch(path, false, false);
+            flights.push_back({b, std::move(path)});
         }
 
         // The player holds the aim toward the upper left: one wall reflection into the field.
@@ -154,9 +161,24 @@ public:
 
     ~BusyScene() { Vellum::IOC::ComponentExtensions::SetIOCContainer(nullptr); }
 
-    void Frame() { host.RunFrame(); }
+    void Frame() {
+        // Round robin: every ball is fired again well before its path runs out.
+        for (int k = 0; k < RELAUNCHES_PER_FRAME && !flights.empty(); ++k) {
+            Flight& f = flights[nextRelaunch];
+            f.ball->Launch(f.path, false, false);
+            nextRelaunch = (nextRelaunch + 1) % flights.size();
+        }
+        host.RunFrame();
+    }
     std::size_t TargetCount() const { return launcher->Path().targetBubbles.size(); }
     int PathPoints() const { return static_cast<int>(launcher->Path().points.size()); }
+    /// Balls still on their shuttle path: all of them, or the frame measured less than it says.
+    int Flying() const {
+        int n = 0;
+        for (const Flight& f : flights)
+            n += f.ball->State() == Bomb::STATE::LAUNCHED && f.ball->PathIndex() >= 0 ? 1 : 0;
+        return n;
+    }
 
 private:
     void BuildLauncher(engine::Scene& s) {
@@ -188,6 +210,12 @@ private:
     Launcher* launcher = nullptr;
     Vellum::ObjectPool* pool = nullptr;
     std::shared_ptr<Vellum::IOC::IOCContainer> ioc;
+    struct Flight {
+        Bomb* ball;
+        TrajectoryPath path;
+    };
+    std::vector<Flight> flights;
+    std::size_t nextRelaunch = 0;
 };
 
 void BM_BusyFrame(benchmark::State& state) {
@@ -195,6 +223,7 @@ void BM_BusyFrame(benchmark::State& state) {
     for (auto _ : state) scene.Frame();
     state.counters["path_points"] = scene.PathPoints();
     state.counters["targets"] = static_cast<double>(scene.TargetCount());
+    state.counters["flying"] = scene.Flying();
 }
 BENCHMARK(BM_BusyFrame)->Arg(0)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 

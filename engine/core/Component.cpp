@@ -5,9 +5,6 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const {
-    return owner->GetTransform();
-}
 Scene& Component::GetScene() const {
     return owner->GetScene();
 }

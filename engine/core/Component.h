@@ -39,7 +39,7 @@ public:
     virtual int ExecutionOrder() const { return 0; }
 
     GameObject& GetGameObject() const { return *owner; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *transform; }
     Scene& GetScene() const;
     const FrameClock& Clock() const;
     Random& Rng() const;
@@ -67,6 +67,8 @@ private:
     friend class RoutineScheduler;
 
     GameObject* owner = nullptr;
+    /// The owner's transform, kept beside it: every frame of a moving component asks for it.
+    Transform* transform = nullptr;
     bool enabled = true;
     bool awake = false;
     bool started = false;

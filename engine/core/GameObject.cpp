@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene(scene), name(std::move(name)), transform(*this) {}
+    : scene(scene), transform(*this), name(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -38,6 +38,7 @@ void GameObject::SetActive(bool value) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
+    c.transform = &transform;
     components.push_back(std::move(component));
     scene.Register(c);
 }

@@ -125,14 +125,15 @@ private:
         return true;
     }
 
+    // The scene, the active flags and the transform's moving part share the first cache lines.
     Scene& scene;
+    bool activeSelf = true;
+    bool activeInHierarchy = true;
+    Transform transform;
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
     unsigned layerVersion = 0;
-    bool activeSelf = true;
-    bool activeInHierarchy = true;
-    Transform transform;
     std::vector<std::unique_ptr<Component>> components;
 };
 

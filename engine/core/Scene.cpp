@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/log/Log.h"
@@ -257,7 +258,13 @@ void Scene::RunStage(Stage stage, bool Component::*isDefault, const char* what, 
     for (auto& [order, list] : stages[stage]) {
         const std::size_t count = list.items.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (!list.live[i]) continue;
+            if (!list.live[i]) {
+                // Resting and pooled components are most of a busy list: skip them in blocks.
+                const char* from = list.live.data();
+                const void* next = std::memchr(from + i, 1, count - i);
+                if (!next) break;
+                i = static_cast<std::size_t>(static_cast<const char*>(next) - from);
+            }
             Component* c = list.items[i];
             // Delivered OnEnable is active and enabled, known without a visit to the object.
             if (!c || !c->started || !c->enabledCalled || c->IsDestroyed()) continue;

@@ -29,17 +29,23 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::Invalidate() {
     if (stale) return;
     stale = true;
+    // A child read since the last walk cleared the mark; until then they are all stale already.
+    if (childrenStale) return;
     for (Transform* child : children) child->Invalidate();
+    childrenStale = true;
 }
 
 void Transform::Refresh() const {
     if (!stale) return;
-    if (parent) parent->Refresh();
+    if (parent) {
+        parent->Refresh();
+        parent->childrenStale = false;
+    }
     kept = 0;
     stale = false;
 }
 
-bool Transform::IsWorldIdentity() const {
+bool Transform::DeriveWorldIdentity() const {
     Refresh();
     if (!(kept & KEPT_IDENTITY)) {
         const Quat none;
@@ -52,7 +58,7 @@ bool Transform::IsWorldIdentity() const {
     return cachedIdentity;
 }
 
-Vec3 Transform::Position() const {
+Vec3 Transform::DerivePosition() const {
     Refresh();
     if (!(kept & KEPT_POSITION)) {
         cachedPosition = !parent || parent->IsWorldIdentity()

@@ -42,7 +42,10 @@ public:
         Invalidate();
     }
 
-    Vec3 Position() const;
+    Vec3 Position() const {
+        if (!stale && (kept & KEPT_POSITION)) return cachedPosition;
+        return DerivePosition();
+    }
     void SetPosition(Vec3 world);
     Quat Rotation() const;
     void SetRotation(Quat world);
@@ -61,7 +64,10 @@ public:
 
     /// No translation, rotation or scale from this transform up to the root: points of its
     /// children are their world points as they are (exactly as the full product would give).
-    bool IsWorldIdentity() const;
+    bool IsWorldIdentity() const {
+        if (!stale && (kept & KEPT_IDENTITY)) return cachedIdentity;
+        return DeriveWorldIdentity();
+    }
 
     Transform* Parent() const { return parent; }
     /// Re-parents now; with `worldPositionStays` the world pose is kept. Refuses cycles.
@@ -85,10 +91,13 @@ private:
     std::size_t SiblingCount() const;
     void DetachFromParent();
     /// Marks the world values of this transform and its descendants as out of date. A stale
-    /// transform's descendants are all stale, so the walk stops at the first stale one.
+    /// transform's descendants are all stale, so the walk stops at the first stale one; and
+    /// after a walk the children are not visited again until one of them is read.
     void Invalidate();
     /// Drops the kept world values when they are out of date (refreshing the parent first).
     void Refresh() const;
+    Vec3 DerivePosition() const;
+    bool DeriveWorldIdentity() const;
 
     enum : unsigned char {
         KEPT_POSITION = 1,
@@ -97,18 +106,21 @@ private:
         KEPT_IDENTITY = 8,
     };
 
+    // What moving an object touches comes first, so that a move reads one cache line.
     GameObject& owner;
+    Transform* parent = nullptr;
     Vec3 localPosition;
+    mutable bool stale = true;
+    /// Every descendant is known stale: moving this transform again need not visit them.
+    mutable bool childrenStale = false;
+    mutable unsigned char kept = 0;
+    mutable bool cachedIdentity = false;
+    mutable Vec3 cachedPosition;
     Quat localRotation;
     Vec3 localScale = Vec3::One();
-    Transform* parent = nullptr;
     std::vector<Transform*> children;
-    mutable bool stale = true;
-    mutable unsigned char kept = 0;
-    mutable Vec3 cachedPosition;
     mutable Quat cachedRotation;
     mutable Vec3 cachedScale;
-    mutable bool cachedIdentity = false;
 };
 
 }  // namespace engine

@@ -73,6 +73,24 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
     ExpectNear(grandchild.Position(), {0, 1, 0});
 }
 
+TEST_F(TransformTest, MovingAParentAgainMovesChildrenReadOrNotSinceTheLastMove) {
+    Transform& sibling = scene.CreateObject("sibling", &parent).GetTransform();
+    Transform& grandchild = scene.CreateObject("grandchild", &sibling).GetTransform();
+    sibling.SetLocalPosition({0, 1, 0});
+    for (int step = 1; step <= 4; ++step) {
+        parent.SetPosition({static_cast<float>(step), 0, 0});
+        // Read one branch on odd steps only: the other is left stale across several moves.
+        if (step % 2 == 1) ExpectNear(child.Position(), {static_cast<float>(step), 0, 0});
+        if (step == 3) ExpectNear(grandchild.Position(), {3, 1, 0});
+    }
+    ExpectNear(child.Position(), {4, 0, 0});
+    ExpectNear(sibling.Position(), {4, 1, 0});
+    ExpectNear(grandchild.Position(), {4, 1, 0});
+    sibling.SetPosition({0, 0, 0});
+    ExpectNear(grandchild.Position(), {0, 0, 0});
+    ExpectNear(child.Position(), {4, 0, 0});
+}
+
 TEST_F(TransformTest, UnderAnIdentityChainWorldPointsAreLocalPointsExactly) {
     child.SetLocalPosition({0.1f, 0.7f, 0});
     EXPECT_TRUE(parent.IsWorldIdentity());
