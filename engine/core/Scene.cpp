@@ -259,11 +259,16 @@ void Scene::RunStage(Stage stage, bool Component::*isDefault, const char* what, 
         const std::size_t count = list.items.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (!list.live[i]) {
-                // Resting and pooled components are most of a busy list: skip them in blocks.
+                // Resting and pooled components are most of a busy list: short gaps (a ball's
+                // idle effects) are stepped over here, long ones (a pool at rest) in blocks.
                 const char* from = list.live.data();
-                const void* next = std::memchr(from + i, 1, count - i);
-                if (!next) break;
-                i = static_cast<std::size_t>(static_cast<const char*>(next) - from);
+                const std::size_t near = std::min(count, i + 16);
+                while (i < near && !from[i]) ++i;
+                if (i == near) {
+                    const void* next = std::memchr(from + i, 1, count - i);
+                    if (!next) break;
+                    i = static_cast<std::size_t>(static_cast<const char*>(next) - from);
+                }
             }
             Component* c = list.items[i];
             // Delivered OnEnable is active and enabled, known without a visit to the object.

@@ -37,15 +37,27 @@ void TweenManager::Step(float deltaTime) {
     // the lists of destroyed objects are looked for once in a while only.
     const bool lookForDead = ++stepsSinceDeadCheck >= DEAD_LIST_CHECK_STEPS;
     if (lookForDead) stepsSinceDeadCheck = 0;
-    const std::size_t count = lists.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (lists[i].tweens.empty()) {
-            if (lookForDead && !lists[i].target.Alive()) deadList = true;
+    if (lookForDead) {
+        for (const TweenList& list : lists) {
+            if (list.tweens.empty() && !list.target.Alive()) deadList = true;
+        }
+    }
+    if (!busySorted) {
+        std::sort(busy.begin(), busy.end());
+        busySorted = true;
+    }
+    std::size_t kept = 0;
+    for (const std::size_t index : busy) {
+        TweenList& list = lists[index];
+        if (!list.tweens.empty()) StepList(list, deltaTime);
+        if (list.tweens.empty()) {
+            list.busy = false;
+            if (!list.target.Alive()) deadList = true;
             continue;
         }
-        StepList(lists[i], deltaTime);
-        if (lists[i].tweens.empty() && !lists[i].target.Alive()) deadList = true;
+        busy[kept++] = index;
     }
+    busy.resize(kept);
     stepping = false;
     std::vector<std::shared_ptr<Tween>> waiting;
     waiting.swap(pending);
@@ -82,7 +94,12 @@ void TweenManager::PruneDeadLists() {
                        [](const TweenList& l) { return l.tweens.empty() && !l.target.Alive(); }),
         lists.end());
     listIndex.clear();
-    for (std::size_t i = 0; i < lists.size(); ++i) listIndex[lists[i].target.key] = i;
+    busy.clear();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        listIndex[lists[i].target.key] = i;
+        if (lists[i].busy) busy.push_back(i);
+    }
+    busySorted = true;
 }
 
 void TweenManager::AddTween(std::shared_ptr<Tween> tween) {
@@ -101,6 +118,11 @@ void TweenManager::Insert(std::shared_ptr<Tween> tween) {
     // A new object may sit where a destroyed one was; the list is its now.
     if (!list.target.Alive()) list.target = target;
     list.tweens.push_back(std::move(tween));
+    if (!list.busy) {
+        list.busy = true;
+        if (!busy.empty() && busy.back() > it->second) busySorted = false;
+        busy.push_back(it->second);
+    }
 }
 
 void TweenManager::ClearKey(const void* key) {

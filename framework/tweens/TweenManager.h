@@ -98,6 +98,8 @@ private:
     struct TweenList {
         TweenTarget target;
         std::vector<std::shared_ptr<Tween>> tweens;
+        /// Listed in `busy`.
+        bool busy = false;
     };
 
     void AddTween(std::shared_ptr<Tween> tween);
@@ -112,6 +114,10 @@ private:
     /// In the order objects were first animated.
     std::vector<TweenList> lists;
     std::unordered_map<const void*, std::size_t> listIndex;
+    /// Indices of the lists that may hold tweens, so that a step passes over only those: a
+    /// pool's thousands of idle objects cost nothing. Stepped in ascending order, as `lists`.
+    std::vector<std::size_t> busy;
+    bool busySorted = true;
     /// Tweens made during a step; they join their lists when it ends.
     std::vector<std::shared_ptr<Tween>> pending;
     bool stepping = false;

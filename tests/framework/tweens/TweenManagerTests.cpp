@@ -106,6 +106,26 @@ TEST_F(RunnerTest, ClearTweensRaisesEveryFinishedEventAndLeavesValuesWhereTheyAr
     EXPECT_EQ(scaleDone.size(), 1u);
 }
 
+TEST_F(RunnerTest, ObjectsAnimatedAgainStepInTheOrderTheyWereFirstAnimated) {
+    auto& first = Make("first");
+    auto& second = Make("second");
+    runner.DoLinearMoveTween(first, {1, 0, 0}, 0.1f);
+    runner.DoLinearMoveTween(second, {1, 0, 0}, 0.1f);
+    Frames(10);
+    ASSERT_EQ(runner.TotalTweenCount(), 0u);
+
+    // Both lists went idle; animated again in the other order, they still step first-made first.
+    std::vector<std::string> order;
+    auto later = runner.DoLinearMoveTween(second, {0, 5, 0}, 0.0f);
+    auto earlier = runner.DoLinearMoveTween(first, {0, 5, 0}, 0.0f);
+    later->OnTweenFinished.Subscribe([&](Tween&) { order.push_back("second"); });
+    earlier->OnTweenFinished.Subscribe([&](Tween&) { order.push_back("first"); });
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(Pos(first), Vec3(0, 5, 0));
+    EXPECT_EQ(Pos(second), Vec3(0, 5, 0));
+}
+
 TEST_F(RunnerTest, ClearTweensOnAnObjectWithoutTweensDoesNothing) {
     auto& idle = Make("idle");
     runner.ClearTweens(idle);
