@@ -291,6 +291,8 @@ void BubbleGrid::SetBubbleAt(int index, Bubble* bubble) {
 void BubbleGrid::ResetField() {
     pairCheck = true;
     bubbles.clear();
+    colorsMet.clear();
+    announceNewColors = false;
     nextTweenPos = 0.0f;
     Container().SetLocalPosition({0.0f, 0.0f, 0.0f});
 }

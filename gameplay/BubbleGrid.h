@@ -136,6 +136,9 @@ public:
     engine::Event<> OnLineInserted;
     /// A second (or later) distinct colour was drawn since the last inserted line.
     engine::Event<engine::Color> OnNewColorAdded;
+    /// A palette colour was drawn for the first time in this game, after its opening field: what
+    /// the player is told is new.
+    engine::Event<engine::Color> OnColorNewToGame;
     /// A ball hit a bubble; true when the ball had the bubble's colour.
     engine::Event<bool> OnBubbleHit;
 
@@ -164,7 +167,12 @@ public:
     bool PairCheck() const { return pairCheck; }
     int EndOfTurnCount() const { return endOfTurnCount; }
     std::vector<Bubble*> DetachCandidates() const;
+    /// Place of `c` in the palette, or -1.
+    int PaletteIndex(engine::Color c) const;
     const ColorSet& AddedColors() const { return addedColors; }
+    /// Palette places of the colours drawn (or laid out) in this game so far, ascending. Places,
+    /// not colours, so that a theme changed mid-game brings no colour anew.
+    const std::vector<int>& ColorsMetThisGame() const { return colorsMet; }
     /// The field and its turn state, as a kept run holds them.
     void KeepField(KeptRun& run) const;
     /// The next field build lays out `run`'s field in place of a new one.
@@ -270,6 +278,10 @@ private:
     /// Stops the delayed build of a new game's field, if one is waiting.
     void CancelFieldBuild();
     void LayOutKeptField(const KeptRun& run);
+    /// Notes a colour as met in this game; true when it was not yet (colours outside the
+    /// palette are never met).
+    bool MeetColor(engine::Color c);
+    bool MeetPlace(int place);
 
     hexfall::GameManager* gameManager = nullptr;
     SkinsPanelUI* skinsPanel = nullptr;
@@ -286,6 +298,9 @@ private:
     std::vector<engine::Handle<Bubble>> detachCandidates;
     std::vector<engine::Color> prevAvailableColors;
     ColorSet addedColors;
+    std::vector<int> colorsMet;
+    /// Off while a game's opening field is drawn: its colours are the ones the game starts with.
+    bool announceNewColors = false;
     std::vector<engine::ScopedSubscription> subscriptions;
     /// The first last-row bubble's end of its game-over animation.
     engine::Subscription gameOverAnimEnded;

@@ -36,6 +36,11 @@ void BubbleGrid::OnRetryWithDelay() {
     else
         RandomGenerateGrid();
     CheckNeighbors(true);
+    // A preset or kept field lays out colours without drawing them.
+    for (const Bubble* b : bubbles) {
+        if (b) MeetColor(b->Color());
+    }
+    announceNewColors = true;
     OnGridSet.Raise();
 }
 
@@ -95,6 +100,7 @@ void BubbleGrid::KeepField(KeptRun& run) const {
     run.pairCheck = pairCheck;
     run.endOfTurnCount = endOfTurnCount;
     run.lastAvailableColors = prevAvailableColors;
+    run.colorsMet = colorsMet;
     run.fieldOffset = nextTweenPos;
 }
 
@@ -103,6 +109,10 @@ void BubbleGrid::LayOutKeptField(const KeptRun& run) {
     pairCheck = run.pairCheck;
     endOfTurnCount = run.endOfTurnCount;
     prevAvailableColors = run.lastAvailableColors;
+    colorsMet.clear();
+    for (int place : run.colorsMet) {
+        if (place >= 0 && place < static_cast<int>(bubbleColors.size())) MeetPlace(place);
+    }
     // The container's slide of the last inserted line is over by the time a player aims.
     nextTweenPos = run.fieldOffset;
     const engine::Vec3 container = Container().LocalPosition();
@@ -223,6 +233,7 @@ BubbleWeight BubbleGrid::ComputeColor(const NeighborIndexes& neighbors) {
     }
 
     if (addedColors.Add(pick.color) && addedColors.Count() >= 2) OnNewColorAdded.Raise(pick.color);
+    if (MeetColor(pick.color) && announceNewColors) OnColorNewToGame.Raise(pick.color);
 
     int weight = pick.weight - 1;
     if (weight <= baseWeight) weight = bottomNeighborWeight;
@@ -349,6 +360,23 @@ void BubbleGrid::FillDebugBubblesRow(int rowIndex, float offsetY) {
         marker->GetTransform().SetLocalPosition(
             {GetPositionX(column, rowIndex), GetPositionY(rowIndex) + offsetY, 0.0f});
     }
+}
+
+int BubbleGrid::PaletteIndex(engine::Color c) const {
+    auto it = std::find(bubbleColors.begin(), bubbleColors.end(), c);
+    return it == bubbleColors.end() ? -1 : static_cast<int>(it - bubbleColors.begin());
+}
+
+bool BubbleGrid::MeetColor(engine::Color c) {
+    const int place = PaletteIndex(c);
+    return place >= 0 && MeetPlace(place);
+}
+
+bool BubbleGrid::MeetPlace(int place) {
+    auto it = std::lower_bound(colorsMet.begin(), colorsMet.end(), place);
+    if (it != colorsMet.end() && *it == place) return false;
+    colorsMet.insert(it, place);
+    return true;
 }
 
 void BubbleGrid::SetPalette(const std::array<engine::Color, 4>& colors) {

@@ -74,6 +74,7 @@ std::string KeptRun::Encode() const {
                        {"endOfTurnCount", endOfTurnCount},
                        {"fieldOffset", Bits(fieldOffset)},
                        {"lastAvailableColors", colors},
+                       {"colorsMet", colorsMet},
                        {"random", randomState}};
     const std::string bodyText = body.dump();
     const json file = {{"format", FORMAT},
@@ -130,6 +131,7 @@ std::optional<KeptRun> KeptRun::Decode(std::string_view bytes, std::string& erro
         run.fieldOffset = FromBits(Field<std::uint32_t>(body, "fieldOffset"));
         for (const json& c : Field<json>(body, "lastAvailableColors"))
             run.lastAvailableColors.push_back(ColorFrom(c));
+        if (body.contains("colorsMet")) run.colorsMet = Field<std::vector<int>>(body, "colorsMet");
         run.randomState = Field<std::string>(body, "random");
         if (run.wavesCount < 1 || run.ballsLaunchCount < 1)
             throw std::runtime_error("counters out of range");

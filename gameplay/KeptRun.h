@@ -41,6 +41,9 @@ struct KeptRun {
     /// Height the field's container slides to, one pitch lower per inserted line.
     float fieldOffset = 0.0f;
     std::vector<engine::Color> lastAvailableColors;
+    /// Palette places of the colours met in this game, so that none is announced as new twice.
+    /// Files written before it was kept have none: the field's colours count as met then.
+    std::vector<int> colorsMet;
     std::string randomState;
     bool operator==(const KeptRun&) const = default;
 

@@ -24,9 +24,10 @@ void NewColorUI::DeclareDependencies(Vellum::IOC::SlotList<NewColorUI>& slots) {
 void NewColorUI::Start() {
     animsHelper = GetGameObject().GetComponent<AnimsHelper>();
     if (bubbleImage) initialBubbleImagePos = bubbleImage->GetTransform().LocalPosition();
-    // The announcement listens while switched off: the grid's event switches it on.
+    // The announcement listens while switched off: the grid's event switches it on. It tells of
+    // colours new to the game, not of every line's second colour.
     if (bubbleGrid)
-        onNewColorAdded = bubbleGrid->OnNewColorAdded.Subscribe(
+        onNewColorAdded = bubbleGrid->OnColorNewToGame.Subscribe(
             [this](engine::Color c) { BubbleGridOnNewColorAdded(c); });
     GetGameObject().SetActive(false);
 }

@@ -25,6 +25,7 @@ KeptRun Sample() {
     run.endOfTurnCount = 2;
     run.fieldOffset = -0.75f;
     run.lastAvailableColors = {{0.1f, 0.2f, 0.3f, 1.0f}};
+    run.colorsMet = {0, 1, 3};
     engine::Random random(99);
     random.NextRaw();
     run.randomState = random.SaveState();

@@ -414,7 +414,7 @@ TEST_F(ScreenFlowTest, NewColourFliesIntoTheLauncherAndGoes) {
     auto* announce = Find<NewColorUI>();
     while (!launcher->Active()) Run(1);
     const engine::Color green{0.2f, 0.9f, 0.4f, 1.0f};
-    Find<BubbleGrid>()->OnNewColorAdded.Raise(green);
+    Find<BubbleGrid>()->OnColorNewToGame.Raise(green);
     Run(2);
     EXPECT_TRUE(announce->GetGameObject().ActiveSelf());
     Run(FPS * 2 + 10);

@@ -244,6 +244,40 @@ TEST_F(GridGenerationTest, NewColourIsAnnouncedOnceForTheSecondColour) {
     sub.Unsubscribe();
 }
 
+TEST_F(GridGenerationTest, AColourIsNewToTheGameOnlyAtItsFirstDrawAfterTheOpening) {
+    grid->bubbleColors = {RED, BLUE, GREEN};
+    grid->colorSteps = {{1, 2}, {3, 3}};
+    std::vector<engine::Color> news;
+    auto sub = grid->OnColorNewToGame.Subscribe([&](engine::Color c) { news.push_back(c); });
+    grid->ResetField();
+    grid->OnRetryWithDelay();
+    EXPECT_TRUE(news.empty()) << "the opening's colours are the ones the game starts with";
+    EXPECT_EQ(grid->ColorsMetThisGame(), (std::vector<int>{0, 1}));
+
+    // Lines of the two opening colours are no news, however many second colours they draw.
+    for (int line = 0; line < 6; ++line) grid->InsertLine();
+    EXPECT_TRUE(news.empty());
+
+    // Green comes in play at wave 3: told once, at its first draw.
+    SetWave(3);
+    for (int line = 0; line < 12 && news.empty(); ++line) grid->InsertLine();
+    ASSERT_EQ(news, std::vector<engine::Color>{GREEN});
+    for (int line = 0; line < 6; ++line) grid->InsertLine();
+    EXPECT_EQ(news.size(), 1u);
+    // A theme changed mid-game repaints the palette: its colours are the same places, not news.
+    grid->SetPalette({GREEN, RED, BLUE, engine::Color::White()});
+    for (int line = 0; line < 6; ++line) grid->InsertLine();
+    EXPECT_EQ(news.size(), 1u);
+
+    // A new game starts over: its opening's colours are again not news.
+    grid->SetPalette({RED, BLUE, GREEN, engine::Color::White()});
+    grid->bubbleColors.resize(3);
+    grid->ResetField();
+    grid->OnRetryWithDelay();
+    EXPECT_EQ(news.size(), 1u);
+    sub.Unsubscribe();
+}
+
 TEST_F(GridGenerationTest, AvailableColoursWeighLowerBubblesMore) {
     Place(1, RED);
     Place(17, BLUE);  // row 3

@@ -131,7 +131,7 @@ public:
         RunUntil([&] { return tuto->startTuto->Displayed(); }, 600);
         Run(30);
         Shot("tuto_start");
-        grid->OnNewColorAdded.Raise(engine::Color(0.33f, 0.88f, 0.62f));
+        grid->OnColorNewToGame.Raise(engine::Color(0.33f, 0.88f, 0.62f));
         Run(40);
         Shot("new_colour");
         Run(130);
