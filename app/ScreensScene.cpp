@@ -325,13 +325,14 @@ void BuildGameOver(UiKit& kit) {
     over.bestText = &kit.Label(bestRow.GetTransform(), "Best", "0", TextRole::Headline, c.text,
                                CENTRE, {90, 0}, {260, 80});
 
-    GameObject& record = kit.Node(t, "NewRecord", TOP, {0, -740}, {560, 120});
-    kit.AddImage(record, kit.Rounded({560, 120}, 60), c.danger).SetRaycastTarget(false);
+    // The star sits in the badge's rounded end, a clear gap before the words.
+    GameObject& record = kit.Node(t, "NewRecord", TOP, {0, -740}, {640, 120});
+    kit.AddImage(record, kit.Rounded({640, 120}, 60), c.danger).SetRaycastTarget(false);
     GameObject& recordStar =
-        kit.Node(record.GetTransform(), "Star", {0.0f, 0.5f}, {80, 0}, {70, 70});
+        kit.Node(record.GetTransform(), "Star", {0.0f, 0.5f}, {68, 0}, {64, 64});
     kit.AddImage(recordStar, kit.Icon(IconKind::Star), c.text).SetRaycastTarget(false);
     kit.Label(record.GetTransform(), "Text", "NEW RECORD!", TextRole::Headline, c.text, CENTRE,
-              {40, 0}, {460, 110})
+              {50, 0}, {500, 110})
         .SetFontSize(56.0f);
     over.newRecordAnimator = &kit.AddUiAnimator(record, "badge");
 
