@@ -40,6 +40,24 @@ TEST(KeptRun, ReadsBackExactly) {
     EXPECT_EQ(*back, run);
 }
 
+TEST(KeptRun, AFileKeptBeforeTheColoursMetWereNotedStillReads) {
+    // As the build before kept it: no colours met; the field's own colours stand for them then.
+    const std::string before =
+        R"({"checksum":9330700250464061067,"format":"hexfall-kept-run","run":"{\"ballsLaunchCount\":4,)"
+        R"(\"boosterPrevScore\":3,\"boosterScore\":8,\"cells\":[{\"color\":[1065353216,1061997773,)"
+        R"(1047852277,1065353216],\"index\":1,\"initialResistance\":7,\"multiplier\":false,)"
+        R"(\"position\":[1067030938,1096076492],\"resistance\":5,\"weight\":3}],\"endOfTurnCount\":2,)"
+        R"(\"fieldOffset\":0,\"lastAvailableColors\":[[1065353216,1061997773,1047852277,1065353216]],)"
+        R"(\"launcherColor\":[1065353216,1061997773,1047852277,1065353216],\"pairCheck\":false,)"
+        R"(\"random\":\"5\",\"reviveUsed\":true,\"wavesCount\":17}","version":1})";
+    std::string error;
+    const auto run = KeptRun::Decode(before, error);
+    ASSERT_TRUE(run) << error;
+    EXPECT_EQ(run->wavesCount, 17);
+    EXPECT_EQ(run->cells.size(), 1u);
+    EXPECT_TRUE(run->colorsMet.empty());
+}
+
 TEST(KeptRun, RandomStateGoesOnWithTheSameDraws) {
     engine::Random a(5);
     for (int i = 0; i < 100; ++i) a.NextRaw();
