@@ -19,6 +19,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LauncherDot.h"
 #include "gameplay/MultiplierBubble.h"
+#include "gameplay/PayoffSounds.h"
 #include "gameplay/Profile.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"
@@ -74,6 +75,7 @@ ServicesParts BuildServices(engine::Scene& scene, SceneAssets& assets, AppContex
     parts.profile->platform = &context.platform;
     engine::GameObject& soundObject = Child(scene, services.GetTransform(), "Sound");
     parts.sound = &soundObject.AddComponent<SoundManager>();
+    soundObject.AddComponent<PayoffSounds>();
     services.AddComponent<AverageFpsCounter>();
     parts.fps = &services.AddComponent<AverageFpsLogger>();
     parts.ads = &services.AddComponent<AdsManager>();

@@ -29,8 +29,11 @@ class SoundBank;
 
 class SoundManager : public engine::Component {
 public:
-    /// Channels made when the scene provides no sources; the game uses channels 0 to 3.
-    static constexpr int DEFAULT_CHANNELS = 4;
+    /// Channels made when the scene provides no sources. The game's sounds use channels 0 to 3;
+    /// a turn's bursts and new lines, and the catches at the bottom edge, have one each beside.
+    static constexpr int PAYOFF_CHANNEL = 4;
+    static constexpr int CATCH_CHANNEL = 5;
+    static constexpr int DEFAULT_CHANNELS = 6;
 
     // Scene data.
     /// Effect channels; a channel number is an index into this list.

@@ -156,13 +156,13 @@ TEST_P(SoundManagerPlayTest, PlaysOnlyAClipOnAnExistingChannel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Guards, SoundManagerPlayTest,
-                         ::testing::Values(PlayCase{"first", true, 0, true},
-                                           PlayCase{"last", true, 3, true},
-                                           PlayCase{"pastTheLast", true, 4, false},
-                                           PlayCase{"negative", true, -1, false},
-                                           PlayCase{"noClip", false, 0, false}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Guards, SoundManagerPlayTest,
+    ::testing::Values(PlayCase{"first", true, 0, true},
+                      PlayCase{"last", true, SoundManager::DEFAULT_CHANNELS - 1, true},
+                      PlayCase{"pastTheLast", true, SoundManager::DEFAULT_CHANNELS, false},
+                      PlayCase{"negative", true, -1, false}, PlayCase{"noClip", false, 0, false}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(SoundManagerTest, ASecondPlayOnAChannelInTheSameFrameCutsTheFirst) {
     const engine::AudioClipPtr first = Constant(0.2f);
@@ -279,7 +279,7 @@ TEST_F(SoundManagerTest, PlayRandomSoundPlaysTheEffectsGeneratorsPick) {
 
     // The channel guard holds for random plays too.
     sound.StopSound();
-    sound.PlayRandomSound(clips, 4);
+    sound.PlayRandomSound(clips, SoundManager::DEFAULT_CHANNELS);
     EXPECT_EQ(PlayingChannels(), 0);
 }
 
