@@ -32,6 +32,25 @@ target_include_directories(PkgConfig::LIBMD INTERFACE ${HEXFALL_LIBMD_INCLUDE})
 set(HEXFALL_WEB_FONTS
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The page packs only the glyphs the game's texts use (Latin, its punctuation, arrows and a few
+# signs), with their hinting and kerning: a tenth of the fonts' size, the same pixels.
+find_program(HEXFALL_PYFTSUBSET pyftsubset REQUIRED)
+set(HEXFALL_WEB_GLYPHS "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+2190-2193,U+2212,U+20AC")
+set(HEXFALL_WEB_FONT_DIR ${CMAKE_BINARY_DIR}/web-fonts)
+file(MAKE_DIRECTORY ${HEXFALL_WEB_FONT_DIR})
+set(HEXFALL_WEB_FONT_FILES)
+foreach(font IN LISTS HEXFALL_WEB_FONTS)
+  get_filename_component(name ${font} NAME)
+  set(subset ${HEXFALL_WEB_FONT_DIR}/${name})
+  add_custom_command(OUTPUT ${subset}
+    COMMAND ${HEXFALL_PYFTSUBSET} ${font} --unicodes=${HEXFALL_WEB_GLYPHS} --legacy-kern
+            --layout-features=* --output-file=${subset}
+    DEPENDS ${font}
+    COMMENT "Keeping the game's glyphs of ${name}"
+    VERBATIM)
+  list(APPEND HEXFALL_WEB_FONT_FILES ${subset})
+endforeach()
+add_custom_target(hexfall_web_fonts DEPENDS ${HEXFALL_WEB_FONT_FILES})
 
 # JavaScript helpers SDL's audio calls by name; a file keeps their "$" names out of the shell
 # that runs the link.
@@ -48,9 +67,13 @@ function(hexfall_web_target target)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web
     LINK_DEPENDS "${shell}")
   set(packed "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
+  # Each font's subset sits where the desktop finds the whole font.
   foreach(font IN LISTS HEXFALL_WEB_FONTS)
-    list(APPEND packed "SHELL:--preload-file ${font}@${font}")
+    get_filename_component(name ${font} NAME)
+    list(APPEND packed "SHELL:--preload-file ${HEXFALL_WEB_FONT_DIR}/${name}@${font}")
   endforeach()
+  add_dependencies(${target} hexfall_web_fonts)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${HEXFALL_WEB_FONT_FILES})
   target_link_options(${target} PRIVATE
     "SHELL:--shell-file ${shell}"
     ${packed}
