@@ -41,17 +41,19 @@ BubblesCollector& BuildCollector(engine::Scene& scene, SceneAssets& assets,
     collectorObject.AddComponent<BombsCollector>();
 
     // The bar in the rails' colour closes the frame at the bottom; a glow rises from it and
-    // flares at each catch.
+    // flares at each catch. Both are tinted, so that a theme repaints them with the rails.
     const Color rail(0.55f, 0.65f, 1.0f, 0.9f);
     GameObject& glow = Child(scene, collectorObject.GetTransform(), "Glow",
                              {0, layout.collectorGlowHeight * 0.5f, 0});
-    auto& glowSprite = AddSprite(
-        glow, art.Generator().LinearGradient(8, 64, rail.WithAlpha(0.55f), rail.WithAlpha(0.0f)),
-        {width, layout.collectorGlowHeight}, Color::White().WithAlpha(0.45f), Order::WALLS);
+    auto& glowSprite =
+        AddSprite(glow,
+                  art.Generator().LinearGradient(8, 64, Color::White().WithAlpha(0.55f),
+                                                 Color::White().WithAlpha(0.0f)),
+                  {width, layout.collectorGlowHeight}, rail.WithAlpha(0.45f), Order::WALLS);
     glowSprite.SetBlend(engine::BlendMode::Additive);
     GameObject& bar = Child(scene, collectorObject.GetTransform(), "Bar");
-    AddSprite(bar, art.Generator().RoundedRect(512, 32, 16.0f),
-              {width, layout.collectorBarHeight}, rail, Order::WALLS + 1);
+    AddSprite(bar, art.Generator().RoundedRect(512, 32, 16.0f), {width, layout.collectorBarHeight},
+              rail, Order::WALLS + 1);
 
     // The "+N" of a run of catches, in front of the booster like the bubbles it counts.
     GameObject& label = Child(scene, collectorObject.GetTransform(), "CatchCount",

@@ -145,6 +145,9 @@ SkinsSceneParts BuildSkinsScene(engine::Scene& scene, SceneAssets& assets) {
     FollowTheme(scene, "FieldPanel", ColorType::COLOR_BG_2);
     FollowTheme(scene, "WallLeft/Bar", ColorType::COLOR_UI_BUTTONS);
     FollowTheme(scene, "WallRight/Bar", ColorType::COLOR_UI_BUTTONS);
+    FollowTheme(scene, "Collector/Bar", ColorType::COLOR_UI_BUTTONS);
+    FollowTheme(scene, "Collector/Glow", ColorType::COLOR_UI_BUTTONS);
+    FollowTheme(scene, "Collector/CatchCount", ColorType::COLOR_TEXT_SCORE);
     FollowTheme(scene, "Launcher/Body/Barrel/BarrelSprite", ColorType::COLOR_TEXT);
     FollowTheme(scene, "Launcher/Body/Base", ColorType::COLOR_UI_BUTTONS);
     FollowTheme(scene, "Launcher/BallsCount", ColorType::COLOR_TEXT);
