@@ -153,7 +153,9 @@ SkinsSceneParts BuildSkinsScene(engine::Scene& scene, SceneAssets& assets) {
     FollowTheme(scene, "Launcher/BallsCount", ColorType::COLOR_TEXT);
     FollowTheme(scene, "Canvas/Booster", ColorType::COLOR_UI_BG);
     FollowTheme(scene, "Canvas/Booster/Gauge", ColorType::COLOR_TEXT_SCORE);
-    FollowTheme(scene, "Canvas/Booster/Icon", ColorType::COLOR_ICON);
+    // The gauge's colour, which every theme makes readable on the disc (icon colours are for
+    // buttons, and white on a light theme's white disc).
+    FollowTheme(scene, "Canvas/Booster/Icon", ColorType::COLOR_TEXT_SCORE);
 
     FollowThemeOnScreens(scene, kit.Colors());
 

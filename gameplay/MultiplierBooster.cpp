@@ -45,7 +45,6 @@ void MultiplierBooster::Awake() {
 }
 
 void MultiplierBooster::Start() {
-    if (multiplierIcon) initialColor = multiplierIcon->GetColor();
     if (readyGlow) glowColor = readyGlow->GetColor();
     if (readyParticleSystem) readyParticleSystem->Stop();
     if (gameManager) {
@@ -196,7 +195,7 @@ void MultiplierBooster::ResetBooster() {
         an->SetBool(b_isBoosterUsed, false);
         an->SetBool(b_isBoosterReady, false);
     }
-    if (multiplierIcon) multiplierIcon->SetColor(initialColor);
+    // The icon keeps its colour: nothing here tints it, and the theme paints it.
     currentScore = 0;
     SetProgress(0.0f);
     StopAllRoutines();

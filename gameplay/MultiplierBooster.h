@@ -136,7 +136,6 @@ private:
 
     int currentScore = 0;
     int prevScore = 0;
-    engine::Color initialColor;
     engine::Animator* an = nullptr;
     bool hasBeenUsed = true;
     float notReadyShakeLeft = 0.0f;

@@ -18,10 +18,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/BubbleGrid.h"
+#include "gameplay/BubblesCollector.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/MultiplierBooster.h"
 #include "progression/ProfileSerializer.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/achievements/AchievementPopupUI.h"
@@ -161,6 +164,23 @@ TEST_F(SkinsInGame, PanelOpensOnEachTabAndEquippingAThemeRepaintsTheGame) {
     EXPECT_EQ(engine::Camera::Main(host->GetScene())->BackgroundColor().r,
               daylight.Get(ColorType::COLOR_BG).r);
     EXPECT_TRUE(Near(home.At(20, home.Height() / 2), daylight.Get(ColorType::COLOR_BG), 40));
+
+    // In play, a new game keeps the theme on the booster and on the collector.
+    Find<UIManager>()->HomePlay();
+    Run(3.0f);
+    const auto rgb = [](engine::Color c) { return engine::Color(c.r, c.g, c.b, 1.0f); };
+    EXPECT_EQ(rgb(Find<MultiplierBooster>()->multiplierIcon->GetColor()),
+              rgb(daylight.Get(ColorType::COLOR_TEXT_SCORE)));
+    Find<GameManager>()->Retry();
+    Run(3.0f);
+    EXPECT_EQ(rgb(Find<MultiplierBooster>()->multiplierIcon->GetColor()),
+              rgb(daylight.Get(ColorType::COLOR_TEXT_SCORE)));
+    const auto* bar = Find<BubblesCollector>()
+                          ->GetTransform()
+                          .Find("Bar")
+                          ->GetGameObject()
+                          .GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(rgb(bar->Color()), rgb(daylight.Get(ColorType::COLOR_UI_BUTTONS)));
 }
 
 TEST_F(SkinsInGame, AchievementInPlayShowsItsBannerThenTheHomePopupEquipsIt) {
