@@ -155,7 +155,7 @@ public:
         launcher->UpdateScreenPositions();
         launcher->UpdateLauncherColor({1, 0, 0, 1});
         engine::Vec2 c = launcher->ScreenPos();
-        script->Press(c + engine::Vec2{-400.0f, 500.0f});
+        script->Press(c + engine::Vec2{-500.0f, 300.0f});
         host.RunFrames(2);
     }
 
