@@ -174,6 +174,9 @@ void Bomb::Move() {
         if (step >= segmentLeft) {
             segmentLeft = 0.0f;
             GetTransform().SetPosition(segmentEnd);
+            // The next frame turns onto the following segment: ask for its end now, so that
+            // thousands of balls do not each wait on memory at their turn.
+            if (next + 1 < path.points.size()) __builtin_prefetch(&path.points[next + 1]);
             return;
         }
         segmentLeft -= step;
