@@ -24,8 +24,9 @@ class BubblesCollector;
 class CatchPopup : public engine::Component {
     VELLUM_DEPENDENCIES(CatchPopup, engine::Component)
 public:
-    /// Seconds after a catch during which the next one joins its run.
-    float gatherTime = 0.7f;
+    /// Seconds after a catch during which the next one joins its run (its chime's too).
+    static constexpr float GATHER_TIME = 0.7f;
+    float gatherTime = GATHER_TIME;
     /// Seconds of the pop (scale up with an overshoot), of the fade, and of the bar's flash.
     static constexpr float POP_TIME = 0.3f;
     static constexpr float FADE_TIME = 0.15f;

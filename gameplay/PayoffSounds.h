@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "framework/ioc/Dependency.h"
+#include "gameplay/CatchPopup.h"
 
 namespace hexfall {
 
@@ -19,8 +20,8 @@ class SoundManager;
 class PayoffSounds : public engine::Component {
     VELLUM_DEPENDENCIES(PayoffSounds, engine::Component)
 public:
-    /// Seconds after a catch during which the next one joins its run (as its "+N" does).
-    float catchRunTime = 0.7f;
+    /// Seconds after a catch during which the next one joins its run, as its "+N" does.
+    float catchRunTime = CatchPopup::GATHER_TIME;
     /// Semitones the catch chime climbs per catch of a run, and the most it climbs.
     int catchStep = 1;
     int catchStepsMax = 12;
