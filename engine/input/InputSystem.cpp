@@ -186,7 +186,9 @@ bool InputSystem::Apply(const InputEvent& e) {
             Touch* t = Find(e.touchId);
             if (!t || IsOver(*t)) return true;
             if (t->phase == TouchPhase::Began) return false;
-            EndTouch(*t, e.position, e.type == InputEventType::PointerCancel);
+            // A cancel comes from the system, not the finger: the touch ends where it was.
+            const bool canceled = e.type == InputEventType::PointerCancel;
+            EndTouch(*t, canceled ? t->position : e.position, canceled);
             return true;
         }
         case InputEventType::Hover:

@@ -101,6 +101,12 @@ struct ContactKey {
     }
 };
 
+/// SDL's event type of PostFingerCancel, registered once.
+Uint32 FingerCancelEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
 }  // namespace
 
 struct SdlInputSource::Impl {
@@ -174,6 +180,17 @@ struct SdlInputSource::Impl {
 void SdlInputSource::Impl::Translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
     ContactKey mouseKey;
     mouseKey.mouse = true;
+    if (ev.type == FingerCancelEvent()) {
+        const auto finger = static_cast<SDL_FingerID>(ev.user.code);
+        for (auto it = contacts.begin(); it != contacts.end(); ++it) {
+            if (it->first.mouse || it->first.finger != finger) continue;
+            // A cancel has no position of its own: the touch stays where it was.
+            out.push_back(InputEvent::Pointer(InputEventType::PointerCancel, it->second, {}));
+            contacts.erase(it);
+            return;
+        }
+        return;
+    }
     switch (ev.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -320,6 +337,15 @@ SdlInputSource::~SdlInputSource() {
 
 void SdlInputSource::SetViewMapping(ViewMapping mapping) {
     impl->mapping = std::move(mapping);
+}
+
+void SdlInputSource::PostFingerCancel(long long fingerId) {
+    const Uint32 type = FingerCancelEvent();
+    if (type == static_cast<Uint32>(-1)) return;
+    SDL_Event ev{};
+    ev.type = type;
+    ev.user.code = static_cast<Sint32>(fingerId);
+    SDL_PushEvent(&ev);
 }
 
 void SdlInputSource::Poll(std::vector<InputEvent>& out) {

@@ -24,6 +24,10 @@ public:
     SdlInputSource& operator=(const SdlInputSource&) = delete;
 
     void SetViewMapping(ViewMapping mapping);
+    /// Says through SDL's queue that the system took finger `fingerId` away (an incoming call,
+    /// a system gesture): its contact ends as a cancel, and the lift SDL reports after it is
+    /// ignored. For platforms whose SDL reports a cancelled finger as a lift (the browser's).
+    static void PostFingerCancel(long long fingerId);
     void Poll(std::vector<InputEvent>& out) override;
     void SetTextInputActive(bool active) override;
 
