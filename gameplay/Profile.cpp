@@ -24,8 +24,7 @@ void Profile::Load() {
         engine::Log::Warning("profile has no data folder; progress is not saved");
         return;
     }
-    store = std::make_unique<ProfileStore>(*platform->files, *platform->dataFolder);
-    lastLoad = store->Load();
+    store = ProfileStore::Open(*platform->files, *platform->dataFolder, lastLoad);
 }
 
 ProfileData& Profile::Data() {
