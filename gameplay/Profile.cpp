@@ -107,7 +107,7 @@ void Profile::Start() {
 void Profile::GameManagerOnBubbleCollected(Bubble*) {
     if (!store) return;
     // Counted here rather than by the store, whose own count writes the file at once.
-    ++store->data.bubblesCollected;
+    ProfileData::CountOne(store->data.bubblesCollected);
     engine::Log::Debug("bubbles collected {0}", store->data.bubblesCollected);
     Save();
 }

@@ -176,7 +176,7 @@ engine::Status ProfileStore::Save() {
 }
 
 engine::Status ProfileStore::BubbleCollected() {
-    ++data.bubblesCollected;
+    ProfileData::CountOne(data.bubblesCollected);
     engine::Log::Debug("bubbles collected {0}", data.bubblesCollected);
     return Save();
 }
