@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "achievements/AchievementManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,7 +12,6 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
 #include "gameplay/RunKeeper.h"
-#include "progression/achievements/AchievementManager.h"
 #include "screens/AnimsHelper.h"
 #include "screens/MenuButton.h"
 #include "screens/TapLock.h"

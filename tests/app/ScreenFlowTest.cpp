@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "achievements/AchievementManager.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/GameScene.h"
@@ -27,7 +28,6 @@
 #include "gameplay/Launcher.h"
 #include "gameplay/Profile.h"
 #include "progression/SkinState.h"
-#include "progression/achievements/AchievementManager.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
