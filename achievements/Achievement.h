@@ -1,32 +1,25 @@
 #pragma once
 // An achievement: a data asset with a target for one counter of the game and a reward (one theme
 // or one ball skin, named by its id). Each kind watches one event of the game; achieving records
-// the id in the profile, unlocks the linked skin item, reports to game services and analytics,
-// and is announced by the popups. An achievement fires once: the profile keeps its id across
-// runs, so an achieved one registers as achieved and never fires again.
+// the id in the profile, reports to game services and analytics, and raises OnAchieved, on which
+// the skins panel unlocks the reward's item and the popups announce it. Achievements know the
+// reward only by its id: equipping it is announced (OnEquipReward) for the skins panel to do. An
+// achievement fires once: the profile keeps its id across runs, so an achieved one registers as
+// achieved and never fires again.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
-#include "engine/core/Handle.h"
 #include "engine/render/Picture.h"
 #include "framework/ioc/Dependency.h"
-
-namespace engine {
-class Transform;
-}
 
 namespace hexfall {
 
 class GameManager;
-class LockedSkinPopupUI;
-class MenuButton;
 class Profile;
-class RewardUI;
-class SkinsPanelUI;
 class SocialManager;
-class UIManager;
 
 /// Root of the data assets that take injection.
 class DataAsset {
@@ -39,6 +32,8 @@ class Achievement : public DataAsset {
 public:
     enum class REWARD_TYPE : std::int32_t { BALL = 0, THEME = 1 };
     using AchievementDelegate = engine::Event<Achievement*>;
+    /// A reward named by its kind and its skin id.
+    using RewardDelegate = engine::Event<REWARD_TYPE, std::int32_t>;
 
     Achievement() = default;
     Achievement(const Achievement&) = delete;
@@ -63,16 +58,14 @@ public:
 
     AchievementDelegate OnAchieved;
     AchievementDelegate OnProgressed;
+    /// Equip() asks for the reward (rewardType, unlockId) to be equipped.
+    RewardDelegate OnEquipReward;
 
     // --- Injected.
     hexfall::GameManager* GameManager() const { return gameManager; }
     void SetGameManager(hexfall::GameManager* v) { gameManager = v; }
-    SkinsPanelUI* SkinUI() const { return skinUI; }
-    void SetSkinUI(SkinsPanelUI* v) { skinUI = v; }
     hexfall::Profile* Profile() const { return profile; }
     void SetProfile(hexfall::Profile* v) { profile = v; }
-    hexfall::UIManager* UIManager() const { return uiManager; }
-    void SetUIManager(hexfall::UIManager* v) { uiManager = v; }
     hexfall::SocialManager* SocialManager() const { return socialManager; }
     void SetSocialManager(hexfall::SocialManager* v) { socialManager = v; }
 
@@ -83,21 +76,19 @@ public:
     virtual void Register();
     /// Drops the subscription Register made.
     virtual void UnRegister() {}
-    /// Whether the locked-skin popup's play button may be used now: always, here.
-    virtual void SetPlayButtonActive(MenuButton& playButton);
-    /// What the locked-skin popup's play button does: here, close the skins and play a game.
-    virtual void PlayAchievement(LockedSkinPopupUI& popup);
+    /// Whether the locked-skin popup's play button may be used now: here, at once and always.
+    /// `setActive` may also be called later (after an answer from outside the game).
+    virtual void SetPlayButtonActive(const std::function<void(bool)>& setActive);
+    /// What the locked-skin popup's play button does; here, play a game: `playAGame`, which
+    /// the popup gives (it closes the skins and starts a game from home).
+    virtual void PlayAchievement(const std::function<void()>& playAGame);
 
     bool InstantDisplay() const { return instantDisplay; }
     bool Achieved() const { return achieved; }
     /// CurrentScore / targetScore, not clamped.
     float ProgressCoef() const;
-    /// Equips the reward through the skins registry.
+    /// Asks for the reward to be equipped (OnEquipReward); nothing without a reward.
     void Equip();
-    /// The reward's picture, made on first use; null without a matching skin.
-    RewardUI* RewardGraphic();
-    /// Shows the reward picture in a popup slot, replacing the pictures of earlier popups.
-    void AttachGraphicTo(engine::Transform& attachTo, bool skinColor = true);
     void DebugAchieve() { Achieve(); }
 
 protected:
@@ -105,12 +96,9 @@ protected:
     void Achieve();
 
     hexfall::GameManager* gameManager = nullptr;
-    SkinsPanelUI* skinUI = nullptr;
     hexfall::Profile* profile = nullptr;
-    hexfall::UIManager* uiManager = nullptr;
     hexfall::SocialManager* socialManager = nullptr;
     bool achieved = false;
-    engine::Handle<RewardUI> currentRewardUI;
 };
 
 }  // namespace hexfall

@@ -3,14 +3,8 @@
 #include "achievements/AchievementFile.h"
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
-#include "framework/ioc/ComponentExtensions.h"
-#include "screens/skins/SkinsPanelUI.h"
 
 namespace hexfall {
-
-void AchievementManager::DeclareDependencies(Vellum::IOC::SlotList<AchievementManager>& slots) {
-    slots.Property(&AchievementManager::SetSkinsUI);
-}
 
 void AchievementManager::Start() {
     LoadAssets();
@@ -18,7 +12,6 @@ void AchievementManager::Start() {
         a->Register();
         subscriptions.emplace_back(a->OnAchieved.Subscribe(
             [this](Achievement* achieved) { AchievementOnAchieved(achieved); }));
-        if (skinsUI) skinsUI->LinkAchievement(a.get());
     }
 }
 

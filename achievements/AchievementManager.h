@@ -1,8 +1,8 @@
 #pragma once
-// The achievement registry: loads every achievement asset at start-up, registers each, links it
-// to the skins panel item of its reward, and queues the achieved ones for the home screen's
-// announcement. Its first-frame step runs after every default-order component's, so the skins
-// panel has loaded its items when the links are made.
+// The achievement registry: loads every achievement asset at start-up, registers each, and
+// queues the achieved ones for the home screen's announcement. It knows the rewards by id only:
+// the skins panel links its items to the registered achievements, and tells the registry when one
+// of its skins is equipped (OnEquiped), for whoever shows the count of new skins.
 
 #include <deque>
 #include <memory>
@@ -12,7 +12,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/render/PictureGenerator.h"
-#include "framework/ioc/Dependency.h"
 
 namespace engine {
 class Assets;
@@ -20,11 +19,7 @@ class Assets;
 
 namespace hexfall {
 
-class RewardUI;
-class SkinsPanelUI;
-
 class AchievementManager : public engine::Component {
-    VELLUM_DEPENDENCIES(AchievementManager, engine::Component)
 public:
     /// Asset folder of the achievements.
     static constexpr const char* ACHIEVEMENTS_FOLDER = "Achievements";
@@ -35,21 +30,21 @@ public:
     std::vector<std::unique_ptr<Achievement>> achievements;
 
     engine::Event<Achievement*> OnAchieved;
-    engine::Event<RewardUI*> OnEquiped;
-
-    SkinsPanelUI* SkinsUI() const { return skinsUI; }
-    void SetSkinsUI(SkinsPanelUI* value) { skinsUI = value; }
+    /// A skin was equipped: its kind and its id.
+    Achievement::RewardDelegate OnEquiped;
 
     bool HasPendingAchievments() const { return !pendingAchievements.empty(); }
     /// Removes and returns the oldest pending achievement; null when there is none.
     Achievement* NextPendingAchievement();
-    /// A panel item was equipped.
-    void Equip(RewardUI* rewardId) { OnEquiped.Raise(rewardId); }
+    /// A skin was equipped (called by the skins panel's items).
+    void Equip(Achievement::REWARD_TYPE type, int rewardId) { OnEquiped.Raise(type, rewardId); }
     /// Achieves every achievement, in load order.
     void DebugUnlockAll();
     /// The first achievement with that id, or null.
     Achievement* Find(int id) const;
 
+    /// After every default-order component's first-frame step: the achievements subscribe to the
+    /// session's events after the session's own listeners.
     int ExecutionOrder() const override { return 1; }
     void Start() override;
 
@@ -57,7 +52,6 @@ private:
     void LoadAssets();
     void AchievementOnAchieved(Achievement* a);
 
-    SkinsPanelUI* skinsUI = nullptr;
     std::deque<Achievement*> pendingAchievements;
     std::vector<engine::ScopedSubscription> subscriptions;
     engine::PictureGenerator icons;

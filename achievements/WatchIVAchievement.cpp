@@ -3,8 +3,6 @@
 #include "framework/ioc/ComponentExtensions.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
-#include "screens/MenuButton.h"
-#include "screens/skins/LockedSkinPopupUI.h"
 
 namespace hexfall {
 
@@ -35,17 +33,16 @@ void WatchIVAchievement::Register() {
             });
 }
 
-void WatchIVAchievement::SetPlayButtonActive(MenuButton& playButton) {
-    playButton.SetButtonActive(false);
+void WatchIVAchievement::SetPlayButtonActive(const std::function<void(bool)>& setActive) {
+    setActive(false);
     if (!adsManager) return;
-    engine::Handle<MenuButton> button(&playButton);
-    adsManager->CheckInternetConnection(ivLocation, [button](bool hasConnection) {
-        if (MenuButton* b = button.GetLive(); b && hasConnection) b->SetButtonActive(true);
+    adsManager->CheckInternetConnection(ivLocation, [setActive](bool hasConnection) {
+        if (hasConnection) setActive(true);
     });
 }
 
-void WatchIVAchievement::PlayAchievement(LockedSkinPopupUI& popup) {
-    (void)popup;
+void WatchIVAchievement::PlayAchievement(const std::function<void()>& playAGame) {
+    (void)playAGame;
     if (adsManager) adsManager->ShowIV(ivLocation, name);
 }
 

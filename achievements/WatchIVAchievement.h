@@ -26,9 +26,9 @@ public:
     void Register() override;
     void UnRegister() override { subscription.Unsubscribe(); }
     /// Inactive until the ads manager reports a connection for its placement.
-    void SetPlayButtonActive(MenuButton& playButton) override;
+    void SetPlayButtonActive(const std::function<void(bool)>& setActive) override;
     /// Plays a video of its placement with its own reward id.
-    void PlayAchievement(LockedSkinPopupUI& popup) override;
+    void PlayAchievement(const std::function<void()>& playAGame) override;
     void AdsManagerOnAdsRewardReceived(hexfall::AdsManager::LocationList location,
                                        const std::string& ivID);
 

@@ -85,8 +85,8 @@ void HomeUI::Subscribe() {
         }));
     // Every equip recomputes the new-skins badge from the profile.
     if (achievementsManager)
-        subscriptions.emplace_back(
-            achievementsManager->OnEquiped.Subscribe([this](RewardUI*) { RefreshBadge(); }));
+        subscriptions.emplace_back(achievementsManager->OnEquiped.Subscribe(
+            [this](Achievement::REWARD_TYPE, int) { RefreshBadge(); }));
     if (adsManager)
         subscriptions.emplace_back(adsManager->OnReady.Subscribe(
             [this] { adsManager->ShowBanner(AdsManager::LocationList::in_game_banner); }));

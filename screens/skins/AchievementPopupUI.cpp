@@ -12,6 +12,7 @@ namespace hexfall {
 
 void AchievementPopupUI::DeclareDependencies(Vellum::IOC::SlotList<AchievementPopupUI>& slots) {
     slots.Property(&AchievementPopupUI::SetAchievementsManager);
+    slots.Property(&AchievementPopupUI::SetSkinsUI);
 }
 
 void AchievementPopupUI::Awake() {
@@ -38,7 +39,7 @@ void AchievementPopupUI::AchievementsManagerOnAchieved(Achievement* a) {
     if (title)
         title->SetText(a->rewardType == Achievement::REWARD_TYPE::THEME ? THEME_TITLE : BALL_TITLE);
     if (desc) desc->SetText(a->description);
-    if (image) a->AttachGraphicTo(*image, false);
+    if (image && skinsUI) skinsUI->AttachGraphicTo(*a, *image, false);
     if (animsHelper) animsHelper->Show();
     // Each announcement has its own timer; an earlier one still running hides the banner too.
     AnimsHelper* helper = animsHelper;

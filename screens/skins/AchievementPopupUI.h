@@ -18,6 +18,7 @@ namespace hexfall {
 class Achievement;
 class AchievementManager;
 class AnimsHelper;
+class SkinsPanelUI;
 
 class AchievementPopupUI : public engine::Component {
     VELLUM_DEPENDENCIES(AchievementPopupUI, engine::Component)
@@ -34,6 +35,9 @@ public:
 
     AchievementManager* AchievementsManager() const { return achievementsManager; }
     void SetAchievementsManager(AchievementManager* v) { achievementsManager = v; }
+    /// The skins panel, which makes the reward pictures.
+    SkinsPanelUI* SkinsUI() const { return skinsUI; }
+    void SetSkinsUI(SkinsPanelUI* v) { skinsUI = v; }
 
     void AchievementsManagerOnAchieved(Achievement* a);
     bool Displayed() const;
@@ -44,6 +48,7 @@ public:
 
 private:
     AchievementManager* achievementsManager = nullptr;
+    SkinsPanelUI* skinsUI = nullptr;
     AnimsHelper* animsHelper = nullptr;
     engine::ScopedSubscription achieved;
 };

@@ -92,7 +92,8 @@ void BallUI::Equip() {
     if (outlineEquiped && panel && panel->EquipedTheme() && panel->EquipedTheme()->Theme())
         outlineEquiped->SetColor(panel->EquipedTheme()->Theme()->Get(ColorType::COLOR_UI_BUTTONS));
     if (panel) panel->ApplyBall(*ball);
-    if (achievementsManager) achievementsManager->OnEquiped.Raise(this);
+    if (achievementsManager)
+        achievementsManager->OnEquiped.Raise(Achievement::REWARD_TYPE::BALL, ball->id);
 }
 
 void BallUI::Unequip() {

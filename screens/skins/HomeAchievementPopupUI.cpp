@@ -9,12 +9,14 @@
 #include "gameplay/GameManager.h"
 #include "screens/AnimsHelper.h"
 #include "screens/skins/RewardUI.h"
+#include "screens/skins/SkinsPanelUI.h"
 
 namespace hexfall {
 
 void HomeAchievementPopupUI::DeclareDependencies(
     Vellum::IOC::SlotList<HomeAchievementPopupUI>& slots) {
     slots.Property(&HomeAchievementPopupUI::SetAchievementsManager);
+    slots.Property(&HomeAchievementPopupUI::SetSkinsUI);
     slots.Property(&HomeAchievementPopupUI::SetGameManager);
 }
 
@@ -56,11 +58,11 @@ void HomeAchievementPopupUI::DisplayNextAchievement() {
     if (!currentAchievement) return;
     const bool theme = currentAchievement->rewardType == Achievement::REWARD_TYPE::THEME;
     if (title) title->SetText(theme ? THEME_TITLE : BALL_TITLE);
-    RewardUI* reward = currentAchievement->RewardGraphic();
+    RewardUI* reward = skinsUI ? skinsUI->RewardGraphic(*currentAchievement) : nullptr;
     if (!reward) return;
     if (skinName) skinName->SetText(reward->SkinName());
     if (desc) desc->SetText(currentAchievement->description);
-    if (image) currentAchievement->AttachGraphicTo(*image, true);
+    if (image) skinsUI->AttachGraphicTo(*currentAchievement, *image, true);
     if (animsHelper) animsHelper->Show();
 }
 

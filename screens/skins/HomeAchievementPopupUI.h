@@ -21,6 +21,7 @@ namespace hexfall {
 class Achievement;
 class AchievementManager;
 class AnimsHelper;
+class SkinsPanelUI;
 class GameManager;
 
 class HomeAchievementPopupUI : public engine::Component {
@@ -40,6 +41,9 @@ public:
 
     AchievementManager* AchievementsManager() const { return achievementsManager; }
     void SetAchievementsManager(AchievementManager* v) { achievementsManager = v; }
+    /// The skins panel, which makes the reward pictures.
+    SkinsPanelUI* SkinsUI() const { return skinsUI; }
+    void SetSkinsUI(SkinsPanelUI* v) { skinsUI = v; }
     hexfall::GameManager* GameManager() const { return gameManager; }
     void SetGameManager(hexfall::GameManager* v) { gameManager = v; }
 
@@ -56,6 +60,7 @@ public:
 
 private:
     AchievementManager* achievementsManager = nullptr;
+    SkinsPanelUI* skinsUI = nullptr;
     hexfall::GameManager* gameManager = nullptr;
     AnimsHelper* animsHelper = nullptr;
     Achievement* currentAchievement = nullptr;

@@ -13,6 +13,7 @@
 #include "screens/MenuButton.h"
 #include "screens/UIManager.h"
 #include "screens/skins/RewardUI.h"
+#include "screens/skins/SkinsPanelUI.h"
 #include "services/ads/AdsManager.h"
 
 namespace hexfall {
@@ -21,6 +22,7 @@ void LockedSkinPopupUI::DeclareDependencies(Vellum::IOC::SlotList<LockedSkinPopu
     slots.Property(&LockedSkinPopupUI::SetUIManager);
     slots.Property(&LockedSkinPopupUI::SetGameManager);
     slots.Property(&LockedSkinPopupUI::SetAdsManager);
+    slots.Property(&LockedSkinPopupUI::SetSkinsUI);
 }
 
 void LockedSkinPopupUI::Awake() {
@@ -46,14 +48,20 @@ void LockedSkinPopupUI::Display(Achievement* a) {
     progressed = a->OnProgressed.Subscribe([this](Achievement* p) { AchievementOnProgressed(p); });
     achieved = a->OnAchieved.Subscribe([this](Achievement*) { Hide(); });
     if (animsHelper) animsHelper->Show();
-    RewardUI* reward = a->RewardGraphic();
+    RewardUI* reward = skinsUI ? skinsUI->RewardGraphic(*a) : nullptr;
     if (!reward) return;
     if (title) title->SetText(reward->SkinName());
     if (desc) desc->SetText(a->description);
-    if (image) a->AttachGraphicTo(*image, true);
+    if (image) skinsUI->AttachGraphicTo(*a, *image, true);
     if (playButtonImage)
         playButtonImage->SetSprite(a->playSprite.Empty() ? initialSprite : a->playSprite);
-    if (playButton) a->SetPlayButtonActive(*playButton);
+    if (playButton) {
+        // The answer may come after the popup has gone.
+        engine::Handle<MenuButton> button(playButton);
+        a->SetPlayButtonActive([button](bool active) {
+            if (MenuButton* b = button.GetLive()) b->SetButtonActive(active);
+        });
+    }
     AchievementOnProgressed(a);
 }
 
@@ -70,7 +78,12 @@ void LockedSkinPopupUI::PlayClicked() {
     if (!achievement || !Displayed()) return;
     // An inactive button (no video to offer now) does nothing.
     if (playButton && !playButton->ButtonActive()) return;
-    achievement->PlayAchievement(*this);
+    achievement->PlayAchievement([this] {
+        Hide();
+        if (!uiManager) return;
+        uiManager->HideSkinsMenu();
+        uiManager->HomePlay();
+    });
 }
 
 void LockedSkinPopupUI::Hide() {

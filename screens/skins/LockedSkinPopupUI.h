@@ -22,6 +22,7 @@ class AdsManager;
 class AnimsHelper;
 class GameManager;
 class MenuButton;
+class SkinsPanelUI;
 class UIManager;
 
 class LockedSkinPopupUI : public engine::Component {
@@ -43,6 +44,9 @@ public:
     void SetGameManager(hexfall::GameManager* v) { gameManager = v; }
     hexfall::AdsManager* AdsManager() const { return adsManager; }
     void SetAdsManager(hexfall::AdsManager* v) { adsManager = v; }
+    /// The skins panel, which makes the reward pictures.
+    SkinsPanelUI* SkinsUI() const { return skinsUI; }
+    void SetSkinsUI(SkinsPanelUI* v) { skinsUI = v; }
 
     /// Shows the popup for `a`, following its progress while shown.
     void Display(Achievement* a);
@@ -61,6 +65,7 @@ private:
     hexfall::UIManager* uiManager = nullptr;
     hexfall::GameManager* gameManager = nullptr;
     hexfall::AdsManager* adsManager = nullptr;
+    SkinsPanelUI* skinsUI = nullptr;
     AnimsHelper* animsHelper = nullptr;
     Achievement* achievement = nullptr;
     engine::Picture initialSprite;

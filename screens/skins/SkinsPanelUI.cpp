@@ -2,12 +2,12 @@
 
 #include <fmt/core.h>
 
-#include "achievements/Achievement.h"
 #include "achievements/AchievementManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -21,6 +21,7 @@
 #include "screens/skins/ThemeUI.h"
 #include "services/ads/AdsManager.h"
 #include "skins/SkinSelection.h"
+#include "skins/SkinnableObject.h"
 
 namespace hexfall {
 
@@ -68,10 +69,15 @@ engine::Routine SkinsPanelUI::StartUp() {
             uiManager->OnSkinPanelHidden.Subscribe([this] { HideSkinsPanel(); }));
     }
     if (achievementsManager)
-        subscriptions.emplace_back(achievementsManager->OnEquiped.Subscribe(
-            [this](RewardUI* r) { AchievementsManagerOnEquiped(r); }));
-    // Every listener subscribes and the achievements lock their items during this frame.
+        subscriptions.emplace_back(
+            achievementsManager->OnEquiped.Subscribe([this](Achievement::REWARD_TYPE type, int id) {
+                AchievementsManagerOnEquiped(type, id);
+            }));
+    // Every listener subscribes and the registry registers its achievements during this frame;
+    // their items then lock until they are achieved.
     co_await engine::EndOfFrame{};
+    if (achievementsManager)
+        for (const auto& a : achievementsManager->achievements) LinkAchievement(a.get());
     SelectTheme(StartItem(FindTheme(savedTheme), themeList));
     for (ThemeUI* item : themeList) {
         item->SetAlphaImage(item->IsLocked() ? LOCKED_ALPHA : UNLOCKED_ALPHA);
@@ -296,6 +302,13 @@ BallUI* SkinsPanelUI::GetBallUIClone(int id) {
 
 void SkinsPanelUI::LinkAchievement(Achievement* achievement) {
     if (!achievement) return;
+    subscriptions.emplace_back(
+        achievement->OnEquipReward.Subscribe([this](Achievement::REWARD_TYPE type, int id) {
+            if (type == Achievement::REWARD_TYPE::THEME)
+                EquipTheme(id);
+            else
+                EquipBall(id);
+        }));
     if (achievement->rewardType == Achievement::REWARD_TYPE::THEME) {
         for (ThemeUI* item : themeList) {
             if (item->Theme() && item->Theme()->id == achievement->unlockId) {
@@ -311,6 +324,43 @@ void SkinsPanelUI::LinkAchievement(Achievement* achievement) {
             }
         }
     }
+}
+
+RewardUI* SkinsPanelUI::RewardGraphic(const Achievement& achievement) {
+    engine::Handle<RewardUI>& cached = rewardGraphics[&achievement];
+    if (RewardUI* live = cached.GetLive()) return live;
+    RewardUI* made = achievement.rewardType == Achievement::REWARD_TYPE::THEME
+                         ? static_cast<RewardUI*>(GetThemeUIClone(achievement.unlockId))
+                         : static_cast<RewardUI*>(GetBallUIClone(achievement.unlockId));
+    cached = made;
+    return made;
+}
+
+void SkinsPanelUI::AttachGraphicTo(const Achievement& achievement, engine::Transform& attachTo,
+                                   bool skinColor) {
+    for (engine::Transform* child : attachTo.Children()) {
+        if (child->GetGameObject().GetComponent<RewardUI>())
+            child->GetGameObject().SetActive(false);
+    }
+    RewardUI* reward = RewardGraphic(achievement);
+    if (!reward) return;
+    if (skinColor) {
+        if (engine::ui::Image* image = reward->SkinnableImage();
+            image && !image->GetGameObject().GetComponent<SkinnableObject>()) {
+            auto& skinnable = image->GetGameObject().AddComponent<SkinnableObject>();
+            skinnable.image = image;
+            skinnable.colorType = ColorType::COLOR_TEXT;
+            skinnable.EquipTheme();
+        }
+    }
+    reward->ClearNotification();
+    engine::GameObject& object = reward->GetGameObject();
+    object.SetActive(true);
+    reward->SetAsThumbnail();
+    engine::Transform& t = object.GetTransform();
+    t.SetParent(&attachTo, false);
+    t.SetLocalScale(engine::Vec3::One());
+    t.SetLocalPosition({});
 }
 
 void SkinsPanelUI::ShowLockedPopup(RewardUI* rewardUI) {
@@ -381,10 +431,11 @@ void SkinsPanelUI::RecolorButtons() {
     if (ballsButtonImage) ballsButtonImage->SetColor(balls ? on : off);
 }
 
-void SkinsPanelUI::AchievementsManagerOnEquiped(RewardUI* r) {
-    if (dynamic_cast<BallUI*>(r))
+void SkinsPanelUI::AchievementsManagerOnEquiped(Achievement::REWARD_TYPE type, int rewardId) {
+    (void)rewardId;
+    if (type == Achievement::REWARD_TYPE::BALL)
         RefreshBallBadge();
-    else if (dynamic_cast<ThemeUI*>(r))
+    else
         RefreshThemeBadge();
 }
 

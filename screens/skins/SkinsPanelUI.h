@@ -7,10 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "achievements/Achievement.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "framework/ioc/Dependency.h"
 #include "skins/Ball.h"
 #include "skins/Theme.h"
@@ -28,7 +31,6 @@ class Text;
 
 namespace hexfall {
 
-class Achievement;
 class AchievementManager;
 class AdsManager;
 class AnimsHelper;
@@ -131,8 +133,15 @@ public:
     /// A free-standing item of that skin (no parent, no saved state), or null.
     ThemeUI* GetThemeUIClone(int id);
     BallUI* GetBallUIClone(int id);
-    /// Gives the achievement to the item of its reward, which then locks until it is achieved.
+    /// Gives the achievement to the item of its reward, which then locks until it is achieved,
+    /// and equips the reward when the achievement asks for it.
     void LinkAchievement(Achievement* achievement);
+    /// The picture of the achievement's reward, made on first use and kept; null without a
+    /// matching skin.
+    RewardUI* RewardGraphic(const Achievement& achievement);
+    /// Shows the reward picture in a popup slot, replacing the pictures of earlier popups.
+    void AttachGraphicTo(const Achievement& achievement, engine::Transform& attachTo,
+                         bool skinColor = true);
     /// Opens the locked-skin popup on the item's achievement.
     void ShowLockedPopup(RewardUI* rewardUI);
     void HidePopUp();
@@ -144,8 +153,8 @@ public:
     void ChangePanel();
     /// The open tab's button in COLOR_UI_BUTTONS, the other in COLOR_TEXT.
     void RecolorButtons();
-    /// An item was equipped: its tab's badge follows the profile's new skins.
-    void AchievementsManagerOnEquiped(RewardUI* r);
+    /// A skin was equipped: its tab's badge follows the profile's new skins.
+    void AchievementsManagerOnEquiped(Achievement::REWARD_TYPE type, int rewardId);
     bool Shown() const { return shown; }
     /// Refreshes the "unlocked/all" counter and its bar.
     void UpdateTotalSkins();
@@ -186,6 +195,8 @@ private:
     bool started = false;
     bool shown = false;
     AnimsHelper* animsHelper = nullptr;
+    /// Reward pictures made for the popups, by achievement.
+    std::unordered_map<const Achievement*, engine::Handle<RewardUI>> rewardGraphics;
     std::vector<engine::ScopedSubscription> subscriptions;
 };
 

@@ -61,7 +61,7 @@ void ThemeUI::Equip() {
     if (outlineEquiped && equiped)
         outlineEquiped->SetColor(equiped->Get(ColorType::COLOR_UI_BUTTONS));
     if (panel) panel->ApplyTheme(*theme);
-    if (achievementManager) achievementManager->Equip(this);
+    if (achievementManager) achievementManager->Equip(Achievement::REWARD_TYPE::THEME, theme->id);
 }
 
 void ThemeUI::Unequip() {

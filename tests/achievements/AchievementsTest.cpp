@@ -9,7 +9,7 @@
 
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/AnalyticsService.h"
-#include "tests/screens/skins/SkinsFixture.h"
+#include "tests/achievements/AchievementsFixture.h"
 
 namespace hexfall::testing {
 namespace {
@@ -19,17 +19,17 @@ struct RecordedAnalytics : AnalyticsService {
     void Send(const AnalyticsEvent& event) override { events.push_back(event); }
 };
 
-class Achievements : public SkinsFixture {
+class Achievements : public AchievementsFixture {
 protected:
     std::shared_ptr<RecordedAnalytics> analytics = std::make_shared<RecordedAnalytics>();
 
     void SetUp() override {
-        SkinsFixture::SetUp();
+        AchievementsFixture::SetUp();
         AnalyticsManager::SetService(analytics);
     }
     void TearDown() override {
         AnalyticsManager::SetService(nullptr);
-        SkinsFixture::TearDown();
+        AchievementsFixture::TearDown();
     }
     int Unlocked() const {
         int n = 0;
@@ -131,7 +131,7 @@ TEST_F(Achievements, TwoVideoAchievementsOnOnePlacementKeepSeparateCounts) {
     EXPECT_EQ(first.FullIVLocation(), "unlock_ball_iv_watch_first");
 }
 
-TEST_F(Achievements, RegistryAnnouncesBeforeTheProfileRecordsAndTheItemUnlocksAfter) {
+TEST_F(Achievements, RegistryAnnouncesBeforeTheProfileRecords) {
     GamePlayedAchievement& a = Add<GamePlayedAchievement>(7, 1, REWARD::THEME, 1);
     a.description = "Play a game";
     StartScene();
@@ -142,12 +142,8 @@ TEST_F(Achievements, RegistryAnnouncesBeforeTheProfileRecordsAndTheItemUnlocksAf
         EXPECT_FALSE(got->Achieved());
         EXPECT_FALSE(profile->Data().HasAchievementId(7));
         EXPECT_FALSE(SavedProfile().HasAchievementId(7));
-        EXPECT_TRUE(ThemeItem(1)->IsLocked());
     });
-    a.OnAchieved.Subscribe([&](Achievement*) {
-        seen.push_back("late listener");
-        EXPECT_FALSE(ThemeItem(1)->IsLocked());  // the item listened before us
-    });
+    a.OnAchieved.Subscribe([&](Achievement*) { seen.push_back("late listener"); });
 
     PlayGame(2);
 
@@ -155,7 +151,6 @@ TEST_F(Achievements, RegistryAnnouncesBeforeTheProfileRecordsAndTheItemUnlocksAf
     EXPECT_TRUE(a.Achieved());
     const ProfileData saved = SavedProfile();
     EXPECT_EQ(saved.achievedIds, std::vector<std::int32_t>{7});
-    EXPECT_EQ(saved.GetThemeState(1), SKIN_STATE::NEW);
     ASSERT_EQ(Unlocked(), 1);
     const AnalyticsEvent& e = analytics->events.back();
     EXPECT_EQ(e.name, "achievement_unlocked");
@@ -200,30 +195,31 @@ TEST_F(Achievements, PendingAchievementsComeOutOldestFirst) {
     EXPECT_FALSE(registry->HasPendingAchievments());
 }
 
-TEST_F(Achievements, AnAchievementKeptInTheProfileRegistersAchievedAndFreesItsSkin) {
+TEST_F(Achievements, AnAchievementKeptInTheProfileRegistersAchievedAndIsNotPending) {
     ProfileData saved;
     saved.achievedIds = {3};
     SaveProfile(saved);
     auto& a = Add<GamePlayedAchievement>(3, 50, REWARD::BALL, 2);
     StartScene();
     EXPECT_TRUE(a.Achieved());
-    EXPECT_FALSE(BallItem(2)->IsLocked());
     PlayGame(2);
     EXPECT_FALSE(registry->HasPendingAchievments());
 }
 
-TEST_F(Achievements, EquipAndRewardPictureGoThroughTheSkinsRegistry) {
+TEST_F(Achievements, EquipAnnouncesTheRewardByItsKindAndId) {
     auto& theme = Add<GamePlayedAchievement>(1, 1, REWARD::THEME, 2);
-    auto& none = Add<GamePlayedAchievement>(2, 1, REWARD::BALL, -1);
+    auto& ball = Add<GamePlayedAchievement>(2, 1, REWARD::BALL, 1);
+    auto& none = Add<GamePlayedAchievement>(3, 1, REWARD::BALL, -1);
     StartScene();
     PlayGame(2);
-    ASSERT_NE(theme.RewardGraphic(), nullptr);
-    EXPECT_EQ(theme.RewardGraphic(), theme.RewardGraphic());
-    EXPECT_EQ(theme.RewardGraphic()->SkinName(), "Theme 2");
-    EXPECT_EQ(none.RewardGraphic(), nullptr);
+    std::vector<std::pair<REWARD, int>> asked;
+    for (Achievement* a : {static_cast<Achievement*>(&theme), static_cast<Achievement*>(&ball),
+                           static_cast<Achievement*>(&none)})
+        a->OnEquipReward.Subscribe([&](REWARD type, int id) { asked.emplace_back(type, id); });
     theme.Equip();
-    EXPECT_EQ(panel->EquipedTheme(), ThemeItem(2));
-    EXPECT_EQ(SavedProfile().themeId, 2);
+    ball.Equip();
+    none.Equip();
+    EXPECT_EQ(asked, (std::vector<std::pair<REWARD, int>>{{REWARD::THEME, 2}, {REWARD::BALL, 1}}));
     EXPECT_FLOAT_EQ(theme.ProgressCoef(), 1.0f);
 }
 

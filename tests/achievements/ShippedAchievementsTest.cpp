@@ -23,7 +23,7 @@
 #include "services/social/SocialManager.h"
 #include "skins/Ball.h"
 #include "skins/Theme.h"
-#include "tests/screens/skins/SkinsFixture.h"
+#include "tests/achievements/AchievementsFixture.h"
 
 namespace hexfall {
 namespace {

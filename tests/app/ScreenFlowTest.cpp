@@ -434,10 +434,10 @@ TEST_F(ScreenFlowTest, EveryEquipRecomputesTheNewSkinsBadge) {
     auto* achievements = Find<AchievementManager>();
     engine::GameObject& badge = home->themeNotification->GetGameObject();
     profile->Data().ballStates[7] = SKIN_STATE::NEW;
-    achievements->OnEquiped.Raise(nullptr);
+    achievements->OnEquiped.Raise(Achievement::REWARD_TYPE::BALL, 0);
     EXPECT_TRUE(badge.ActiveSelf()) << "a new skin to see";
     profile->Data().ballStates[7] = SKIN_STATE::UNLOCKED;
-    achievements->OnEquiped.Raise(nullptr);
+    achievements->OnEquiped.Raise(Achievement::REWARD_TYPE::BALL, 0);
     EXPECT_FALSE(badge.ActiveSelf()) << "nothing new any more";
 }
 

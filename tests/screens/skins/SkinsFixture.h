@@ -1,41 +1,18 @@
 #pragma once
-// A headless scene with the session, the profile (saved in a fake data folder), the grid, the
-// skins registry with three themes and three balls, and the achievement registry, injected by the
-// game's own bootstrapper and started by real frames. Tests change the profile, the skins or the
-// achievements before StartScene().
+// The achievements' scene with the skin selection and the skins registry (three themes and three
+// balls) added. Tests change the profile, the skins or the achievements before StartScene().
 
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "achievements/AchievementManager.h"
-#include "achievements/CollectBubblesAchievement.h"
-#include "achievements/ConsecutiveDaysAchievement.h"
-#include "achievements/ExactScoreAchievement.h"
-#include "achievements/GamePlayedAchievement.h"
-#include "achievements/ScoreAchievement.h"
-#include "achievements/WatchIVAchievement.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Host.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/FakePlatform.h"
-#include "framework/ioc/ComponentExtensions.h"
-#include "gameplay/Bootstrapper.h"
-#include "gameplay/BubbleGrid.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/Profile.h"
-#include "progression/ProfileSerializer.h"
+#include "screens/UIManager.h"
 #include "screens/skins/BallUI.h"
 #include "screens/skins/SkinsPanelUI.h"
 #include "screens/skins/ThemeUI.h"
-#include "services/ads/AdsManager.h"
 #include "skins/SkinSelection.h"
+#include "tests/achievements/AchievementsFixture.h"
 
 namespace hexfall::testing {
 
@@ -62,29 +39,14 @@ inline std::unique_ptr<Ball> MakeBall(int id, bool locked) {
     return b;
 }
 
-class SkinsFixture : public ::testing::Test {
+class SkinsFixture : public AchievementsFixture {
 protected:
-    using REWARD = Achievement::REWARD_TYPE;
-
-    engine::FakePlatform platform;
-    engine::Platform view = platform.View();
-    engine::Host host{engine::HostSettings{}};
-    engine::Scene& scene = host.GetScene();
-
-    GameManager* gm = nullptr;
-    Profile* profile = nullptr;
-    AdsManager* ads = nullptr;
-    BubbleGrid* grid = nullptr;
     SkinSelection* selection = nullptr;
     SkinsPanelUI* panel = nullptr;
-    AchievementManager* registry = nullptr;
 
-    /// Skins and achievements handed to the registries at build time.
+    /// Skins handed to the registry at build time.
     std::vector<std::unique_ptr<Theme>> themes;
     std::vector<std::unique_ptr<Ball>> balls;
-    std::vector<std::unique_ptr<Achievement>> achievements;
-    /// Extra building inside the scene's build (before the bootstrapper's walk).
-    std::function<void(engine::Scene&)> extraBuild;
 
     void SetUp() override {
         themes.push_back(MakeTheme(0, false));
@@ -95,76 +57,20 @@ protected:
         balls.push_back(MakeBall(2, true));
     }
 
-    void TearDown() override {
-        Vellum::IOC::ComponentExtensions::SetIOCContainer(nullptr);
-        Vellum::IOC::DataAssetExtensions::SetIOCContainer(nullptr);
+    void BuildMore(engine::Scene& s) override {
+        selection = &s.CreateObject("SkinSelection").AddComponent<SkinSelection>();
+        engine::GameObject& panelObject = s.CreateObject("SkinsPanel");
+        panel = &panelObject.AddComponent<SkinsPanelUI>();
+        panel->themesParent = &s.CreateObject("Themes", &panelObject.GetTransform()).GetTransform();
+        panel->ballsParent = &s.CreateObject("Balls", &panelObject.GetTransform()).GetTransform();
+        panel->themes = std::move(themes);
+        panel->balls = std::move(balls);
     }
 
-    /// Writes `data` as the save file the profile loads at start.
-    void SaveProfile(const ProfileData& data) {
-        const std::vector<std::uint8_t> bytes = ProfileSerializer().Serialize(data);
-        platform.files.SetFile("/data/data.bin", std::string(bytes.begin(), bytes.end()));
-    }
-
-    /// The save file as it is once the profile's pending write is done.
-    ProfileData SavedProfile() const {
-        if (profile) profile->Flush();
-        const std::optional<std::string> bytes = platform.files.FileContent("/data/data.bin");
-        EXPECT_TRUE(bytes.has_value());
-        if (!bytes) return {};
-        return ProfileSerializer().Deserialize(std::span<const std::uint8_t>(
-            reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
-    }
-
-    /// Builds the scene and runs its first frame (the registries start and equip).
-    void StartScene() {
-        scene.Build([&](engine::Scene& s) {
-            engine::GameObject& services = s.CreateObject("Services");
-            gm = &services.AddComponent<GameManager>();
-            profile = &services.AddComponent<Profile>();
-            profile->platform = &view;
-            // Its creation step would start the publishing bridge; its events are enough here.
-            engine::GameObject& adsObject = s.CreateObject("Ads", &services.GetTransform());
-            adsObject.SetActive(false);
-            ads = &adsObject.AddComponent<AdsManager>();
-            grid = &s.CreateObject("Grid").AddComponent<BubbleGrid>();
-            selection = &s.CreateObject("SkinSelection").AddComponent<SkinSelection>();
-            engine::GameObject& panelObject = s.CreateObject("SkinsPanel");
-            panel = &panelObject.AddComponent<SkinsPanelUI>();
-            panel->themesParent =
-                &s.CreateObject("Themes", &panelObject.GetTransform()).GetTransform();
-            panel->ballsParent =
-                &s.CreateObject("Balls", &panelObject.GetTransform()).GetTransform();
-            panel->themes = std::move(themes);
-            panel->balls = std::move(balls);
-            registry = &s.CreateObject("Achievements").AddComponent<AchievementManager>();
-            for (auto& a : achievements) registry->achievements.push_back(std::move(a));
-            if (extraBuild) extraBuild(s);
-            auto& boot = s.CreateObject("Bootstrapper").AddComponent<Bootstrapper>();
-            boot.gameManager = gm;
-            boot.grid = grid;
-            boot.profile = profile;
-            boot.adsManager = ads;
-            boot.skinsUI = panel;
-            boot.skinSelection = selection;
-            boot.achievementsManager = registry;
-        });
-        gm->SetAdsManager(ads);
-        host.RunFrame();
-    }
-
-    template <class T>
-    T& Add(int id, int target, REWARD reward, int unlockId, std::string name = {}) {
-        auto a = std::make_unique<T>();
-        a->id = id;
-        a->targetScore = target;
-        a->rewardType = reward;
-        a->unlockId = unlockId;
-        a->name = name.empty() ? "achievement_" + std::to_string(id) : std::move(name);
-        a->description = "Achievement " + std::to_string(id);
-        T& ref = *a;
-        achievements.push_back(std::move(a));
-        return ref;
+    void BindMore(Vellum::IOC::IOCContainer& container) override {
+        container.Bind<SkinSelection>(selection);
+        container.Bind<SkinsPanelUI>(panel);
+        container.Bind<UIManager>(static_cast<UIManager*>(nullptr));
     }
 
     ThemeUI* ThemeItem(int id) const {
@@ -176,13 +82,6 @@ protected:
         for (BallUI* item : panel->BallList())
             if (item->Ball()->id == id) return item;
         return nullptr;
-    }
-
-    /// Plays one game that ends at `waves` waves.
-    void PlayGame(int waves) {
-        gm->Retry();
-        for (int w = 1; w < waves; ++w) gm->EndOfTurn();
-        gm->GameOverEnded();
     }
 };
 
