@@ -51,7 +51,7 @@ void WatchIVAchievement::AdsManagerOnAdsRewardReceived(AdsManager::LocationList 
     (void)location;
     if (ivID != name) return;
     if (profile) {
-        profile->Data().watchedIvs[FullIVLocation()] += 1;
+        ProfileData::CountOne(profile->Data().watchedIvs[FullIVLocation()]);
         profile->Save();
     }
     UpdateProgress();
