@@ -44,7 +44,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/publishing/DizedavedaVEV.h"
 #include "services/publishing/NativeApi.h"
-#include "skins/SkinsPanelUI.h"
+#include "screens/skins/SkinsPanelUI.h"
 
 namespace hexfall::test {
 namespace {
