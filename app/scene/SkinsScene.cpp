@@ -2,18 +2,11 @@
 
 #include <string_view>
 
-<<<<<<< HEAD:app/SkinsScene.cpp
 #include "achievements/AchievementManager.h"
-#include "app/SceneAssets.h"
-#include "app/SceneKit.h"
-#include "app/SkinsScreens.h"
-#include "app/UiKit.h"
-=======
 #include "app/scenekit/SceneAssets.h"
 #include "app/scenekit/SceneKit.h"
 #include "app/scene/SkinsScreens.h"
 #include "app/scene/UiKit.h"
->>>>>>> main:app/scene/SkinsScene.cpp
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"

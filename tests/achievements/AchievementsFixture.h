@@ -27,10 +27,6 @@
 #include "engine/platform/FakePlatform.h"
 #include "framework/ioc/AbstractBootstrapper.h"
 #include "framework/ioc/ComponentExtensions.h"
-<<<<<<< HEAD:tests/achievements/AchievementsFixture.h
-=======
-#include "app/scene/Bootstrapper.h"
->>>>>>> main:tests/skins/SkinsFixture.h
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/BubblesCollector.h"
 #include "gameplay/CameraScaleManager.h"

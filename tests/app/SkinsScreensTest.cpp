@@ -9,16 +9,10 @@
 #include <memory>
 #include <string>
 
-<<<<<<< HEAD
 #include "achievements/AchievementManager.h"
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
-#include "app/GameScene.h"
-=======
 #include "app/cli/CommandLine.h"
 #include "app/run/GameApp.h"
 #include "app/scene/GameScene.h"
->>>>>>> main
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FakePlatform.h"
