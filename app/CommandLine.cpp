@@ -65,6 +65,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
         } else if (a == "--fast") {
             o.fast = true;
             o.headless = true;
+        } else if (a == "--daily") {
+            o.daily = true;
+            replayed = a;
         } else if (a == "--report-turns") {
             o.reportTurns = true;
         } else if (a == "--bot") {
@@ -143,6 +146,7 @@ std::string Usage(const std::string& program) {
         "  --games N              games the bot plays before the program ends (default 1)\n"
         "  --revive CHOICE        the bot at the revive offer: always, never or random (default)\n"
         "  --seed S               seed of the run's random generator (default 1)\n"
+        "  --daily                play today's daily challenge (the bot plays it headless)\n"
         "  --frames N             stop after N frames\n"
         "  --data-dir PATH        keep the profile and logs in PATH\n"
         "  --screenshot PATH      write the frame given by --screenshot-frame to a PNG\n"

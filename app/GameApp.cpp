@@ -195,6 +195,7 @@ int GameApp::Run(const SceneBuilder& build) {
 
     UseInstantAdNetwork(options);
     AppContext context{options, platform, host, rendering};
+    context.contentVersion = contentVersion;
     if (playback) context.consoleInput = playback->ConsoleInput();
     // Taken before the scene reads them.
     std::vector<ReplayDataFile> startFiles;
@@ -214,11 +215,11 @@ int GameApp::Run(const SceneBuilder& build) {
         Replay start;
         start.seed = options.seed;
         start.contentVersion = contentVersion;
-        start.flags = (options.headless ? Replay::HEADLESS | Replay::ADS_LOCKSTEP : 0u) |
-                      (options.bot ? Replay::BOT : 0u) |
-                      (ConsoleEnabled(options) ? Replay::CONSOLE : 0u) |
-                      (options.consoleStdin ? Replay::CONSOLE_SCRIPT : 0u) |
-                      (options.fast ? Replay::NO_UI : 0u);
+        start.flags =
+            (options.headless ? Replay::HEADLESS | Replay::ADS_LOCKSTEP : 0u) |
+            (options.bot ? Replay::BOT : 0u) | (ConsoleEnabled(options) ? Replay::CONSOLE : 0u) |
+            (options.consoleStdin ? Replay::CONSOLE_SCRIPT : 0u) |
+            (options.fast ? Replay::NO_UI : 0u) | (options.daily ? Replay::DAILY_RUN : 0u);
         start.fixedDeltaTime = hostSettings.fixedDeltaTime;
         start.dataFiles = std::move(startFiles);
         recorder.emplace(std::move(start), host, recorded, *recordingClock,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -25,6 +26,8 @@ struct AppContext {
     bool rendering;
     /// Where a console script is read from (a replay's lines); null: standard input.
     std::istream* consoleInput = nullptr;
+    /// The version of the content the run loaded (the daily challenge's seed depends on it).
+    std::string contentVersion{};
 };
 
 using SceneBuilder = std::function<void(engine::Scene&, AppContext&)>;

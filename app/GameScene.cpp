@@ -3,6 +3,7 @@
 #include "app/BoosterScene.h"
 #include "app/BottomEdgeScene.h"
 #include "app/CameraScene.h"
+#include "app/DailyScene.h"
 #include "app/DebugConsoleScene.h"
 #include "app/FieldLayout.h"
 #include "app/FieldScene.h"
@@ -41,6 +42,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     MultiplierBooster& booster = BuildBooster(scene, assets, layout);
     UIManager& uiManager = BuildScreens(scene, assets, context.platform, layout.Frame());
     BuildRun(scene, context, {services.gameManager, field.grid, &launcher, &booster});
+    BuildDaily(scene, assets, context, *services.gameManager, services.social);
     const SkinsSceneParts skins = BuildSkinsScene(scene, assets);
 
     auto& bootstrapper = scene.CreateObject("Bootstrapper").AddComponent<Bootstrapper>();

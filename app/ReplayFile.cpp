@@ -11,6 +11,7 @@
 
 #include "engine/core/BitCast.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Date.h"
 
 namespace hexfall {
 
@@ -170,6 +171,7 @@ void WriteBody(const Replay& replay, Writer& w) {
     w.Varint(replay.seed);
     w.Text(replay.contentVersion);
     w.Varint(replay.flags);
+    if (replay.flags & Replay::DAILY) w.Text(replay.dailyDate);
     w.Fixed(engine::BitCast<std::uint64_t>(replay.fixedDeltaTime), 8);
     w.Varint(static_cast<std::uint64_t>(replay.frames));
 
@@ -276,6 +278,11 @@ void ReadBody(Reader& r, Replay& replay) {
     replay.seed = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "the seed"));
     replay.contentVersion = r.Text(64, "the content version's length");
     replay.flags = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "the flags"));
+    if (replay.flags & Replay::DAILY) {
+        replay.dailyDate = r.Text(10, "the daily's date length");
+        if (r.ok() && !engine::Date::Parse(replay.dailyDate))
+            r.Fail("the daily's date is not a YYYY-MM-DD date");
+    }
     replay.fixedDeltaTime = engine::BitCast<double>(r.Fixed(8));
     if (r.ok() && !(replay.fixedDeltaTime > 0.0 && replay.fixedDeltaTime <= 1.0))
         r.Fail("the fixed frame step is not a time a frame can take");
