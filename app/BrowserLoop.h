@@ -1,7 +1,8 @@
 #pragma once
 // Hands the game's frames to the browser, which calls back once per animation frame of the page.
 // Each callback runs the frames that are due at the host's fixed frame time, so a faster or
-// slower display changes neither the game's speed nor its outcome, and nothing ever waits.
+// slower display changes neither the game's speed nor its outcome, and nothing ever waits. Only
+// the last frame of a callback is drawn: the others would never reach the screen.
 
 #include <functional>
 

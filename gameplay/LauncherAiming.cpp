@@ -95,7 +95,8 @@ void Launcher::HandleInput(engine::InputSystem& input) {
         if (!mouseDown && IsPointerOverUI()) return;
         mouseDown = false;
         const int waves = gameManager ? gameManager->WavesCount() : 0;
-        if (!CanLaunch(controlType, p)) {
+        // A touch the system took away (a call, a gesture, the focus lost) fires nothing.
+        if (input.PointerCanceled() || !CanLaunch(controlType, p)) {
             AnalyticsManager::LogCancelShoot(waves);
             HideAll();
             controlType = CONTROL_TYPE::NONE;

@@ -1,6 +1,7 @@
 #pragma once
 // Input from the SDL event queue of a window: mouse (left button as touch 0), touch screen
-// fingers, keyboard, text input and the window's quit, focus and minimise notices. It is the one
+// fingers, keyboard, text input, game controllers (opened as they are plugged in) and the
+// window's quit, focus and minimise notices. It is the one
 // place that drains the SDL event queue, so the window and the renderer must not poll it too.
 
 #include <functional>
@@ -23,6 +24,10 @@ public:
     SdlInputSource& operator=(const SdlInputSource&) = delete;
 
     void SetViewMapping(ViewMapping mapping);
+    /// Says through SDL's queue that the system took finger `fingerId` away (an incoming call,
+    /// a system gesture): its contact ends as a cancel, and the lift SDL reports after it is
+    /// ignored. For platforms whose SDL reports a cancelled finger as a lift (the browser's).
+    static void PostFingerCancel(long long fingerId);
     void Poll(std::vector<InputEvent>& out) override;
     void SetTextInputActive(bool active) override;
 

@@ -155,6 +155,7 @@ void RenderSystem::SortIfNeeded() {
 }
 
 void RenderSystem::Render() {
+    if (!drawingEnabled) return;
     Renderer& renderer = window->GetRenderer();
     Camera* camera = MainCamera();
     CameraProjection projection;

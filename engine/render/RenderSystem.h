@@ -66,6 +66,9 @@ public:
     void SetFallbackBackground(engine::Color color) { fallbackBackground = color; }
     /// Skips SDL's present (the frame is still drawn and can be captured); for benchmarks.
     void SetPresentEnabled(bool enabled) { presentEnabled = enabled; }
+    /// Off: the render stage draws nothing and presents nothing, and the game moves on the same.
+    /// A loop that runs several frames per screen refresh draws only the last of them.
+    void SetDrawingEnabled(bool enabled) { drawingEnabled = enabled; }
 
     void Render() override;
     long FramesRendered() const { return framesRendered; }
@@ -102,6 +105,7 @@ private:
     bool orderDirty = false;
     bool hasHoles = false;
     bool presentEnabled = true;
+    bool drawingEnabled = true;
     std::string screenshotPath;
     long screenshotFrame = 0;
     bool lastScreenshotOk = false;

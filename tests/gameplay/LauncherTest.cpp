@@ -244,6 +244,42 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// How a held aim ends: only the player's own lift fires; a touch the system takes away (an
+// incoming call, a system gesture, the window losing focus) cancels the aim.
+struct AimEndCase {
+    const char* name;
+    void (*end)(engine::ScriptedInputSource&);
+    bool fires;
+};
+void PrintTo(const AimEndCase& c, std::ostream* os) { *os << c.name; }
+
+class AimEndTest : public LauncherTest, public ::testing::WithParamInterface<AimEndCase> {};
+
+TEST_P(AimEndTest, OnlyALiftFires) {
+    StartGame();
+    Press(DragPointer(10.0f), 2);
+    ASSERT_EQ(launcher->ControlType(), Launcher::CONTROL_TYPE::DRAG);
+    GetParam().end(*script);
+    host.RunFrames(2);
+    EXPECT_EQ(Fired(), GetParam().fires);
+    if (GetParam().fires) return;
+    EXPECT_EQ(launcher->ControlType(), Launcher::CONTROL_TYPE::NONE);
+    EXPECT_EQ(ShownDots(), 0) << "the preview goes with the aim";
+    EXPECT_FALSE(AnalyticsManager::HasStartedShootTime());
+    // The next press aims afresh and fires.
+    script->Focus(true);
+    Shoot(DragPointer(0.0f));
+    EXPECT_TRUE(Fired());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, AimEndTest,
+    ::testing::Values(
+        AimEndCase{"lifted", [](engine::ScriptedInputSource& s) { s.Release(); }, true},
+        AimEndCase{"touch_cancelled", [](engine::ScriptedInputSource& s) { s.Cancel(); }, false},
+        AimEndCase{"focus_lost", [](engine::ScriptedInputSource& s) { s.Focus(false); }, false}),
+    [](const ::testing::TestParamInfo<AimEndCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LauncherTest, VolleyEndsTheTurnOnceEveryBallHasReportedOnce) {
     startBalls = 2;
     StartGame();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace engine::test {
@@ -105,6 +106,22 @@ TEST_F(SdlSourceFixture, FingersGetTheLowestFreeIdsAndMouseCopiesAreSkipped) {
     EXPECT_EQ(events[4].touchId, 0) << "the mouse let go of 0";
     EXPECT_EQ(events[5].type, InputEventType::PointerUp);
     EXPECT_EQ(events[5].touchId, 1);
+}
+
+TEST_F(SdlSourceFixture, ACancelledFingerEndsAsACancelAndItsLiftIsIgnored) {
+    Finger(SDL_FINGERDOWN, 555, 0.5f, 0.5f);
+    Finger(SDL_FINGERDOWN, 556, 0.2f, 0.2f);
+    SdlInputSource::PostFingerCancel(555);
+    Finger(SDL_FINGERUP, 555, 0.5f, 0.5f);  // the lift SDL reports for the cancel
+    SdlInputSource::PostFingerCancel(999);  // never went down
+    Finger(SDL_FINGERUP, 556, 0.2f, 0.2f);
+
+    std::vector<std::pair<InputEventType, int>> seen;
+    for (const InputEvent& e : Poll()) seen.emplace_back(e.type, e.touchId);
+    using T = InputEventType;
+    EXPECT_EQ(seen, (std::vector<std::pair<T, int>>{
+                        {T::PointerDown, 0}, {T::PointerDown, 1}, {T::PointerCancel, 0},
+                        {T::PointerUp, 1}}));
 }
 
 TEST_F(SdlSourceFixture, KeysMapToOurEnumAndRepeatsAreDropped) {
