@@ -106,6 +106,7 @@ void BuildHome(UiKit& kit) {
     const IconKind play = IconKind::Play;
     Button& playButton =
         kit.PillButton(t, "Play", "PLAY", c.button, CENTRE, {0, -230}, {600, 190}, &play);
+    playButton.SetDefaultFocus(true);
     // Shown only while a kept run waits: the two then share play's place at half size.
     Button& continueButton =
         kit.PillButton(t, "Continue", "CONTINUE", c.button, CENTRE, {-155, -230}, {600, 190});
@@ -249,6 +250,7 @@ void BuildPause(UiKit& kit) {
     auto& pause = panel.root->AddComponent<PauseUI>();
     pause.playButton =
         &kit.PillButton(t, "Resume", "RESUME", c.button, CENTRE, {0, 140}, {640, 160}, &play);
+    pause.playButton->SetDefaultFocus(true);
     pause.retryButton =
         &kit.PillButton(t, "Retry", "RETRY", c.button2, CENTRE, {0, -50}, {640, 160}, &retry);
     pause.homeButton =
@@ -291,6 +293,7 @@ void BuildRevive(UiKit& kit, SceneAssets& assets) {
     const IconKind video = IconKind::Video;
     Button& cont =
         kit.PillButton(t, "Continue", "REVIVE", c.button, BOTTOM, {0, 330}, {680, 170}, &video);
+    cont.SetDefaultFocus(true);
     auto& menu = cont.GetGameObject().AddComponent<MenuButton>();
     menu.animator = &kit.AddUiAnimator(cont.GetGameObject(), "menu_button");
     revive.continueButton = &menu;
@@ -306,6 +309,7 @@ void BuildRevive(UiKit& kit, SceneAssets& assets) {
     Button& leave =
         kit.PillButton(t, "Leave", "NO THANKS", c.buttonQuiet, BOTTOM, {0, 130}, {560, 140});
     QuietInk(leave, c);
+    leave.SetBackAction(true);
     revive.leaveButton = &leave;
 }
 
@@ -379,6 +383,8 @@ void BuildTutorial(UiKit& kit) {
                                 {-80, 100}, {440, 132}, &check);
     Button& close = kit.RoundButton(card.GetTransform(), "Close", IconKind::Cross, c.buttonQuiet,
                                     c.icon, BOTTOM, {270, 100}, 132);
+    ok.SetDefaultFocus(true);
+    close.SetBackAction(true);
     match.playButtonAnimator = &kit.AddUiAnimator(ok.GetGameObject(), "badge");
     match.closeButtonAnimator = &kit.AddUiAnimator(close.GetGameObject(), "badge");
     TutoMatchUI* panel = &match;
@@ -427,6 +433,7 @@ void BuildLicence(UiKit& kit, engine::Platform& platform) {
     const IconKind check = IconKind::Check;
     Button& accept =
         kit.PillButton(t, "Accept", "ACCEPT", c.button, BOTTOM, {0, 130}, {620, 170}, &check);
+    accept.SetDefaultFocus(true);
     accept.OnClick.Subscribe([licence] {
         if (licence->Displayed()) licence->Accept();
     });
@@ -454,6 +461,8 @@ void BuildRate(UiKit& kit, engine::Platform& platform) {
     Button& no =
         kit.PillButton(t, "NoThanks", "NO THANKS", c.buttonQuiet, BOTTOM, {0, 90}, {620, 120});
     QuietInk(no, c);
+    yes.SetDefaultFocus(true);
+    no.SetBackAction(true);
     yes.OnClick.Subscribe([prompt] {
         if (prompt->Displayed()) prompt->Rate();
     });

@@ -201,8 +201,10 @@ engine::ui::Button& Tab(UiKit& kit, engine::Transform& parent, const char* name,
 
 engine::ui::Button& CloseButton(UiKit& kit, engine::Transform& card) {
     const UiColors& c = kit.Colors();
-    return kit.RoundButton(card, "Close", IconKind::Cross, c.buttonQuiet, c.icon, TOP_RIGHT,
-                           {-100, -100}, 132);
+    engine::ui::Button& close = kit.RoundButton(card, "Close", IconKind::Cross, c.buttonQuiet,
+                                                c.icon, TOP_RIGHT, {-100, -100}, 132);
+    close.SetBackAction(true);
+    return close;
 }
 
 LockedSkinPopupUI& BuildLockedPopup(UiKit& kit) {
@@ -262,6 +264,7 @@ void BuildHomeAchievementPopup(UiKit& kit) {
     const IconKind check = IconKind::Check;
     engine::ui::Button& equip =
         kit.PillButton(t, "Equip", "EQUIP", c.button, BOTTOM, {0, 150}, {600, 170}, &check);
+    equip.SetDefaultFocus(true);
     engine::ui::Button& close = CloseButton(kit, t);
     auto& popup = panel.root->AddComponent<HomeAchievementPopupUI>();
     popup.equipButton = &equip;
