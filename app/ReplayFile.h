@@ -101,6 +101,8 @@ struct Replay {
     std::uint32_t flags = 0;
     /// "YYYY-MM-DD" with the DAILY flag, else empty.
     std::string dailyDate;
+    /// The seed of that day's challenge, with the DAILY flag.
+    std::uint32_t dailySeed = 0;
     double fixedDeltaTime = 1.0 / 60.0;
     /// Frames the recording covers; a playback runs exactly these.
     long frames = 0;

@@ -219,6 +219,7 @@ std::string ReplayPlayback::Verdict(bool& matched) const {
         // The mark is the recording's word; the playback's own daily challenge must agree.
         const bool agrees = daily && !daily->Finished().empty() &&
                             daily->Finished().back().date.ToString() == replay.dailyDate &&
+                            daily->Finished().back().seed == replay.dailySeed &&
                             daily->Finished().back().frame == replay.Game().endFrame;
         if (!agrees)
             return fmt::format(

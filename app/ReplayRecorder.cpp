@@ -91,6 +91,7 @@ void ReplayRecorder::Watch(engine::Scene& scene) {
         subscriptions.emplace_back(
             daily->OnFinished.Subscribe([this](const DailyChallenge::Finish& f) {
                 dailyDate = f.date.ToString();
+                dailySeed = f.seed;
                 dailyCounted = f.counted;
             }));
     if (auto* script = scene.FindObjectOfType<ConsoleScript>(true)) {
@@ -126,6 +127,7 @@ Replay ReplayRecorder::Current() const {
     if (!dailyDate.empty()) {
         r.flags |= Replay::DAILY;
         r.dailyDate = dailyDate;
+        r.dailySeed = dailySeed;
     }
     if (trace) {
         r.views = trace->Views();

@@ -82,6 +82,7 @@ private:
     bool gameEnded = false;
     /// The date of the game that just ended when it was a daily, else empty.
     std::string dailyDate;
+    std::uint32_t dailySeed = 0;
     bool dailyCounted = false;
     bool tooLongReported = false;
     std::vector<engine::ScopedSubscription> subscriptions;

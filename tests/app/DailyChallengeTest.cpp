@@ -122,13 +122,15 @@ TEST(DailyChallengeTest, TheCountdownRunsOnFrameTimeBetweenReadings) {
     platform.clock.Set({{2027, 1, 5}, 23, 0, 0});
     // A plain game: the calendar is read at start-up and at home, never during play.
     GameSceneFixture game(1, 1, &platform);
-    game.Play(60 * 3);
     auto* daily = game.host->GetScene().FindObjectOfType<DailyChallenge>(true);
-    ASSERT_EQ(game.host->GetScene().FindObjectOfType<GameManager>(true)->State(),
-              GameManager::STATE::PLAYING);
+    auto* session = game.host->GetScene().FindObjectOfType<GameManager>(true);
+    for (int i = 0; i < 60 * 60 && session->State() != GameManager::STATE::PLAYING; ++i)
+        game.host->RunFrame();
+    ASSERT_EQ(session->State(), GameManager::STATE::PLAYING);
     const long left = daily->SecondsUntilNext();
     EXPECT_LE(left, 3600);
     game.Play(60 * 4);
+    ASSERT_EQ(session->State(), GameManager::STATE::PLAYING);
     EXPECT_EQ(daily->SecondsUntilNext(), left - 4) << "the calendar clock stood still";
 }
 

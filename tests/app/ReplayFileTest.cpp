@@ -17,6 +17,7 @@ Replay Sample() {
     r.contentVersion = "0123456789abcdef";
     r.flags = Replay::HEADLESS | Replay::CONSOLE_SCRIPT | Replay::DAILY;
     r.dailyDate = "2027-01-05";
+    r.dailySeed = 3000000000u;
     r.frames = 300;
     r.dataFiles = {{"data.bin", std::string("\0\1\2profile", 10)}, {"run.json", "{}"}};
     r.clockReadings = {1735000000, 1735000000, 1734990000};
@@ -54,6 +55,7 @@ TEST(ReplayFile, EverythingComesBackFromTheBytes) {
     EXPECT_EQ(back->contentVersion, r.contentVersion);
     EXPECT_EQ(back->flags, r.flags);
     EXPECT_EQ(back->dailyDate, r.dailyDate);
+    EXPECT_EQ(back->dailySeed, r.dailySeed);
     EXPECT_EQ(back->fixedDeltaTime, r.fixedDeltaTime);
     EXPECT_EQ(back->frames, r.frames);
     EXPECT_EQ(back->dataFiles, r.dataFiles);
