@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
-#include "app/GameScene.h"
+#include "app/cli/CommandLine.h"
+#include "app/run/GameApp.h"
+#include "app/scene/GameScene.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
