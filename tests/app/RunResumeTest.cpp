@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/BotPilot.h"
+#include "app/bot/BotPilot.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
 #include "engine/platform/FakePlatform.h"
