@@ -200,7 +200,7 @@ std::optional<KeptRun> KeptRun::Decode(std::string_view bytes, std::string& erro
         run.pairCheck = Flag(body, "pairCheck");
         run.endOfTurnCount = WholeField(body, "endOfTurnCount", 0, MAX_TURNS_PER_LINE);
         run.fieldOffset = Real(Member(body, "fieldOffset", {}), MAX_DISTANCE, "fieldOffset");
-        const json& colors = List(body, "lastAvailableColors", MAX_COLORS);
+        const json& colors = List(body, "lastAvailableColors", MAX_AVAILABLE_COLORS);
         for (std::size_t i = 0; i < colors.size(); ++i)
             run.lastAvailableColors.push_back(
                 ColorFrom(colors[i], fmt::format("lastAvailableColors[{0}]", i)));

@@ -39,6 +39,8 @@ struct KeptRun {
     static constexpr int MAX_BOOSTER_SCORE = 100'000'000;
     static constexpr int MAX_TURNS_PER_LINE = 100;
     static constexpr int MAX_COLORS = 64;
+    /// The launcher's weighted list: each bubble's colour once for each row down to it.
+    static constexpr int MAX_AVAILABLE_COLORS = 20 * (40 * 41 / 2);
     static constexpr float MAX_DISTANCE = 1.0e7f;  ///< a place or the field's slide
 
     std::vector<KeptCell> cells;
