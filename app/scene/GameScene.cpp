@@ -54,6 +54,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     bootstrapper.cameraScaleManager = camera.scale;
     bootstrapper.adsManager = services.ads;
     bootstrapper.skinsUI = skins.panel;
+    bootstrapper.skinSelection = skins.selection;
     bootstrapper.achievementsManager = skins.achievements;
     bootstrapper.socialManager = services.social;
     bootstrapper.gameBalance = services.gameBalance;
