@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/SceneAssets.h"
-#include "app/Templates.h"
+#include "app/scenekit/SceneAssets.h"
+#include "app/scenekit/Templates.h"
 #include "engine/core/ColorScience.h"
 #include "engine/render/WorldText.h"
 #include "gameplay/Bubble.h"
