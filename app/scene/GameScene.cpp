@@ -10,6 +10,7 @@
 #include "app/scene/AppContext.h"
 #include "app/scene/LauncherScene.h"
 #include "app/scene/RunScene.h"
+#include "app/scenekit/FieldKit.h"
 #include "app/scenekit/SceneAssets.h"
 #include "app/scene/ScreensScene.h"
 #include "app/scene/ServicesScene.h"
