@@ -131,7 +131,10 @@ PlaybackResult PlayInWorker(const std::string& program, const std::string& repla
         ::dup2(pipeEnds[1], 2);
         const int devnull = ::open("/dev/null", O_RDONLY);
         if (devnull >= 0) ::dup2(devnull, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer reserves far more address space than it uses.
         ::setrlimit(RLIMIT_AS, &memory);
+#endif
         ::setrlimit(RLIMIT_CPU, &cpu);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
