@@ -235,6 +235,10 @@ void FocusNavigator::Poll(InputSystem& input, const std::vector<FocusTarget>& ta
         const long n = static_cast<long>(order.size());
         MoveTo(*order[static_cast<std::size_t>(((at + in.tab) % n + n) % n)]);
     } else if (in.hasDirection) {
+        const int sideways = in.direction == Direction::Left    ? -1
+                             : in.direction == Direction::Right ? 1
+                                                                : 0;
+        if (sideways != 0 && current->button->NavigateSideways(sideways)) return;
         if (const FocusTarget* next = Neighbour(targets, *current, in.direction)) MoveTo(*next);
     } else if (in.activate) {
         current->button->Press();
