@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "app/LauncherScene.h"
 #include "app/RunScene.h"
+#include "app/SettingsScene.h"
 #include "app/SceneAssets.h"
 #include "app/ScreensScene.h"
 #include "app/ServicesScene.h"
@@ -40,6 +41,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     BubblesCollector& collector = BuildBottomEdge(scene, assets, layout);
     MultiplierBooster& booster = BuildBooster(scene, assets, layout);
     UIManager& uiManager = BuildScreens(scene, assets, context.platform, layout.Frame());
+    BuildSettings(scene, assets, context, {services.sound, camera.shaker, &booster});
     BuildRun(scene, context, {services.gameManager, field.grid, &launcher, &booster});
     const SkinsSceneParts skins = BuildSkinsScene(scene, assets);
 

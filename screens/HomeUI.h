@@ -22,6 +22,8 @@ class Text;
 
 namespace hexfall {
 
+class SettingsUI;
+
 class AchievementManager;
 class AdsManager;
 class AnimsHelper;
@@ -47,6 +49,9 @@ public:
     /// The kept run; the scene sets it.
     RunKeeper* runKeeper = nullptr;
     engine::ui::Button* skinsButton = nullptr;
+    /// Opens `settings` (both optional: a scene without settings has no button).
+    engine::ui::Button* settingsButton = nullptr;
+    SettingsUI* settings = nullptr;
     engine::ui::Button* soundButton = nullptr;
     MenuButton* leaderboardButton = nullptr;
     engine::ui::Text* bestText = nullptr;

@@ -19,7 +19,6 @@ constexpr float kRingMoveSeconds = 0.12f;
 // The ring's thickness and its gap to the button, in reference units.
 constexpr float kRingWidth = 6.0f;
 constexpr float kRingGap = 6.0f;
-constexpr float kButtonCorner = 36.0f;
 
 Vec2 Center(const RectF& r) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
@@ -250,7 +249,8 @@ void FocusNavigator::Draw(UIDrawList& list) const {
     const float u = ringUnit;
     const RectF inner = Grown(ring, kRingGap * u);
     const RectF outer = Grown(ring, (kRingGap + kRingWidth) * u);
-    const float corner = std::min(kButtonCorner * u, ring.height * 0.5f);
+    // The game's buttons are pills and discs: the ring follows their round ends.
+    const float corner = ring.height * 0.5f;
     std::vector<Vec2> in, out;
     RoundedOutline(inner, corner + kRingGap * u, in);
     RoundedOutline(outer, corner + (kRingGap + kRingWidth) * u, out);
