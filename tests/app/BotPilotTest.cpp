@@ -1,16 +1,16 @@
 // The bot's way through the drawn screens: with real taps, hit-tested like a finger's, it gets
 // past every popup a new player meets before a game starts.
 
-#include "app/BotPilot.h"
+#include "app/bot/BotPilot.h"
 
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
 #include "engine/core/Scene.h"
 #include "gameplay/GameManager.h"
-#include "progression/achievements/Achievement.h"
-#include "progression/achievements/AchievementManager.h"
-#include "progression/achievements/HomeAchievementPopupUI.h"
+#include "achievements/Achievement.h"
+#include "achievements/AchievementManager.h"
+#include "screens/skins/HomeAchievementPopupUI.h"
 
 namespace hexfall::test {
 namespace {

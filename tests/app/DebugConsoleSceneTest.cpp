@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
-#include "app/GameScene.h"
+#include "app/cli/CommandLine.h"
+#include "app/run/GameApp.h"
+#include "app/scene/GameScene.h"
 #include "debug/DebugConsoleView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
@@ -25,9 +25,9 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
-#include "progression/achievements/Achievement.h"
-#include "progression/achievements/AchievementManager.h"
-#include "skins/SkinsPanelUI.h"
+#include "achievements/Achievement.h"
+#include "achievements/AchievementManager.h"
+#include "screens/skins/SkinsPanelUI.h"
 #include "services/publishing/NativeApi.h"
 
 namespace hexfall {
