@@ -290,6 +290,7 @@ TEST_P(OnDatabase, TamperedReplaysAreRefusedWithTheirReason) {
          "larger than the server takes"},
         {"another player's replay", replays.daily, board, 409, "sent by another player", 2},
         {"no key", replays.daily, board, 401, "a player key is needed", -1},
+        {"a second daily of the day", changedInput, board, 409, "later attempts are practice", 9},
     };
     for (const Case& c : cases) {
         httplib::Client client = server.Client();
