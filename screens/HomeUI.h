@@ -3,6 +3,7 @@
 // panel with its new-skins badge, the leaderboard (its look follows the sign-in) and the sound
 // switch, whose stored choice is applied before the screen first shows.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,8 @@ class Text;
 }  // namespace engine::ui
 
 namespace hexfall {
+
+class SettingsUI;
 
 class AchievementManager;
 class AdsManager;
@@ -50,6 +53,9 @@ public:
     /// The daily challenge; the scene sets it. With its playIsDaily, play starts the daily too.
     DailyChallenge* daily = nullptr;
     engine::ui::Button* skinsButton = nullptr;
+    /// Opens `settings` (both optional: a scene without settings has no button).
+    engine::ui::Button* settingsButton = nullptr;
+    SettingsUI* settings = nullptr;
     engine::ui::Button* soundButton = nullptr;
     MenuButton* leaderboardButton = nullptr;
     engine::ui::Text* bestText = nullptr;
@@ -104,6 +110,7 @@ private:
     engine::Routine StartUp();
     void Subscribe();
     void ShowLoadNotice();
+    void ShowNotice(const std::string& notice);
     void WireButtons();
     void LeaveHome();
 
