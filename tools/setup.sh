@@ -14,7 +14,7 @@ packages=(
   fonts-dejavu-core xvfb xauth
   gnuplot-nox
 )
-web_packages=(emscripten chromium dpkg-dev ccache fonttools)
+web_packages=(emscripten chromium dpkg-dev ccache fonttools brotli)
 
 missing_of() {
   local p

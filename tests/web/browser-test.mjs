@@ -3,14 +3,14 @@
 // headless run of the same seed; then loads the page again and checks that the profile written
 // by the first load is still there.
 //
-// Usage: node tests/web/browser-test.mjs --site build-web/web --native build/bin/hexfall
+// Usage: node tests/web/browser-test.mjs --site build-web/site --native build/bin/hexfall
 //        [--seed 11] [--frames 2700] [--games 2] [--chromium PATH] [--screenshot out.png]
 // The default run goes through a game over and into the next game.
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { delimiter, extname, join, normalize, resolve, sep } from 'node:path';
+import { delimiter, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -38,23 +38,18 @@ function findChromium(configured) {
   throw new Error('no chromium on PATH (set HEXFALL_CHROMIUM)');
 }
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
-
+// The site served as a host should serve it: tools/web-serve.py, on a free port.
 function serve(root) {
-  const server = createServer((request, response) => {
-    const path = normalize(join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname)));
-    const file = path.endsWith(sep) ? join(path, 'index.html') : path;
-    if (!file.startsWith(root) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
+  const script = fileURLToPath(new URL('../../tools/web-serve.py', import.meta.url));
+  const server = spawn('python3', [script, root, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((ok, fail) => {
+    server.on('error', fail);
+    server.stdout.once('data', (line) => {
+      const address = /serving (http:\S+)/.exec(String(line));
+      if (address) ok({ url: address[1], close: () => server.kill() });
+      else fail(new Error(`web-serve.py said: ${line}`));
+    });
   });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
 // Decodes an 8-bit RGB(A) PNG, as Chromium writes its screenshots.
@@ -145,7 +140,7 @@ async function main() {
   nativeRun.catch(() => {});  // awaited below, after the browser's run
 
   const server = await serve(site);
-  const base = `http://127.0.0.1:${server.address().port}/index.html`;
+  const base = `${server.url}index.html`;
   const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync',
     // As in a browser on a phone: no sound before the player has touched the page.
