@@ -2,6 +2,7 @@
 
 #include <sha2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -23,11 +24,12 @@ constexpr std::size_t DIGEST = SHA256_DIGEST_LENGTH;
 constexpr std::size_t MAX_TEXT = 4096;
 // Contact ids beyond any screen's fingers mean a damaged file.
 constexpr std::uint64_t MAX_TOUCH_ID = 1024;
-constexpr auto LAST_EVENT_TYPE = static_cast<std::uint64_t>(engine::InputEventType::Resumed);
+constexpr auto LAST_EVENT_TYPE = static_cast<std::uint64_t>(engine::InputEventType::PadAxisMotion);
 // The file keeps event types by number: the README lists them, and these must not move.
 static_assert(static_cast<int>(engine::InputEventType::PointerDown) == 0 &&
               static_cast<int>(engine::InputEventType::Hover) == 4 &&
-              static_cast<int>(engine::InputEventType::Text) == 7 && LAST_EVENT_TYPE == 12);
+              static_cast<int>(engine::InputEventType::Text) == 7 &&
+              static_cast<int>(engine::InputEventType::Resumed) == 12 && LAST_EVENT_TYPE == 15);
 
 std::array<std::uint8_t, DIGEST> Sha256(std::string_view bytes) {
     std::array<std::uint8_t, DIGEST> digest{};
@@ -52,6 +54,14 @@ bool IsPointer(engine::InputEventType type) {
 }
 bool IsKey(engine::InputEventType type) {
     return type == engine::InputEventType::KeyDown || type == engine::InputEventType::KeyUp;
+}
+bool IsPadButton(engine::InputEventType type) {
+    return type == engine::InputEventType::PadButtonDown ||
+           type == engine::InputEventType::PadButtonUp;
+}
+// Axis positions are kept as the device's 16-bit steps, so they read back to the same float.
+std::int64_t AxisSteps(float value) {
+    return static_cast<std::int64_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
 }
 
 class Writer {
@@ -214,6 +224,11 @@ void WriteBody(const Replay& replay, Writer& w) {
             lastY = y;
         } else if (IsKey(e.type)) {
             w.Varint(static_cast<std::uint64_t>(e.key));
+        } else if (IsPadButton(e.type)) {
+            w.Varint(static_cast<std::uint64_t>(e.padButton));
+        } else if (e.type == engine::InputEventType::PadAxisMotion) {
+            w.Varint(static_cast<std::uint64_t>(e.padAxis));
+            w.Varint(ZigZag(AxisSteps(e.axisValue)));
         } else if (e.type == engine::InputEventType::Text) {
             w.Text(e.text);
         }
@@ -332,6 +347,14 @@ void ReadBody(Reader& r, Replay& replay) {
         } else if (IsKey(e.event.type)) {
             e.event.key = static_cast<engine::Key>(
                 r.Bounded(static_cast<std::uint64_t>(engine::kKeyCount - 1), "a key"));
+        } else if (IsPadButton(e.event.type)) {
+            e.event.padButton = static_cast<engine::PadButton>(r.Bounded(
+                static_cast<std::uint64_t>(engine::kPadButtonCount - 1), "a pad button"));
+        } else if (e.event.type == engine::InputEventType::PadAxisMotion) {
+            e.event.padAxis = static_cast<engine::PadAxis>(
+                r.Bounded(static_cast<std::uint64_t>(engine::kPadAxisCount - 1), "a pad axis"));
+            const std::int64_t steps = UnZigZag(r.Bounded(2 * 32767, "a pad axis position"));
+            e.event.axisValue = static_cast<float>(steps) * engine::kPadAxisStep;
         } else if (e.event.type == engine::InputEventType::Text) {
             e.event.text = r.Text(MAX_TEXT, "a typed text's length");
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/render/PictureGenerator.h"
@@ -139,9 +140,12 @@ engine::Result<BallRecipe> BallRecipe::FromJson(const nlohmann::json& json) {
     BallRecipe r;
     const auto pattern = json.find("pattern");
     if (pattern == json.end() || !pattern->is_string()) return R::Failure("needs a \"pattern\"");
+    // Compared as a string, not as JSON: a JSON built from each name only to compare it also
+    // trips a false -Warray-bounds in GCC 12 at -O3.
+    const std::string& patternName = pattern->get_ref<const std::string&>();
     bool known = false;
     for (const auto& [p, name] : PATTERN_NAMES) {
-        if (*pattern == name) {
+        if (patternName == name) {
             r.pattern = p;
             known = true;
         }

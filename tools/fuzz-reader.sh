@@ -19,7 +19,7 @@ build=build-fuzz
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DHEXFALL_BUILD_FUZZ=ON -DHEXFALL_SANITIZE=ON -DHEXFALL_BUILD_BENCH=OFF >/dev/null
+  -DHEXFALL_BUILD_FUZZ=ON -DHEXFALL_SANITIZE=ON -DHEXFALL_BUILD_BENCH=OFF -DHEXFALL_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target "$target" "$seeds_target"
 
 fuzzer=$(find "$build" -type f -name "$target" -perm -u+x | head -n 1)

@@ -11,7 +11,7 @@ dir=${HEXFALL_TSAN_BRIDGE_DIR:-$root/build-tsan-bridge}
 
 flags="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DHEXFALL_BUILD_BENCH=OFF -DHEXFALL_SANITIZE=OFF \
+  -DHEXFALL_BUILD_BENCH=OFF -DHEXFALL_SANITIZE=OFF -DHEXFALL_WERROR=ON \
   "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread" \
   >/dev/null

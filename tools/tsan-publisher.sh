@@ -29,7 +29,7 @@ add_subdirectory("$root/tests/publisher" tests_publisher)
 CMAKE
 
 flags="-fsanitize=thread -fno-omit-frame-pointer"
-cmake -S "$project" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S "$project" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHEXFALL_WERROR=ON \
   "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread" \
   >/dev/null

@@ -2,7 +2,9 @@
 # Builds the libraries of the browser build (SDL2, FreeType, SDL2_ttf, SDL2_image, Box2D, fmt,
 # nlohmann-json, libmd) for WebAssembly from Debian's source packages, into a cache folder
 # outside the clone that later builds reuse. Prints nothing but progress; the install prefix is
-# $HEXFALL_WEB_CACHE/prefix (default ~/.cache/hexfall-web/prefix).
+# $HEXFALL_WEB_CACHE/prefix (default ~/.cache/hexfall-web/prefix). Runs that share the cache
+# take turns (a lock on it), and each library is built and installed in a folder of its own
+# before it is copied into the prefix and stamped, so an interrupted build is redone next time.
 # Usage: tools/web-deps.sh        (HEXFALL_JOBS sets the parallel jobs)
 set -euo pipefail
 
@@ -16,38 +18,66 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 mkdir -p "$cache/src" "$cache/build" "$prefix"
 
+exec 9>"$cache/lock"
+if ! flock -n 9; then
+    echo "web-deps: waiting for another build using $cache"
+    flock 9
+fi
+# Leftovers of a run that was stopped half-way; no other run is using them now.
+rm -rf "$cache"/src/.unpack-* "$cache"/build/.staged-*
+
 # Unpacks Debian's source package $1 once; prints its folder.
 source_of() {
     local package=$1 dir
     dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-[0-9]*" | sort | tail -1)
     if [ -z "$dir" ]; then
-        (cd "$cache/src" && apt-get source -qq "$package" >/dev/null 2>"$cache/src/$package.log") || {
+        local unpack
+        unpack=$(mktemp -d "$cache/src/.unpack-XXXXXX")
+        (cd "$unpack" && apt-get source -qq "$package" >/dev/null 2>"$cache/src/$package.log") || {
+            rm -rf "$unpack"
             echo "web-deps: cannot get the source of $package (see $cache/src/$package.log;" \
                 "tools/setup.sh web enables Debian's source lists)" >&2
             exit 1
         }
-        dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-[0-9]*" | sort | tail -1)
+        dir=$(find "$unpack" -maxdepth 1 -type d -name "$package-[0-9]*" | sort | tail -1)
+        mv "$dir" "$cache/src/"
+        rm -rf "$unpack"
+        dir=$cache/src/$(basename "$dir")
     fi
     echo "$dir"
+}
+
+# Copies a library installed under staging folder $1 into the prefix and stamps it as $2.
+publish() {
+    local staged=$1 stamp=$2
+    cp -a "$staged$prefix/." "$prefix/"
+    touch "$stamp"
+    rm -rf "$staged"
+}
+
+# Shows the end of build log $1 and stops.
+failed() {
+    tail -30 "$1" >&2
+    exit 1
 }
 
 # Builds source package $1 with CMake and the options after it, unless already built.
 cmake_package() {
     local package=$1; shift
-    local src stamp
+    local src stamp build staged log=$cache/build/$package.log
     src=$(source_of "$package")
     stamp=$prefix/.built-$(basename "$src")-$recipes
     [ -f "$stamp" ] && return 0
     echo "web-deps: building $(basename "$src")"
     rm -rf "$cache/build/$package"
-    emcmake cmake -S "$src" -B "$cache/build/$package" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    build=$cache/build/$package
+    staged=$(mktemp -d "$cache/build/.staged-$package-XXXXXX")
+    emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-        -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/build/$package.log" 2>&1 ||
-        { tail -30 "$cache/build/$package.log" >&2; exit 1; }
-    cmake --build "$cache/build/$package" -j "$jobs" >>"$cache/build/$package.log" 2>&1 &&
-        cmake --install "$cache/build/$package" >>"$cache/build/$package.log" 2>&1 ||
-        { tail -30 "$cache/build/$package.log" >&2; exit 1; }
-    touch "$stamp"
+        -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$log" 2>&1 || failed "$log"
+    cmake --build "$build" -j "$jobs" >>"$log" 2>&1 || failed "$log"
+    DESTDIR=$staged cmake --install "$build" >>"$log" 2>&1 || failed "$log"
+    publish "$staged" "$stamp"
 }
 
 cmake_package libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
@@ -69,12 +99,13 @@ stamp=$prefix/.built-$(basename "$src")-$recipes
 if [ ! -f "$stamp" ]; then
     echo "web-deps: building $(basename "$src")"
     rm -rf "$cache/build/libmd" && mkdir -p "$cache/build/libmd"
+    staged=$(mktemp -d "$cache/build/.staged-libmd-XXXXXX")
     (cd "$cache/build/libmd" &&
         # The old config.sub knows no wasm; any 32-bit cross target keeps configure from running
         # the programs it builds.
         emconfigure "$src/configure" --host=i686-pc-linux-gnu --prefix="$prefix" \
             --disable-shared --enable-static &&
-        emmake make -j "$jobs" && emmake make install) >"$cache/build/libmd.log" 2>&1 ||
-        { tail -30 "$cache/build/libmd.log" >&2; exit 1; }
-    touch "$stamp"
+        emmake make -j "$jobs" && emmake make install DESTDIR="$staged") \
+        >"$cache/build/libmd.log" 2>&1 || failed "$cache/build/libmd.log"
+    publish "$staged" "$stamp"
 fi

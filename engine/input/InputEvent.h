@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
+#include "engine/input/Pad.h"
 
 namespace engine {
 
@@ -25,7 +26,11 @@ enum class InputEventType {
     FocusLost,
     /// The application went to the background or was minimised.
     Paused,
-    Resumed
+    Resumed,
+    PadButtonDown,
+    PadButtonUp,
+    /// A stick or trigger moved; `axisValue` is its new position.
+    PadAxisMotion
 };
 
 struct InputEvent {
@@ -35,6 +40,10 @@ struct InputEvent {
     Vec2 position;
     Key key = Key::Unknown;
     std::string text;
+    PadButton padButton = PadButton::A;
+    PadAxis padAxis = PadAxis::LeftX;
+    /// -1..1 for sticks (x right, y down, as the device reports), 0..1 for triggers.
+    float axisValue = 0.0f;
 
     static InputEvent Pointer(InputEventType type, int touchId, Vec2 position) {
         InputEvent e;
@@ -53,6 +62,19 @@ struct InputEvent {
         InputEvent e;
         e.type = InputEventType::Text;
         e.text = std::move(text);
+        return e;
+    }
+    static InputEvent ForPadButton(InputEventType type, PadButton button) {
+        InputEvent e;
+        e.type = type;
+        e.padButton = button;
+        return e;
+    }
+    static InputEvent ForPadAxis(PadAxis axis, float value) {
+        InputEvent e;
+        e.type = InputEventType::PadAxisMotion;
+        e.padAxis = axis;
+        e.axisValue = value;
         return e;
     }
     static InputEvent Of(InputEventType type) {

@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -12,6 +13,11 @@ bool IsOver(const Touch& t) {
 bool ValidKey(Key key) {
     return key > Key::Unknown && key < Key::Count;
 }
+bool ValidPadButton(PadButton button) {
+    return button >= PadButton::A && button < PadButton::Count;
+}
+// A stick pushed this far counts as the player picking up the pad.
+constexpr float kPadWakeThreshold = 0.5f;
 }  // namespace
 
 InputSystem::InputSystem(std::unique_ptr<InputSource> source) {
@@ -32,6 +38,15 @@ void InputSystem::SetTextInputActive(bool active) {
 
 bool InputSystem::Flag(const KeyFlags& flags, Key key) {
     return ValidKey(key) && flags[static_cast<std::size_t>(key)];
+}
+
+bool InputSystem::PadFlag(const PadFlags& flags, PadButton button) {
+    return ValidPadButton(button) && flags[static_cast<std::size_t>(button)];
+}
+
+float InputSystem::PadAxisValue(PadAxis axis) const {
+    int i = static_cast<int>(axis);
+    return i >= 0 && i < kPadAxisCount ? padAxes[static_cast<std::size_t>(i)] : 0.0f;
 }
 
 const Touch* InputSystem::FindTouch(int fingerId) const {
@@ -61,6 +76,8 @@ void InputSystem::BeginFrame() {
     pointerCanceled = false;
     keyPressed.fill(false);
     keyReleased.fill(false);
+    padPressed.fill(false);
+    padReleased.fill(false);
     text.clear();
     notices.clear();
 }
@@ -124,6 +141,12 @@ void InputSystem::CancelEverything() {
             keyReleased[k] = true;
         }
     }
+    for (std::size_t b = 0; b < padHeld.size(); ++b) {
+        if (padHeld[b]) {
+            padHeld[b] = false;
+            padReleased[b] = true;
+        }
+    }
 }
 
 bool InputSystem::Apply(const InputEvent& e) {
@@ -141,6 +164,7 @@ bool InputSystem::Apply(const InputEvent& e) {
                 return true;
             }
             touches.push_back(Touch{e.touchId, e.position, {}, e.position, TouchPhase::Began});
+            lastDevice = InputDevice::Pointer;
             if (primaryId < 0) {
                 primaryId = e.touchId;
                 pointerPressed = true;
@@ -177,6 +201,7 @@ bool InputSystem::Apply(const InputEvent& e) {
             if (keyHeld[k]) return true;
             keyHeld[k] = true;
             keyPressed[k] = true;
+            lastDevice = InputDevice::Keyboard;
             return true;
         }
         case InputEventType::KeyUp: {
@@ -186,6 +211,33 @@ bool InputSystem::Apply(const InputEvent& e) {
             if (!keyHeld[k]) return true;
             keyHeld[k] = false;
             keyReleased[k] = true;
+            return true;
+        }
+        case InputEventType::PadButtonDown: {
+            if (!ValidPadButton(e.padButton)) return true;
+            auto b = static_cast<std::size_t>(e.padButton);
+            if (padReleased[b]) return false;
+            if (padHeld[b]) return true;
+            padHeld[b] = true;
+            padPressed[b] = true;
+            lastDevice = InputDevice::Gamepad;
+            return true;
+        }
+        case InputEventType::PadButtonUp: {
+            if (!ValidPadButton(e.padButton)) return true;
+            auto b = static_cast<std::size_t>(e.padButton);
+            if (padPressed[b]) return false;
+            if (!padHeld[b]) return true;
+            padHeld[b] = false;
+            padReleased[b] = true;
+            return true;
+        }
+        case InputEventType::PadAxisMotion: {
+            int a = static_cast<int>(e.padAxis);
+            if (a < 0 || a >= kPadAxisCount || !std::isfinite(e.axisValue)) return true;
+            float v = std::clamp(e.axisValue, -1.0f, 1.0f);
+            padAxes[static_cast<std::size_t>(a)] = v;
+            if (std::fabs(v) >= kPadWakeThreshold) lastDevice = InputDevice::Gamepad;
             return true;
         }
         case InputEventType::Text:

@@ -1,8 +1,8 @@
 #pragma once
 // The scene's input: once per frame, at the start of the frame, it takes the raw events of its
 // source and folds them into what components read during that frame: the primary pointer, the
-// touches with their phases, the keys and the typed text, and the window's quit, focus and pause
-// notices.
+// touches with their phases, the keys and the typed text, the gamepad's buttons and sticks, and the
+// window's quit, focus and pause notices.
 //
 // Every edge shows for exactly one frame. When a source delivers a press and its release within
 // one frame (a quick tap at a low frame rate, a key typed twice), the second half and everything
@@ -19,9 +19,13 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/Key.h"
+#include "engine/input/Pad.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
+
+/// The kind of control the player used last: prompts and the focus ring follow it.
+enum class InputDevice { Pointer, Keyboard, Gamepad };
 
 class InputSystem : public SceneSystem {
 public:
@@ -65,6 +69,16 @@ public:
     bool KeyHeld(Key key) const { return Flag(keyHeld, key); }
     /// Came up this frame.
     bool KeyReleased(Key key) const { return Flag(keyReleased, key); }
+    /// Gamepad button went down this frame / is down / came up (any connected pad).
+    bool PadPressed(PadButton button) const { return PadFlag(padPressed, button); }
+    bool PadHeld(PadButton button) const { return PadFlag(padHeld, button); }
+    bool PadReleased(PadButton button) const { return PadFlag(padReleased, button); }
+    /// Latest position of a stick (-1..1) or trigger (0..1); 0 when no pad moved it.
+    float PadAxisValue(PadAxis axis) const;
+
+    /// What the player pressed last: a pointer press, a key, or a pad button or stick push.
+    InputDevice LastDevice() const { return lastDevice; }
+
     /// UTF-8 text typed this frame (empty when none).
     const std::string& TextInput() const { return text; }
     /// Asks the source for text entry (on a phone: the on-screen keyboard).
@@ -86,7 +100,9 @@ public:
 
 private:
     using KeyFlags = std::array<bool, kKeyCount>;
+    using PadFlags = std::array<bool, kPadButtonCount>;
     static bool Flag(const KeyFlags& flags, Key key);
+    static bool PadFlag(const PadFlags& flags, PadButton button);
 
     void BeginFrame();
     /// False when the event must wait for the next frame.
@@ -111,6 +127,11 @@ private:
     KeyFlags keyPressed{};
     KeyFlags keyHeld{};
     KeyFlags keyReleased{};
+    PadFlags padPressed{};
+    PadFlags padHeld{};
+    PadFlags padReleased{};
+    std::array<float, kPadAxisCount> padAxes{};
+    InputDevice lastDevice = InputDevice::Pointer;
     std::string text;
     bool textInputActive = false;
 

@@ -11,7 +11,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "R",       "S",      "T",      "U",      "V",         "W",      "X",      "Y",         "Z",
     "Digit0",  "Digit1", "Digit2", "Digit3", "Digit4",    "Digit5", "Digit6", "Digit7",    "Digit8",
     "Digit9",  "Return", "Tab",    "Escape", "Backspace", "Delete", "Space",  "BackQuote", "Left",
-    "Right",   "Up",     "Down",   "Home",   "End"};
+    "Right",   "Up",     "Down",   "Home",   "End",    "Shift"};
 }  // namespace
 
 std::string_view KeyName(Key key) {

@@ -1,6 +1,7 @@
 #pragma once
-// The keyboard keys the game reads: letters, digits and the few editing and console keys. Keys
-// outside this set arrive as Unknown and are ignored by the input system.
+// The keyboard keys the game reads: letters, digits, the editing, console and aiming keys. Keys
+// outside this set arrive as Unknown and are ignored by the input system. Recordings keep keys
+// by number: add new ones at the end only.
 
 #include <string_view>
 
@@ -57,6 +58,8 @@ enum class Key {
     Down,
     Home,
     End,
+    /// Either shift key.
+    Shift,
     Count
 };
 

@@ -1,5 +1,7 @@
 #include "engine/input/ScriptedInputSource.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -79,6 +81,28 @@ ScriptedInputSource& ScriptedInputSource::KeyUp(Key key) {
 ScriptedInputSource& ScriptedInputSource::PressKey(Key key) {
     Queue(InputEvent::ForKey(InputEventType::KeyDown, key));
     Queue(InputEvent::ForKey(InputEventType::KeyUp, key), 1);
+    return *this;
+}
+
+ScriptedInputSource& ScriptedInputSource::PadDown(PadButton button) {
+    Queue(InputEvent::ForPadButton(InputEventType::PadButtonDown, button));
+    return *this;
+}
+
+ScriptedInputSource& ScriptedInputSource::PadUp(PadButton button) {
+    Queue(InputEvent::ForPadButton(InputEventType::PadButtonUp, button));
+    return *this;
+}
+
+ScriptedInputSource& ScriptedInputSource::PressPad(PadButton button) {
+    Queue(InputEvent::ForPadButton(InputEventType::PadButtonDown, button));
+    Queue(InputEvent::ForPadButton(InputEventType::PadButtonUp, button), 1);
+    return *this;
+}
+
+ScriptedInputSource& ScriptedInputSource::PadAxisTo(PadAxis axis, float value) {
+    float steps = std::round(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
+    Queue(InputEvent::ForPadAxis(axis, steps * kPadAxisStep));
     return *this;
 }
 

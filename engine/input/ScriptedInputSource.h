@@ -34,6 +34,13 @@ public:
     ScriptedInputSource& KeyUp(Key key);
     /// Key down in the frame being scripted, up in the frame after it.
     ScriptedInputSource& PressKey(Key key);
+    ScriptedInputSource& PadDown(PadButton button);
+    ScriptedInputSource& PadUp(PadButton button);
+    /// Pad button down in the frame being scripted, up in the frame after it.
+    ScriptedInputSource& PressPad(PadButton button);
+    /// Moves a stick or trigger; the value is rounded to the device's 16-bit steps.
+    ScriptedInputSource& PadAxisTo(PadAxis axis, float value);
+
     /// UTF-8 text, as one text-input event.
     ScriptedInputSource& Type(std::string_view text);
 

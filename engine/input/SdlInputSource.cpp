@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -47,8 +48,44 @@ Key KeyFromSdl(const SDL_Keysym& keysym) {
             return Key::Home;
         case SDLK_END:
             return Key::End;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
         default:
             return Key::Unknown;
+    }
+}
+
+bool PadButtonFromSdl(Uint8 button, PadButton& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_GUIDE: out = PadButton::Guide; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = PadButton::LeftStick; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = PadButton::RightStick; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
+        default: return false;
+    }
+}
+
+bool PadAxisFromSdl(Uint8 axis, PadAxis& out) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; return true;
+        case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX; return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY; return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::LeftTrigger; return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::RightTrigger; return true;
+        default: return false;
     }
 }
 
@@ -75,7 +112,34 @@ Uint32 FingerCancelEvent() {
 struct SdlInputSource::Impl {
     ViewMapping mapping;
     bool ownsEvents = false;
+    bool ownsControllers = false;
     std::map<ContactKey, int> contacts;
+    /// Open controllers by joystick instance id.
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+
+    void OpenController(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+        if (!pad) {
+            Log::Warning("input: a game controller could not be opened: {0}", SDL_GetError());
+            return;
+        }
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (controllers.count(id)) {
+            SDL_GameControllerClose(pad);
+            return;
+        }
+        controllers[id] = pad;
+        const char* name = SDL_GameControllerName(pad);
+        Log::Debug("input: game controller connected: {0}", name ? name : "unnamed");
+    }
+    void CloseController(SDL_JoystickID id) {
+        auto it = controllers.find(id);
+        if (it == controllers.end()) return;
+        SDL_GameControllerClose(it->second);
+        controllers.erase(it);
+        Log::Debug("input: game controller disconnected");
+    }
 
     Vec2 ToView(Vec2 windowPoint, Uint32 windowId) const {
         if (mapping) return mapping(windowPoint);
@@ -187,6 +251,29 @@ void SdlInputSource::Impl::Translate(const SDL_Event& ev, std::vector<InputEvent
         case SDL_TEXTINPUT:
             out.push_back(InputEvent::ForText(ev.text.text));
             return;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(ev.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(ev.cdevice.which);
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton button;
+            if (!PadButtonFromSdl(ev.cbutton.button, button)) return;
+            out.push_back(InputEvent::ForPadButton(ev.type == SDL_CONTROLLERBUTTONDOWN
+                                                       ? InputEventType::PadButtonDown
+                                                       : InputEventType::PadButtonUp,
+                                                   button));
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            PadAxis axis;
+            if (!PadAxisFromSdl(ev.caxis.axis, axis)) return;
+            float value = std::max(-1.0f, static_cast<float>(ev.caxis.value) * kPadAxisStep);
+            out.push_back(InputEvent::ForPadAxis(axis, value));
+            return;
+        }
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
             out.push_back(InputEvent::Of(InputEventType::Quit));
@@ -230,9 +317,21 @@ SdlInputSource::SdlInputSource(ViewMapping mapping) : impl(std::make_unique<Impl
             impl->ownsEvents = true;
         }
     }
+    // Pads are optional: without the subsystem the game plays with pointer and keys.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            Log::Warning("input: game controllers unavailable: {0}", SDL_GetError());
+        } else {
+            impl->ownsControllers = true;
+        }
+    }
+    // Pads plugged in before start arrive as added events too, but only once the subsystem is up.
 }
 
 SdlInputSource::~SdlInputSource() {
+    for (auto& [id, pad] : impl->controllers) SDL_GameControllerClose(pad);
+    impl->controllers.clear();
+    if (impl->ownsControllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (impl->ownsEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Input from the SDL event queue of a window: mouse (left button as touch 0), touch screen
-// fingers, keyboard, text input and the window's quit, focus and minimise notices. It is the one
+// fingers, keyboard, text input, game controllers (opened as they are plugged in) and the
+// window's quit, focus and minimise notices. It is the one
 // place that drains the SDL event queue, so the window and the renderer must not poll it too.
 
 #include <functional>

@@ -16,6 +16,17 @@ public:
     void OnPointerClick(const PointerEvent& event) override;
     /// Raises OnClick as a click would, when interactable (for keyboard shortcuts and bots).
     void Press();
+
+    /// Escape or pad B presses this button while it is reachable: the screen's way back.
+    bool IsBackAction() const { return backAction; }
+    void SetBackAction(bool value) { backAction = value; }
+    /// Takes the keyboard focus first when its screen opens.
+    bool IsDefaultFocus() const { return defaultFocus; }
+    void SetDefaultFocus(bool value) { defaultFocus = value; }
+
+private:
+    bool backAction = false;
+    bool defaultFocus = false;
 };
 
 }  // namespace engine::ui

@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RichText.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -271,10 +272,59 @@ void UISystem::DispatchPointer(InputSystem& input, Graphic* hit) {
     }
 }
 
+void UISystem::CollectReachable(std::vector<FocusTarget>& out) const {
+    out.clear();
+    const Vec2 screen = ScreenSize();
+    for (const Entry& e : entries) {
+        if (!e.graphic || !e.blocksRaycasts || !e.graphic->RaycastTarget()) continue;
+        Component* owner = nullptr;
+        HandlerFor(e.graphic, &owner);
+        auto* button = dynamic_cast<Button*>(owner);
+        if (!button || !button->IsInteractable()) continue;
+        if (std::any_of(out.begin(), out.end(),
+                        [&](const FocusTarget& t) { return t.button == button; }))
+            continue;
+        const auto* rect = detail::Find<RectTransform>(button->GetGameObject(),
+                                                       detail::kRectTransform);
+        if (!rect) continue;
+        Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+        for (Vec2 c : rect->WorldCorners()) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        const Vec2 center = (lo + hi) * 0.5f;
+        if (center.x < 0 || center.y < 0 || center.x > screen.x || center.y > screen.y) continue;
+        // Reachable only where a press would land on it: nothing drawn above it there.
+        std::vector<Graphic*> hits = Hits(entries, center);
+        Component* top = nullptr;
+        if (hits.empty() || (HandlerFor(hits.front(), &top), top) != button) continue;
+        const Canvas* canvas = rect->GetCanvas();
+        out.push_back({button, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y},
+                       canvas ? canvas->ScaleFactor() : 1.0f});
+    }
+}
+
+std::vector<FocusTarget> UISystem::ReachableButtons() const {
+    detail::PassScope pass;
+    std::vector<FocusTarget> out;
+    auto& self = const_cast<UISystem&>(*this);
+    self.Collect(self.entries);
+    CollectReachable(out);
+    self.entries.clear();
+    return out;
+}
+
+bool UISystem::NavigationWanted(const InputSystem& input) const {
+    // Finding the reachable buttons costs a hit test each: only when keys or a pad are in use.
+    return navigator.Visible() || input.LastDevice() != InputDevice::Pointer ||
+           input.KeyPressed(Key::Escape) || input.PadPressed(PadButton::B);
+}
+
 void UISystem::PollInput() {
     AttachIfPossible();
     InputSystem* input = Input();
     Graphic* hit = nullptr;
+    reachable.clear();
     {
         detail::PassScope pass;
         LayoutPass();
@@ -282,6 +332,7 @@ void UISystem::PollInput() {
         Collect(entries);
         std::vector<Graphic*> hits = Hits(entries, input->PointerPosition());
         if (!hits.empty()) hit = hits.front();
+        if (!FocusedField() && NavigationWanted(*input)) CollectReachable(reachable);
     }
     entries.clear();
     if (!pressed.GetLive()) pressed.Reset();
@@ -294,6 +345,8 @@ void UISystem::PollInput() {
         }
     } else if (focused.Get()) {
         SetFocus(nullptr);  // the focused field was destroyed
+    } else {
+        navigator.Poll(*input, reachable, scene.Clock().UnscaledDeltaTime());
     }
 }
 
@@ -314,6 +367,7 @@ const UIDrawList& UISystem::BuildDrawList() {
             e.caretOf->DrawCaret(drawList);
         }
     }
+    navigator.Draw(drawList);
     if (split >= entries.size()) upperCommands = drawList.Commands().size();
     entries.clear();
     return drawList;

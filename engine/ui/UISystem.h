@@ -19,6 +19,7 @@
 #include "engine/core/SceneSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/TextStyle.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -88,6 +89,12 @@ public:
     /// Moves the keyboard focus (null clears it) and turns text entry on or off to match.
     void SetFocus(InputField* field);
 
+    /// The focus that keys and pads move between buttons.
+    FocusNavigator& Focus() { return navigator; }
+    const FocusNavigator& Focus() const { return navigator; }
+    /// Interactable buttons that nothing covers at their centre, in drawing order.
+    std::vector<FocusTarget> ReachableButtons() const;
+
     /// What the last layout-and-draw recorded.
     const UIDrawList& DrawList() const { return drawList; }
     /// Lays out and records the draw list without drawing.
@@ -122,6 +129,9 @@ private:
     PointerHandler* HandlerFor(Graphic* hit, Component** owner) const;
     InputSystem* Input() const;
     void DispatchPointer(InputSystem& input, Graphic* hit);
+    /// Call inside a pass, with `entries` collected.
+    void CollectReachable(std::vector<FocusTarget>& out) const;
+    bool NavigationWanted(const InputSystem& input) const;
     /// Sends the draw list's commands [begin, end) to the renderer.
     void Submit(std::size_t begin, std::size_t end);
     void AttachIfPossible();
@@ -140,6 +150,8 @@ private:
     PointerEvent pressEvent;
     Handle<Component> focused;
     UIDrawList drawList;
+    FocusNavigator navigator;
+    std::vector<FocusTarget> reachable;
     int splitCanvasOrder = INT_MAX;
     int splitOverlayId = 0;
     RenderSystem* splitRenderSystem = nullptr;

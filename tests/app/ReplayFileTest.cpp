@@ -27,6 +27,11 @@ Replay Sample() {
                {7, engine::InputEvent::Pointer(T::PointerUp, 2, {0.0f, -0.0f})},
                {8, engine::InputEvent::ForKey(T::KeyDown, engine::Key::BackQuote)},
                {8, engine::InputEvent::ForText("wait 3 é")},
+               {9, engine::InputEvent::ForKey(T::KeyDown, engine::Key::Shift)},
+               {9, engine::InputEvent::ForPadButton(T::PadButtonDown, engine::PadButton::DpadRight)},
+               {10, engine::InputEvent::ForPadAxis(engine::PadAxis::LeftX, -1.0f)},
+               {10, engine::InputEvent::ForPadAxis(engine::PadAxis::RightY,
+                                                   12345 * engine::kPadAxisStep)},
                {300, engine::InputEvent::Of(T::FocusLost)}};
     r.consoleLines = {{2, "booster_fill"}, {2, "wait 10"}};
     r.presses = {{5, 0}, {9, 41}};
@@ -63,6 +68,9 @@ TEST(ReplayFile, EverythingComesBackFromTheBytes) {
         EXPECT_EQ(a.touchId, b.touchId);
         EXPECT_EQ(a.key, b.key);
         EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.padButton, b.padButton);
+        EXPECT_EQ(a.padAxis, b.padAxis);
+        EXPECT_EQ(a.axisValue, b.axisValue) << "a stick's position to the bit";
         // To the bit: -0 stays -0.
         EXPECT_EQ(std::signbit(a.position.y), std::signbit(b.position.y));
         EXPECT_EQ(a.position, b.position);

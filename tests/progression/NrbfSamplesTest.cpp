@@ -1,4 +1,5 @@
-// The codec against messages written by .NET's own serializer: every one decodes, and our
+// The codec against messages written by .NET's own serializer (Mono's BinaryFormatter, run by
+// the test fixture over tests/progression/dotnet/NrbfSamples.cs): every one decodes, and our
 // writer re-encodes the decoded graph to the very same bytes, so it produces the same record
 // shapes, ids, metadata reuse and library placement.
 
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string M = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+const std::string SAMPLES = "NrbfSamples, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 fs::path SampleDir() {
     return NrbfSampleFolder();
@@ -47,7 +49,7 @@ TEST_F(NrbfSamples, EveryFileDecodesAndReencodesToTheSameBytes) {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(SampleDir())) {
         const std::string ext = entry.path().extension().string();
-        if (ext != ".bin" && ext != ".dat") continue;
+        if (ext != ".bin") continue;
         ++files;
         SCOPED_TRACE(entry.path().filename().string());
         const std::vector<std::uint8_t> original = ReadBytes(entry.path());
@@ -62,7 +64,7 @@ TEST_F(NrbfSamples, EveryFileDecodesAndReencodesToTheSameBytes) {
 }
 
 TEST_F(NrbfSamples, EmptyDictionaryHasNoKeyValuePairs) {
-    nrbf::Graph g = Load("corefx_dict_int_int_empty.bin");
+    nrbf::Graph g = Load("dict_int_int_empty.bin");
     const nrbf::Record* dict = g.Root()->AsRecord();
     ASSERT_NE(dict, nullptr);
     EXPECT_TRUE(dict->IsSystemClass());
@@ -84,7 +86,7 @@ TEST_F(NrbfSamples, EmptyDictionaryHasNoKeyValuePairs) {
 }
 
 TEST_F(NrbfSamples, DictionaryWithStorageHasAnArrayOfPairs) {
-    nrbf::Graph g = Load("corefx_dict_int_int_cap4.bin");
+    nrbf::Graph g = Load("dict_int_int_cap4.bin");
     const nrbf::Record& dict = *g.Root()->AsRecord();
     EXPECT_EQ(dict.Find("HashSize")->value.AsInt32(), 7);
     const nrbf::Member* pairs = dict.Find("KeyValuePairs");
@@ -99,7 +101,7 @@ TEST_F(NrbfSamples, DictionaryWithStorageHasAnArrayOfPairs) {
 }
 
 TEST_F(NrbfSamples, ListKeepsItsBackingArray) {
-    nrbf::Graph g = Load("corefx_list_int_5_7_9.bin");
+    nrbf::Graph g = Load("list_int_5_7_9.bin");
     const nrbf::Record& list = *g.Root()->AsRecord();
     EXPECT_EQ(list.className, "System.Collections.Generic.List`1[[System.Int32, " + M + "]]");
     const nrbf::Array* items = list.Find("_items")->value.object->AsArray();
@@ -111,10 +113,24 @@ TEST_F(NrbfSamples, ListKeepsItsBackingArray) {
     EXPECT_EQ(list.Find("_size")->value.AsInt32(), 3);
 }
 
+TEST_F(NrbfSamples, LaterPairsReuseTheFirstPairsMetadata) {
+    nrbf::Graph g = Load("dict_string_int_3.bin");
+    const nrbf::Array& pairs = *g.Root()->AsRecord()->Find("KeyValuePairs")->value.object->AsArray();
+    ASSERT_EQ(pairs.elements.size(), 3u);
+    std::vector<std::pair<std::string, int>> read;
+    for (const nrbf::Value& element : pairs.elements) {
+        const nrbf::Object& pair = *element.object;
+        EXPECT_LT(pair.id, 0);
+        const nrbf::Record& r = *pair.AsRecord();
+        read.emplace_back(*r.Find("key")->value.object->AsString(), r.Find("value")->value.AsInt32());
+    }
+    EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{{"a", 1}, {"bb", 2}, {"ccc", 3}}));
+}
+
 TEST_F(NrbfSamples, EnumMemberIsAnInlineRecordWithValue) {
-    nrbf::Graph g = Load("corefx_sqlstring_enum_member.bin");
+    nrbf::Graph g = Load("enum_member.bin");
     const nrbf::Record& root = *g.Root()->AsRecord();
-    EXPECT_EQ(root.library.str().rfind("System.Data, ", 0), 0u);
+    EXPECT_EQ(root.library, SAMPLES);
     EXPECT_TRUE(root.Find("m_cmpInfo")->value.IsNull());
     const nrbf::Member* flag = root.Find("m_flag");
     ASSERT_NE(flag, nullptr);
@@ -125,7 +141,7 @@ TEST_F(NrbfSamples, EnumMemberIsAnInlineRecordWithValue) {
     EXPECT_TRUE(value->valueType);
     EXPECT_LT(value->id, 0);
     const nrbf::Record& e = *value->AsRecord();
-    EXPECT_EQ(e.className, "System.Data.SqlTypes.SqlCompareOptions");
+    EXPECT_EQ(e.className, "Samples.CompareFlags");
     ASSERT_EQ(e.members.size(), 1u);
     EXPECT_EQ(e.members[0].name, "value__");
     EXPECT_EQ(e.members[0].value.AsInt32(), 25);
@@ -133,13 +149,14 @@ TEST_F(NrbfSamples, EnumMemberIsAnInlineRecordWithValue) {
 }
 
 TEST_F(NrbfSamples, PrimitivesKeepTheirValues) {
-    nrbf::Graph g = Load("tvarney_primitives.first_message.dat");
+    nrbf::Graph g = Load("primitives.bin");
     const nrbf::Record& root = *g.Root()->AsRecord();
-    EXPECT_EQ(root.library, "Program, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    EXPECT_EQ(root.library, SAMPLES);
     EXPECT_TRUE(root.Find("bool_v")->value.AsBoolean());
     EXPECT_EQ(root.Find("byte_v")->value.bits, 0x4Bu);
     EXPECT_EQ(root.Find("decimal_v")->value.text, "4310865659943.575646355933126");
     EXPECT_EQ(root.Find("long_v")->value.type, nrbf::PrimitiveType::Int64);
+    EXPECT_EQ(root.Find("int_v")->value.AsInt32(), -1234567890);
 }
 
 }  // namespace

@@ -334,7 +334,7 @@ TEST(ProfileShapesAgainstDotNet, EmptyDictionaryIsByteForByteTheRuntimes) {
     nrbf::Graph g;
     const nrbf::ClrType int32 = nrbf::ClrType::Int32();
     g.SetRoot(&nrbf::NewDictionary(g, int32, int32, nrbf::NewEqualityComparer(g, int32), {}));
-    EXPECT_EQ(nrbf::Writer().Write(g), SampleBytes("corefx_dict_int_int_empty.bin"));
+    EXPECT_EQ(nrbf::Writer().Write(g), SampleBytes("dict_int_int_empty.bin"));
 }
 
 TEST(ProfileShapesAgainstDotNet, ListAndEnumRecordsHaveTheRuntimesShape) {
@@ -347,10 +347,10 @@ TEST(ProfileShapesAgainstDotNet, ListAndEnumRecordsHaveTheRuntimesShape) {
     items.elements.resize(3);
     items.lengths = {3};
     MemberOf(list, "_version").value = nrbf::Value::Int32(0);
-    EXPECT_EQ(nrbf::Writer().Write(ours), SampleBytes("corefx_list_int_5_7_9.bin"));
+    EXPECT_EQ(nrbf::Writer().Write(ours), SampleBytes("list_int_5_7_9.bin"));
 
     // Our enum value record against the sample's enum member.
-    const std::vector<std::uint8_t> sample = SampleBytes("corefx_sqlstring_enum_member.bin");
+    const std::vector<std::uint8_t> sample = SampleBytes("enum_member.bin");
     nrbf::Graph theirs = nrbf::Reader().Read(sample);
     const nrbf::Object& theirEnum = *Root(theirs).Find("m_flag")->value.object;
     nrbf::Graph g;

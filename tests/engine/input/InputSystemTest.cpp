@@ -232,5 +232,53 @@ TEST(InputSystemWithoutSource, RunsFramesQuietly) {
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
+
+TEST_F(InputFixture, PadButtonsHaveOneFrameEdgesAndSticksKeepTheirLastPosition) {
+    script->PadDown(PadButton::A).PadAxisTo(PadAxis::LeftX, 0.2f).PadAxisTo(PadAxis::LeftX, -0.75f);
+    script->NextFrame().PadUp(PadButton::A).PadDown(PadButton::A);
+
+    host.RunFrame();
+    EXPECT_TRUE(input->PadPressed(PadButton::A));
+    EXPECT_TRUE(input->PadHeld(PadButton::A));
+    EXPECT_NEAR(input->PadAxisValue(PadAxis::LeftX), -0.75f, 1e-4f) << "the last motion wins";
+    EXPECT_EQ(input->PadAxisValue(PadAxis::RightY), 0.0f);
+
+    host.RunFrame();
+    EXPECT_TRUE(input->PadReleased(PadButton::A));
+    EXPECT_FALSE(input->PadPressed(PadButton::A)) << "the second press waits for the next frame";
+    EXPECT_NEAR(input->PadAxisValue(PadAxis::LeftX), -0.75f, 1e-4f);
+
+    host.RunFrame();
+    EXPECT_TRUE(input->PadPressed(PadButton::A));
+}
+
+TEST_F(InputFixture, LastDeviceFollowsTheFirstInputOfEachKind) {
+    EXPECT_EQ(input->LastDevice(), InputDevice::Pointer);
+    script->KeyDown(Key::Left);
+    script->NextFrame().PadAxisTo(PadAxis::LeftY, 0.3f);
+    script->NextFrame().PadAxisTo(PadAxis::LeftY, 0.9f);
+    script->NextFrame().Press({10, 10});
+    script->NextFrame().PressPad(PadButton::Start);
+
+    const InputDevice expected[] = {InputDevice::Keyboard, InputDevice::Keyboard,
+                                    InputDevice::Gamepad, InputDevice::Pointer,
+                                    InputDevice::Gamepad};
+    for (InputDevice device : expected) {
+        host.RunFrame();
+        EXPECT_EQ(input->LastDevice(), device) << "frame " << input->FrameCount()
+                                               << " (a light stick touch is not a pick-up)";
+    }
+}
+
+TEST_F(InputFixture, LosingFocusReleasesHeldPadButtons) {
+    script->PadDown(PadButton::X).NextFrame().NextFrame().Focus(false);
+    host.RunFrame();
+    host.RunFrame();
+    EXPECT_TRUE(input->PadHeld(PadButton::X));
+    host.RunFrame();
+    EXPECT_FALSE(input->PadHeld(PadButton::X));
+    EXPECT_TRUE(input->PadReleased(PadButton::X));
+}
+
 }  // namespace
 }  // namespace engine::test

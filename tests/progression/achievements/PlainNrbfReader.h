@@ -267,7 +267,8 @@ private:
                 const std::int32_t length = I32();
                 return ArrayValues(id, length, U8());
             }
-            case 16: {  // ArraySingleObject
+            case 16:    // ArraySingleObject
+            case 17: {  // ArraySingleString: the same layout, its elements strings or nulls
                 const std::int32_t id = I32();
                 return ArrayValues(id, I32(), 0);
             }

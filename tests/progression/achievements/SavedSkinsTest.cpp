@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/progression/NrbfSampleFolder.h"
 #include "tests/progression/achievements/PlainNrbfReader.h"
 #include "tests/skins/SkinsFixture.h"
 
@@ -97,12 +98,12 @@ TEST_F(SavedSkins, ReadInAnIndependentDecoderWithTheSkinStatesFilled) {
 }
 
 TEST(PlainNrbfReader, ReadsFilesOfTheRuntimesOwnSerializerToTheirLastByte) {
-    const std::filesystem::path folder = std::filesystem::path(HEXFALL_SHARED_DIR) / "nrbf";
-    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no sample folder " << folder;
+    REQUIRE_NRBF_SAMPLES();
+    const std::filesystem::path folder = NrbfSampleFolder();
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string ext = entry.path().extension().string();
-        if (ext != ".bin" && ext != ".dat") continue;
+        if (ext != ".bin") continue;
         ++files;
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream in(entry.path(), std::ios::binary);
