@@ -70,6 +70,10 @@ function(hexfall_web_target target)
     # The site's sources too, so that a change to them writes the site again.
     LINK_DEPENDS "${shell};${library};${PROJECT_SOURCE_DIR}/app/web/service-worker.js;${PROJECT_SOURCE_DIR}/app/web/manifest.webmanifest;${PROJECT_SOURCE_DIR}/tools/web-site.py;${PROJECT_SOURCE_DIR}/tools/web_icons.py")
   set(packed "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
+  # The notes and the balance plots beside the tuning files are for the people who tune it.
+  foreach(pattern *.md *.png *.csv)
+    list(APPEND packed "SHELL:--exclude-file ${pattern}")
+  endforeach()
   # Each font's subset sits where the desktop finds the whole font.
   foreach(font IN LISTS HEXFALL_WEB_FONTS)
     get_filename_component(name ${font} NAME)
