@@ -28,7 +28,7 @@
 #include "gameplay/Trajectory.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/sound/SoundManager.h"
-#include "skins/SkinsPanelUI.h"
+#include "skins/SkinSelection.h"
 
 namespace hexfall {
 
@@ -106,12 +106,14 @@ void Launcher::Start() {
 }
 
 void Launcher::Update() {
+    ClaimPlayControls();
     engine::InputSystem* input = GetScene().GetSystem<engine::InputSystem>();
     if (!active || !input) {
         HideAll();
         return;
     }
     FollowView();
+    if (!mouseDown && HandleKeysAndPad(*input)) return;
     HandleInput(*input);
 }
 

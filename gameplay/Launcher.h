@@ -46,7 +46,7 @@ class Bubble;
 class BubbleGrid;
 class CameraScreenShaker;
 class GameManager;
-class SkinsPanelUI;
+class SkinSelection;
 class SoundManager;
 class Trajectory;
 
@@ -121,8 +121,9 @@ public:
     void SetBubbleGrid(hexfall::BubbleGrid* value) { bubbleGrid = value; }
     CameraScreenShaker* ScreenShake() const { return screenShake; }
     void SetScreenShake(CameraScreenShaker* value) { screenShake = value; }
-    SkinsPanelUI* SkinsPanel() const { return skinsPanel; }
-    void SetSkinsPanel(SkinsPanelUI* value) { skinsPanel = value; }
+    /// The equipped skins, as the skins panel wrote them.
+    SkinSelection* SkinsPanel() const { return skinsPanel; }
+    void SetSkinsPanel(SkinSelection* value) { skinsPanel = value; }
     hexfall::SoundManager* SoundManager() const { return soundManager; }
     void SetSoundManager(hexfall::SoundManager* value) { soundManager = value; }
 
@@ -211,6 +212,13 @@ private:
     engine::Routine ActivateNextFrameRoutine();
     engine::Routine PrepareVolleyWithoutLine();
     void HandleInput(engine::InputSystem& input);
+    /// Keys and pad: turn the aim, fire the volley. False when they did nothing this frame.
+    bool HandleKeysAndPad(engine::InputSystem& input);
+    /// Keeps the keys and the pad for the field while a game is on and not paused.
+    void ClaimPlayControls();
+    /// Turns the launcher to `angle` and shows the guide and the outlines it would hit.
+    void PreviewAim();
+    void FireVolley();
     void HideAll();
     Bomb* GetNextBomb(bool doTween = false);
     engine::Color GetRandomColor();
@@ -232,7 +240,7 @@ private:
     hexfall::GameManager* gameManager = nullptr;
     hexfall::BubbleGrid* bubbleGrid = nullptr;
     CameraScreenShaker* screenShake = nullptr;
-    SkinsPanelUI* skinsPanel = nullptr;
+    SkinSelection* skinsPanel = nullptr;
     hexfall::SoundManager* soundManager = nullptr;
 
     engine::Animator* an = nullptr;
@@ -268,6 +276,8 @@ private:
     float ballsCountFontSize = 0.0f;
     engine::Vec3 mouseStartPos;
     bool mouseDown = false;
+    /// The aim is being turned by keys or a pad (the guide shows until the volley goes).
+    bool keyAiming = false;
     std::vector<Bomb*> launchedBombs;
     int bombsDestroyedCount = 0;
     int launchedCount = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "achievements/AchievementManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,7 +12,6 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
 #include "gameplay/RunKeeper.h"
-#include "progression/achievements/AchievementManager.h"
 #include "screens/AnimsHelper.h"
 #include "screens/MenuButton.h"
 #include "screens/TapLock.h"
@@ -85,8 +85,8 @@ void HomeUI::Subscribe() {
         }));
     // Every equip recomputes the new-skins badge from the profile.
     if (achievementsManager)
-        subscriptions.emplace_back(
-            achievementsManager->OnEquiped.Subscribe([this](RewardUI*) { RefreshBadge(); }));
+        subscriptions.emplace_back(achievementsManager->OnEquiped.Subscribe(
+            [this](Achievement::REWARD_TYPE, int) { RefreshBadge(); }));
     if (adsManager)
         subscriptions.emplace_back(adsManager->OnReady.Subscribe(
             [this] { adsManager->ShowBanner(AdsManager::LocationList::in_game_banner); }));

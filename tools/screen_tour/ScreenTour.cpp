@@ -10,11 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "app/Bot.h"
-#include "app/BotPilot.h"
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
-#include "app/GameScene.h"
+#include "achievements/AchievementManager.h"
+#include "app/bot/Bot.h"
+#include "app/bot/BotPilot.h"
+#include "app/cli/CommandLine.h"
+#include "app/run/GameApp.h"
+#include "app/scene/GameScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
@@ -34,8 +35,6 @@
 #include "gameplay/MultiplierBooster.h"
 #include "gameplay/MultiplierBubble.h"
 #include "gameplay/Profile.h"
-#include "progression/achievements/AchievementManager.h"
-#include "progression/achievements/HomeAchievementPopupUI.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
@@ -48,10 +47,11 @@
 #include "screens/ReviveUI.h"
 #include "screens/TutoManager.h"
 #include "screens/TutoUI.h"
+#include "screens/skins/BallUI.h"
+#include "screens/skins/HomeAchievementPopupUI.h"
+#include "screens/skins/LockedSkinPopupUI.h"
+#include "screens/skins/SkinsPanelUI.h"
 #include "services/ads/AdsManager.h"
-#include "skins/BallUI.h"
-#include "skins/LockedSkinPopupUI.h"
-#include "skins/SkinsPanelUI.h"
 
 namespace {
 
