@@ -64,10 +64,11 @@ export async function failedDownload(browser, base, check) {
   await context.close();
 }
 
-// The browsers players still use have no tail calls and no other late extension: the module
-// must validate as WebAssembly 1.0 with only the long-shipped additions.
+// The browsers players still use have no tail calls: the module must validate as WebAssembly
+// 1.0 with only the additions every browser has had since 2022 (exceptions among them).
 export function moduleFeatures(wasmPath, check, run) {
-  const features = ['--mvp-features', '--enable-mutable-globals', '--enable-sign-ext'];
+  const features = ['--mvp-features', '--enable-mutable-globals', '--enable-sign-ext',
+    '--enable-exception-handling'];
   return run('wasm-opt', [...features, wasmPath, '-o', '/dev/null']).then(
     () => check('the module needs no late WebAssembly extension (tail calls among them)', true, features.join(' ')),
     (e) => check('the module needs no late WebAssembly extension (tail calls among them)', false, String(e.stderr || e).slice(0, 300)));
