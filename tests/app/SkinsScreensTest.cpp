@@ -284,5 +284,26 @@ TEST_F(SkinsInGame, TheLockedPopupLaysOutEveryShippedAchievementsTextWithoutOver
     }
 }
 
+TEST_F(SkinsInGame, TheCounterCountsASkinWonWhileThePanelIsOpen) {
+    Start(NewPlayer());
+    Find<UIManager>()->ShowSkinsMenu();
+    Run(1.0f);
+    SkinsPanelUI& panel = Panel();
+    ASSERT_TRUE(panel.Shown());
+    const int before = panel.UnlockedCount();
+    ASSERT_EQ(panel.totalSkinText->GetText(),
+              std::to_string(before) + "/" + std::to_string(panel.TotalCount()));
+    // A video watched from a locked skin's popup reaches its achievement with the panel open.
+    Achievement* won = nullptr;
+    for (const auto& a : Find<AchievementManager>()->achievements)
+        if (!a->Achieved() && panel.RewardGraphic(*a)) won = a.get();
+    ASSERT_NE(won, nullptr);
+    won->DebugAchieve();
+    Run(0.1f);
+    EXPECT_EQ(panel.UnlockedCount(), before + 1);
+    EXPECT_EQ(panel.totalSkinText->GetText(),
+              std::to_string(before + 1) + "/" + std::to_string(panel.TotalCount()));
+}
+
 }  // namespace
 }  // namespace hexfall
