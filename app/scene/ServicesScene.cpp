@@ -74,6 +74,13 @@ ServicesParts BuildServices(engine::Scene& scene, SceneAssets& assets, AppContex
     parts.ads = &services.AddComponent<AdsManager>();
     parts.ads->platform = &context.platform;
     parts.ads->lockstep = context.options.headless;
+    // Runs that draw nothing: the network answers at once (a variable set by hand still wins),
+    // so the headless wait for its answers costs nothing.
+    if (context.options.fast)
+        parts.ads->networkSettings =
+            R"({"ready_delay_ms": 0, "availability_delay_ms": 0, "display_delay_ms": 0,)"
+            R"( "interstitial_duration_ms": 0, "rewarded_duration_ms": 0,)"
+            R"( "more_games_delay_ms": 0})";
     parts.social = &services.AddComponent<SocialManager>();
     parts.social->platform = &context.platform;
     parts.social->assets = &assets.Files();
