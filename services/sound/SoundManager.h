@@ -108,6 +108,8 @@ public:
 
 private:
     void CreateSources();
+    /// Whether the scene's sound reaches anyone (see AudioSystem::Audible).
+    bool Audible() const;
     engine::Routine ComposeMusic();
 
     bool composingMusic = false;
