@@ -125,6 +125,10 @@ int GameApp::Run(const SceneBuilder& build) {
         return 1;
     }
     std::unique_ptr<engine::DesktopPlatform> desktop = std::move(created).Value();
+    // What one frame writes (an end of turn's profile, kept run and services) is made durable
+    // together after the frame; a playback's scratch folder is never made durable at all.
+    desktop->files.SetDurability(playback ? engine::Durability::NONE
+                                          : engine::Durability::BATCHED);
     engine::Platform platform = desktop->View();
     // The bot plays in the game only: an address it taps (the rate prompt's store page) goes to
     // the log instead of the desktop's browser.
@@ -230,6 +234,7 @@ int GameApp::Run(const SceneBuilder& build) {
 #if defined(__EMSCRIPTEN__)
     RunInBrowser(host, options.frames, [&] {
         if (recorder) recorder->EndFrame();
+        desktop->files.EndBatch();
         return platform.application->QuitRequested();
     });
 #endif
@@ -240,6 +245,7 @@ int GameApp::Run(const SceneBuilder& build) {
         host.RunFrame();
         ++frames;
         if (recorder) recorder->EndFrame();
+        desktop->files.EndBatch();
         if (playback) playback->EndFrame();
         if (playback && playback->Done()) break;
         if (options.frames > 0 && frames >= options.frames) break;
