@@ -2,7 +2,6 @@
 
 #include "app/scenekit/ContentCheck.h"
 #include "app/scenekit/ContentVersion.h"
-#include "app/scene/DebugConsoleScene.h"
 #include "app/replay/ReplayClock.h"
 #include "app/replay/ReplayNetwork.h"
 #include "app/replay/ReplayPlayback.h"
@@ -93,7 +92,44 @@ void AddEngineSystems(engine::Host& host, const Options& options) {
     scene.AddSystem<engine::ui::UISystem>(scene);
 }
 
+/// What a run holds from its set-up to its verdict, declared in the order it is made, so it
+/// goes in the reverse order: the recorder before the scene, the host before the platform.
+struct GameApp::Parts {
+    std::unique_ptr<ReplayPlayback> playback;
+    bool noDisplay = false;
+    std::unique_ptr<engine::DesktopPlatform> desktop;
+    engine::Platform platform;
+    // The bot plays in the game only: an address it taps (the rate prompt's store page) goes
+    // to the log instead of the desktop's browser.
+    engine::DesktopUrlOpener botUrlOpener{nullptr, false};
+    std::optional<ReplayClock> recordingClock;
+    std::optional<ReplayNetwork> recordingNetwork;
+    engine::ScopedLogSink consoleLog;
+    engine::ScopedLogSink fileLog;
+    std::string contentVersion;
+    engine::HostSettings hostSettings;
+    std::unique_ptr<engine::Host> host;
+    std::vector<engine::ScopedSubscription> subscriptions;
+    std::optional<AnalyticsManager::RunScope> analytics;
+    std::optional<AppContext> context;
+    /// The data files the run starts from, taken before the scene reads them.
+    std::vector<ReplayDataFile> startFiles;
+    std::optional<ReplayRecorder> recorder;
+};
+
+GameApp::GameApp(Options options) : options(std::move(options)) {}
+GameApp::~GameApp() = default;
+
 int GameApp::Run(const SceneBuilder& build) {
+    // Kept beyond Run in the browser, which goes on running frames after Run returns.
+    parts = std::make_unique<Parts>();
+    if (const int status = Prepare(*parts, build)) return status;
+    RecordOrPlayBack(*parts);
+    const long frames = Loop(*parts);
+    return Report(*parts, frames);
+}
+
+int GameApp::Prepare(Parts& run, const SceneBuilder& build) {
     // Refused before anything runs: a bad path would otherwise cost a whole game first.
     for (const std::string& problem :
          {options.screenshotPath.empty() ? std::string()
@@ -103,20 +139,27 @@ int GameApp::Run(const SceneBuilder& build) {
         engine::Log::Error("{0}", problem);
         return 1;
     }
-    std::unique_ptr<ReplayPlayback> playback;
     if (!options.replayPath.empty()) {
         std::string problem;
-        playback = ReplayPlayback::Open(options, problem);
-        if (!playback) {
+        run.playback = ReplayPlayback::Open(options, problem);
+        if (!run.playback) {
             engine::Log::Error("{0}", problem);
             return 1;
         }
     }
-    const bool noDisplay = !options.headless && !HasDisplay();
-    if (noDisplay) options.headless = true;
+    run.noDisplay = !options.headless && !HasDisplay();
+    if (run.noDisplay) options.headless = true;
     // A console script drives the game itself; the bot plays only when asked to.
-    if (options.headless && !options.consoleStdin && !playback) options.bot = true;
+    if (options.headless && !options.consoleStdin && !run.playback) options.bot = true;
 
+    if (const int status = OpenPlatform(run)) return status;
+    StartLogs(run);
+    if (const int status = CheckGameContent(run)) return status;
+    BuildScene(run, build);
+    return 0;
+}
+
+int GameApp::OpenPlatform(Parts& run) {
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) dataDir = options.dataDir;
     auto created = engine::DesktopPlatform::Create(dataDir);
@@ -124,147 +167,158 @@ int GameApp::Run(const SceneBuilder& build) {
         engine::Log::Error("cannot set up the data folder: {0}", created.Error());
         return 1;
     }
-    std::unique_ptr<engine::DesktopPlatform> desktop = std::move(created).Value();
+    run.desktop = std::move(created).Value();
     // What one frame writes (an end of turn's profile, kept run and services) is made durable
     // together after the frame; a playback's scratch folder is never made durable at all.
-    desktop->files.SetDurability(playback ? engine::Durability::NONE
-                                          : engine::Durability::BATCHED);
-    engine::Platform platform = desktop->View();
-    // The bot plays in the game only: an address it taps (the rate prompt's store page) goes to
-    // the log instead of the desktop's browser.
-    engine::DesktopUrlOpener botUrlOpener(nullptr, false);
-    if (options.bot || playback) platform.urlOpener = &botUrlOpener;
+    run.desktop->files.SetDurability(run.playback ? engine::Durability::NONE
+                                                  : engine::Durability::BATCHED);
+    run.platform = run.desktop->View();
+    if (options.bot || run.playback) run.platform.urlOpener = &run.botUrlOpener;
     // The calendar and the network's reachability are outside the game too: their readings are
     // recorded, or played back.
-    std::optional<ReplayClock> recordingClock;
-    std::optional<ReplayNetwork> recordingNetwork;
-    if (playback) {
-        platform.clock = &playback->Clock();
-        platform.network = &playback->Network();
+    if (run.playback) {
+        run.platform.clock = &run.playback->Clock();
+        run.platform.network = &run.playback->Network();
     } else {
-        recordingClock.emplace(*platform.clock);
-        platform.clock = &*recordingClock;
-        if (platform.network) {
-            recordingNetwork.emplace(platform.network);
-            platform.network = &*recordingNetwork;
+        run.recordingClock.emplace(*run.platform.clock);
+        run.platform.clock = &*run.recordingClock;
+        if (run.platform.network) {
+            run.recordingNetwork.emplace(run.platform.network);
+            run.platform.network = &*run.recordingNetwork;
         }
     }
+    return 0;
+}
 
+void GameApp::StartLogs(Parts& run) {
     // The console shows warnings and errors (HEXFALL_LOG=debug shows everything); the log file
     // in the data folder keeps every line.
     const engine::LogSeverity consoleMinimum = std::getenv("HEXFALL_LOG")
                                                    ? engine::StderrSink::MinimumFromEnvironment()
                                                    : engine::LogSeverity::Warning;
-    engine::ScopedLogSink consoleLog(std::make_shared<engine::StderrSink>(consoleMinimum));
-    engine::ScopedLogSink fileLog;
-    if (auto logPath = platform.dataFolder->Resolve("log.txt"))
-        fileLog = engine::ScopedLogSink(std::make_shared<engine::FileSink>(
-            logPath.Value(), platform.dataFolder->Root() / "log.1.txt", &engine::LineStamp::Now));
+    run.consoleLog = engine::ScopedLogSink(std::make_shared<engine::StderrSink>(consoleMinimum));
+    engine::DataFolder& folder = *run.platform.dataFolder;
+    if (auto logPath = folder.Resolve("log.txt"))
+        run.fileLog = engine::ScopedLogSink(std::make_shared<engine::FileSink>(
+            logPath.Value(), folder.Root() / "log.1.txt", &engine::LineStamp::Now));
     // Said only now, so the log file keeps it too.
-    if (noDisplay) engine::Log::Debug("no display: running headless with the bot");
+    if (run.noDisplay) engine::Log::Debug("no display: running headless with the bot");
+}
 
+int GameApp::CheckGameContent(Parts& run) {
     engine::Assets content(engine::Assets::DefaultRoot());
     if (std::vector<std::string> problems = CheckContent(content); !problems.empty()) {
         engine::Log::Error("refusing to start: the game's data has {0} error(s), listed above",
                            problems.size());
         return 2;
     }
-    const std::string contentVersion = ContentVersion(content);
-    if (playback && playback->Recorded().contentVersion != contentVersion) {
+    run.contentVersion = ContentVersion(content);
+    if (run.playback && run.playback->Recorded().contentVersion != run.contentVersion) {
         engine::Log::Error(
             "--replay \"{0}\" was recorded with content {1}, and this build's content is {2}: "
             "it would not play the same",
-            options.replayPath, playback->Recorded().contentVersion, contentVersion);
+            options.replayPath, run.playback->Recorded().contentVersion, run.contentVersion);
         return 1;
     }
+    return 0;
+}
 
-    engine::HostSettings hostSettings;
-    hostSettings.seed = options.seed;
+void GameApp::BuildScene(Parts& run, const SceneBuilder& build) {
+    run.hostSettings.seed = options.seed;
     // The browser paces frames itself (BrowserLoop), at the fixed frame time.
 #if !defined(__EMSCRIPTEN__)
-    hostSettings.realTime = !options.headless;
+    run.hostSettings.realTime = !options.headless;
 #endif
-    engine::Host host(hostSettings);
-    engine::Scene& scene = host.GetScene();
-
-    const bool rendering = !options.fast;
+    run.host = std::make_unique<engine::Host>(run.hostSettings);
+    engine::Host& host = *run.host;
     AddEngineSystems(host, options);
-    auto* input = scene.GetSystem<engine::InputSystem>();
-    auto quitSub = input->OnQuit.Subscribe([&] { host.RequestQuit(); });
-    auto focusSub = input->OnFocusChanged.Subscribe([&](bool f) { host.SetApplicationFocus(f); });
-    auto pauseSub = input->OnPauseChanged.Subscribe([&](bool p) { host.SetApplicationPause(p); });
-
-    AnalyticsManager::RunScope analytics(
-        &host.Clock(), JsonLinesAnalyticsSink::InDataFolder(*platform.dataFolder));
+    auto* input = host.GetScene().GetSystem<engine::InputSystem>();
+    run.subscriptions.emplace_back(input->OnQuit.Subscribe([&host] { host.RequestQuit(); }));
+    run.subscriptions.emplace_back(
+        input->OnFocusChanged.Subscribe([&host](bool f) { host.SetApplicationFocus(f); }));
+    run.subscriptions.emplace_back(
+        input->OnPauseChanged.Subscribe([&host](bool p) { host.SetApplicationPause(p); }));
+    run.analytics.emplace(&host.Clock(),
+                          JsonLinesAnalyticsSink::InDataFolder(*run.platform.dataFolder));
 
     UseInstantAdNetwork(options);
-    AppContext context{options, platform, host, rendering};
-    if (playback) context.consoleInput = playback->ConsoleInput();
-    // Taken before the scene reads them.
-    std::vector<ReplayDataFile> startFiles;
-    if (!playback)
-        startFiles = ReplayRecorder::SnapshotDataFiles(*platform.files, *platform.dataFolder);
-    scene.Build([&](engine::Scene& s) { build(s, context); });
+    run.context.emplace(AppContext{options, run.platform, host, !options.fast});
+    if (run.playback) run.context->consoleInput = run.playback->ConsoleInput();
+    run.context->contentVersion = run.contentVersion;
+    if (!run.playback)
+        run.startFiles =
+            ReplayRecorder::SnapshotDataFiles(*run.platform.files, *run.platform.dataFolder);
+    host.GetScene().Build([&](engine::Scene& s) { build(s, *run.context); });
+}
 
+void GameApp::RecordOrPlayBack(Parts& run) {
     // From the first frame on, the run is recorded, or played back.
-    std::optional<ReplayRecorder> recorder;
-    if (playback) {
-        input->SetSource(playback->MakeInput(input->TakeSource()));
-        playback->Attach(host);
-    } else {
-        auto recording = std::make_unique<engine::RecordingInputSource>(input->TakeSource());
-        const engine::RecordingInputSource& recorded = *recording;
-        input->SetSource(std::move(recording));
-        Replay start;
-        start.seed = options.seed;
-        start.contentVersion = contentVersion;
-        start.flags = (options.headless ? Replay::HEADLESS | Replay::ADS_LOCKSTEP : 0u) |
-                      (options.bot ? Replay::BOT : 0u) |
-                      (ConsoleEnabled(options) ? Replay::CONSOLE : 0u) |
-                      (options.consoleStdin ? Replay::CONSOLE_SCRIPT : 0u) |
-                      (options.fast ? Replay::NO_UI : 0u);
-        start.fixedDeltaTime = hostSettings.fixedDeltaTime;
-        start.dataFiles = std::move(startFiles);
-        recorder.emplace(std::move(start), host, recorded, *recordingClock,
-                         recordingNetwork ? &*recordingNetwork : nullptr, *platform.files,
-                         platform.dataFolder->Root());
-        recorder->Watch(scene);
+    engine::Host& host = *run.host;
+    auto* input = host.GetScene().GetSystem<engine::InputSystem>();
+    if (run.playback) {
+        input->SetSource(run.playback->MakeInput(input->TakeSource()));
+        run.playback->Attach(host);
+        return;
     }
+    auto recording = std::make_unique<engine::RecordingInputSource>(input->TakeSource());
+    const engine::RecordingInputSource& recorded = *recording;
+    input->SetSource(std::move(recording));
+    Replay start;
+    start.seed = options.seed;
+    start.contentVersion = run.contentVersion;
+    start.flags = (options.headless ? Replay::HEADLESS | Replay::ADS_LOCKSTEP : 0u) |
+                  (options.bot ? Replay::BOT : 0u) |
+                  (ConsoleEnabled(options) ? Replay::CONSOLE : 0u) |
+                  (options.consoleStdin ? Replay::CONSOLE_SCRIPT : 0u) |
+                  (options.fast ? Replay::NO_UI : 0u) | (options.daily ? Replay::DAILY_RUN : 0u);
+    start.fixedDeltaTime = run.hostSettings.fixedDeltaTime;
+    start.dataFiles = std::move(run.startFiles);
+    run.recorder.emplace(std::move(start), host, recorded, *run.recordingClock,
+                         run.recordingNetwork ? &*run.recordingNetwork : nullptr,
+                         *run.platform.files, run.platform.dataFolder->Root());
+    run.recorder->Watch(host.GetScene());
+}
 
+long GameApp::Loop(Parts& run) {
+    engine::Host& host = *run.host;
+    engine::Application& application = *run.platform.application;
 #if defined(__EMSCRIPTEN__)
-    RunInBrowser(host, options.frames, [&] {
-        if (recorder) recorder->EndFrame();
-        desktop->files.EndBatch();
-        return platform.application->QuitRequested();
+    RunInBrowser(host, options.frames, [&run, &application] {
+        if (run.recorder) run.recorder->EndFrame();
+        run.desktop->files.EndBatch();
+        return application.QuitRequested();
     });
 #endif
     auto started = std::chrono::steady_clock::now();
     long frames = 0;
-    while (!host.QuitRequested() && !platform.application->QuitRequested()) {
+    while (!host.QuitRequested() && !application.QuitRequested()) {
         engine::LineStamp::SetFrame(host.Clock().FrameCount());
         host.RunFrame();
         ++frames;
-        if (recorder) recorder->EndFrame();
-        desktop->files.EndBatch();
-        if (playback) playback->EndFrame();
-        if (playback && playback->Done()) break;
+        if (run.recorder) run.recorder->EndFrame();
+        run.desktop->files.EndBatch();
+        if (run.playback) run.playback->EndFrame();
+        if (run.playback && run.playback->Done()) break;
         if (options.frames > 0 && frames >= options.frames) break;
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     engine::Log::Debug("ran {0} frames in {1:.2f} s", frames, seconds);
+    return frames;
+}
+
+int GameApp::Report(Parts& run, long frames) {
     if (options.frames > 0 && frames >= options.frames)
-        fmt::print("{0}\n", RunStatusLine(scene, frames));
-    if (playback) {
-        bool matched = false;
-        const std::string verdict = playback->Verdict(matched);
-        if (!matched) {
-            engine::Log::Error("{0}", verdict);
-            return 1;
-        }
-        fmt::print("{0}\n", verdict);
-        std::fflush(stdout);
+        fmt::print("{0}\n", RunStatusLine(run.host->GetScene(), frames));
+    if (!run.playback) return 0;
+    bool matched = false;
+    const std::string verdict = run.playback->Verdict(matched);
+    if (!matched) {
+        engine::Log::Error("{0}", verdict);
+        return 1;
     }
+    fmt::print("{0}\n", verdict);
+    std::fflush(stdout);
     return 0;
 }
 
