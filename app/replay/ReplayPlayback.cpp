@@ -116,23 +116,19 @@ ReplayPlayback::ReplayPlayback(Replay recorded)
 }
 
 ReplayPlayback::~ReplayPlayback() {
+    // The folder goes before the handlers do, so a late signal cannot leave it behind.
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
     for (std::size_t i = 0; i < previousHandlers.size(); ++i)
         ::sigaction(STOP_SIGNALS[i], &previousHandlers[i], nullptr);
-    if (folder.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 std::filesystem::path ReplayPlayback::MakeDataFolder(std::string& error) {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "hexfall-replay-XXXXXX");
-    if (ec || !::mkdtemp(pattern.data())) {
-        error = "cannot make a folder for the replay's data in the temporary folder";
-        return {};
-    }
-    folder = pattern;
-    // From here on the folder holds copies of a player's data: a signal stops the playback
-    // (a second one ends the process at once) rather than leaving them behind.
+    // From the folder's making on it holds copies of a player's data: a signal stops the
+    // playback (a second one ends the process at once) rather than leaving them behind. The
+    // handlers come first, so that no signal finds the folder made and nobody to remove it.
     stopSignal = 0;
     previousHandlers.resize(std::size(STOP_SIGNALS));
     for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i) {
@@ -142,6 +138,13 @@ std::filesystem::path ReplayPlayback::MakeDataFolder(std::string& error) {
         sigemptyset(&stop.sa_mask);
         ::sigaction(STOP_SIGNALS[i], &stop, &previousHandlers[i]);
     }
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "hexfall-replay-XXXXXX");
+    if (ec || !::mkdtemp(pattern.data())) {
+        error = "cannot make a folder for the replay's data in the temporary folder";
+        return {};
+    }
+    folder = pattern;
     for (const ReplayDataFile& f : replay.dataFiles) {
         std::ofstream out(folder / f.name, std::ios::binary | std::ios::trunc);
         out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
