@@ -116,7 +116,7 @@ ReplayPlayback::ReplayPlayback(Replay recorded)
 }
 
 ReplayPlayback::~ReplayPlayback() {
-    // The folder goes before the handlers do, so a late signal cannot leave it behind.
+    // The folder goes first: a signal meanwhile still only stops the playback.
     if (!folder.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
@@ -126,9 +126,8 @@ ReplayPlayback::~ReplayPlayback() {
 }
 
 std::filesystem::path ReplayPlayback::MakeDataFolder(std::string& error) {
-    // From the folder's making on it holds copies of a player's data: a signal stops the
-    // playback (a second one ends the process at once) rather than leaving them behind. The
-    // handlers come first, so that no signal finds the folder made and nobody to remove it.
+    // The folder will hold copies of a player's data: from before it exists, a signal stops
+    // the playback (a second one ends the process at once) rather than leaving them behind.
     stopSignal = 0;
     previousHandlers.resize(std::size(STOP_SIGNALS));
     for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i) {

@@ -109,6 +109,11 @@ bool LocalFileSystem::Exists(const std::filesystem::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool LocalFileSystem::IsLink(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 Status LocalFileSystem::Remove(const std::filesystem::path& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Status::Ok();
     // An empty folder in the way (e.g. at a temporary name) is cleared too.
