@@ -37,6 +37,19 @@ inline WindowSettings HeadlessWindow(int width = 540, int height = 960) {
     return s;
 }
 
+/// Where a window opens: its top-left corner and size in desktop pixels.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// The asked size, scaled down (same shape) to fit inside `usable` less `frameTop` pixels kept
+/// for the title bar, centred there. A usable area with no room gives the asked size, centred
+/// on it as well as it can.
+WindowPlacement FitWindow(int width, int height, WindowPlacement usable, int frameTop = 40);
+
 class Window {
 public:
     /// Null, with the reason in `error`, when no window or renderer can be made.
