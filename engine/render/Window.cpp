@@ -71,7 +71,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         // opens inside the display's usable area (without panels and docks) instead.
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        if (settings.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+            usable.h > 0) {
             const WindowPlacement p =
                 FitWindow(width, height, {usable.x, usable.y, usable.w, usable.h});
             x = p.x;

@@ -26,6 +26,8 @@ struct WindowSettings {
     bool vsync = false;
     /// Width / height of the letterboxed content; 0 uses the whole window.
     float contentAspect = 9.0f / 16.0f;
+    /// Open inside the display's usable area (FitWindow) rather than at exactly this size.
+    bool fitDisplay = true;
 };
 
 /// Settings of an off-screen surface of the given size.
