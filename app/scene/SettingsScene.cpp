@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SystemLanguages.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -116,6 +117,9 @@ SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext&
     effects.keeper = &keeper;
     effects.sound = targets.sound;
     effects.shaker = targets.shaker;
+    effects.assets = &assets.Files();
+    effects.commandLineLanguage = context.options.language;
+    if (!context.options.headless) effects.systemLanguages = engine::SystemLanguages();
     if (targets.booster && targets.booster->button)
         effects.booster =
             targets.booster->button->GetGameObject().GetComponent<engine::ui::RectTransform>();
