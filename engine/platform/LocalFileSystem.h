@@ -1,7 +1,8 @@
 #pragma once
 // The machine's own files, through POSIX calls. An atomic write flushes and syncs the temporary
 // file before the rename and syncs the folder after it, so the new content survives a power cut
-// once the call has returned.
+// once the call has returned; unless it is told its files need not last (a playback's folder),
+// when it still writes atomically but skips the syncs.
 
 #include "engine/platform/FileSystem.h"
 
@@ -19,6 +20,13 @@ public:
     Status CreateFolders(const std::filesystem::path& path) override;
     Result<std::vector<std::string>> ListEntries(const std::filesystem::path& path,
                                                  EntryKinds kinds) override;
+
+    /// False: writes skip the syncs (files thrown away afterwards, where a sync costs most of
+    /// the run).
+    void SetDurable(bool value) { durable = value; }
+
+private:
+    bool durable = true;
 };
 
 }  // namespace engine
