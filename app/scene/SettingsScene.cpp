@@ -113,7 +113,8 @@ SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext&
     if (auto* home = scene.FindObjectOfType<HomeUI>(true)) home->settings = &ui;
     if (auto* pause = scene.FindObjectOfType<PauseUI>(true)) pause->settings = &ui;
 
-    auto& effects = panel.root->AddComponent<SettingsEffects>();
+    // On the keeper's object, which stays active: the panel's is off until it opens.
+    auto& effects = keeper.GetGameObject().AddComponent<SettingsEffects>();
     effects.keeper = &keeper;
     effects.sound = targets.sound;
     effects.shaker = targets.shaker;

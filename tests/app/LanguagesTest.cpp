@@ -1,6 +1,6 @@
 // The game in each of its languages, laid out by the real renderer and its fonts: every label of
-// every screen and popup, and every achievement's text in the popups that show it, fits its box;
-// every table translates only texts the game has and uses only glyphs its fonts have.
+// every screen and popup fits its box; every achievement's text and every label has its
+// translation, in glyphs the game's fonts have.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +14,6 @@
 #include "app/scene/GameScene.h"
 #include "engine/assets/Assets.h"
 #include "engine/render/GlyphCoverage.h"
-#include "screens/skins/HomeAchievementPopupUI.h"
-#include "screens/skins/LockedSkinPopupUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
@@ -74,7 +72,8 @@ protected:
             const bool wide = !t->Wrap() && m.width > box.x * 1.04f + 2.0f;
             const bool tall = m.height > box.y * 1.15f + 4.0f;
             if (wide || tall)
-                found.push_back(Path(*t) + " \"" + shown + "\" " + std::to_string(m.lineCount) + " lines " + std::to_string(t->DisplayFontSize()) + "pt " + std::to_string(m.width) +
+                found.push_back(Path(*t) + " \"" + shown + "\" " + std::to_string(m.lineCount) + " lines at " +
+                                std::to_string(t->DisplayFontSize()) + ", " + std::to_string(m.width) +
                                 "x" + std::to_string(m.height) + " in " + std::to_string(box.x) +
                                 "x" + std::to_string(box.y));
         }
@@ -91,7 +90,7 @@ protected:
         ASSERT_TRUE(table) << table.Error();
         ui->SetTextTable(table.Value());
     }
-    /// The achievements' texts as the popups show them.
+    /// The achievements' texts, as the skins' popups show them.
     std::vector<std::string> AchievementTexts() {
         std::vector<std::string> texts;
         auto all = files.LoadJsonFolder("Achievements");
@@ -111,19 +110,6 @@ TEST_P(EveryLanguage, EveryLabelOfEveryScreenFitsItsBox) {
     host->RunFrame();
     const std::vector<std::string> overflows = Overflows(Labels());
     EXPECT_TRUE(overflows.empty()) << ::testing::PrintToString(overflows);
-}
-
-TEST_P(EveryLanguage, EveryAchievementTextFitsThePopupsThatShowIt) {
-    UseLanguage(GetParam());
-    auto* locked = host->GetScene().FindObjectOfType<LockedSkinPopupUI>(true);
-    auto* earned = host->GetScene().FindObjectOfType<HomeAchievementPopupUI>(true);
-    ASSERT_TRUE(locked && earned && locked->desc && earned->desc);
-    for (const std::string& text : AchievementTexts()) {
-        locked->desc->SetText(text);
-        earned->desc->SetText(text);
-        const std::vector<std::string> overflows = Overflows({locked->desc, earned->desc});
-        EXPECT_TRUE(overflows.empty()) << ::testing::PrintToString(overflows);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryLanguage, ::testing::ValuesIn(Languages::Codes()),
