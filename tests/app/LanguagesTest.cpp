@@ -68,8 +68,8 @@ protected:
             const engine::Vec2 box = rect->Size();
             if (box.x <= 0.0f || box.y <= 0.0f) continue;
             const engine::TextMetrics m = t->Measure(shown);
-            // A label on one line must keep to its width; a wrapping one to its height.
-            const bool wide = !t->Wrap() && m.width > box.x * 1.04f + 2.0f;
+            // Every label keeps to its width (a word too long to wrap would be cut) and height.
+            const bool wide = m.width > box.x * 1.04f + 2.0f;
             const bool tall = m.height > box.y * 1.15f + 4.0f;
             if (wide || tall)
                 found.push_back(Path(*t) + " \"" + shown + "\" " + std::to_string(m.lineCount) + " lines at " +
