@@ -9,13 +9,15 @@
 #include "gameplay/CameraScreenShaker.h"
 #include "progression/settings/SettingsKeeper.h"
 #include "services/language/Languages.h"
+#include "skins/SkinSelection.h"
 #include "services/sound/SoundManager.h"
 
 namespace hexfall {
 
 void SettingsEffects::Awake() {
-    if (!keeper || !sound || !shaker || !booster) {
-        engine::Log::Error("SettingsEffects: built without its keeper, sound, shaker or booster");
+    if (!keeper || !sound || !shaker || !booster || !skins) {
+        engine::Log::Error(
+            "SettingsEffects: built without its keeper, sound, shaker, booster or skin selection");
         return;
     }
     leftPosition = booster->AnchoredPosition();
@@ -26,6 +28,7 @@ void SettingsEffects::Awake() {
 void SettingsEffects::Apply(const PlayerSettings& s) {
     sound->SetVolumes(s.musicVolume, s.effectsVolume);
     shaker->SetShakeAllowed(s.screenShake);
+    skins->SetShapeMarksForAll(s.shapeMarks);
     const bool right = s.boosterSide == BoosterSide::RIGHT;
     booster->SetAnchors({right ? 1.0f : 0.0f, 0.0f}, {right ? 1.0f : 0.0f, 0.0f});
     booster->SetAnchoredPosition({right ? -leftPosition.x : leftPosition.x, leftPosition.y});

@@ -1,6 +1,7 @@
 #pragma once
 // Applies the player's settings where they act, at start and at every change: the sound
-// levels, the screen shake, the booster's side of the screen and the language of every label.
+// levels, the screen shake, the booster's side of the screen, the shape marks on every theme and
+// the language of every label.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -20,6 +21,7 @@ namespace hexfall {
 
 class CameraScreenShaker;
 class SettingsKeeper;
+class SkinSelection;
 class SoundManager;
 struct PlayerSettings;
 
@@ -28,6 +30,7 @@ public:
     SettingsKeeper* keeper = nullptr;
     SoundManager* sound = nullptr;
     CameraScreenShaker* shaker = nullptr;
+    SkinSelection* skins = nullptr;
     /// The booster's element, anchored bottom-left as built; mirrored for the right side.
     engine::ui::RectTransform* booster = nullptr;
     /// Where the language tables are read from; without it the game stays in English.

@@ -118,6 +118,7 @@ SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext&
     effects.keeper = &keeper;
     effects.sound = targets.sound;
     effects.shaker = targets.shaker;
+    effects.skins = targets.skins;
     effects.assets = &assets.Files();
     effects.commandLineLanguage = context.options.language;
     if (!context.options.headless) effects.systemLanguages = engine::SystemLanguages();
