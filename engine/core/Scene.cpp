@@ -28,7 +28,7 @@ Scene::Scene(FrameClock& clock, Random& random) : clock(clock), random(random), 
 
 void Scene::SetRunSeed(std::uint32_t seed) {
     runSeed = seed;
-    effectsRandom.Seed(Random::DeriveSeed(seed, 1));
+    effectsRandom.Seed(Random::StreamSeed(seed, RandomStream::Effects));
 }
 
 Scene::~Scene() {
