@@ -81,7 +81,7 @@ void Bubble::Spawn() {
     state = STATE::ALIVE;
     SetPhysicsLayer(TagsManager::LAYER_BUBBLE);
 
-    if (auto* tweens = TweenManager::Instance()) {
+    if (auto* tweens = TweenManager::Instance(GetScene())) {
         tweens->ClearTweens(GetGameObject());
         if (graphicsContainer) {
             // A burst or pulse of the last life must not keep driving the visuals.
@@ -162,7 +162,7 @@ void Bubble::DoDecrementBubble(bool bySameColor) {
 }
 
 void Bubble::Punch() {
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     if (!tweens || !graphicsContainer) return;
     tweens->ClearTweens(*graphicsContainer);
     tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(), 0.0f);
@@ -184,7 +184,7 @@ std::shared_ptr<Vellum::Tweens::Tween> Bubble::DestroyBubbleIfNeeded(float destr
     }
 
     std::shared_ptr<Vellum::Tweens::Tween> fade;
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     if (tweens && graphicsContainer) {
         tweens->ClearTweens(*graphicsContainer);
         tweens->DoAlphaTween(EaseFunction::Linear, *graphicsContainer, 1.0f, 0.0f);
@@ -266,7 +266,7 @@ void Bubble::ReInitOrders() {
 }
 
 void Bubble::ResetScale() {
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     if (tweens && graphicsContainer)
         tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(), 0.2f);
 }
@@ -274,7 +274,7 @@ void Bubble::ResetScale() {
 void Bubble::SetInBackground(bool value, bool fast) {
     if (value == inBackground) return;
     inBackground = value;
-    if (auto* tweens = TweenManager::Instance()) {
+    if (auto* tweens = TweenManager::Instance(GetScene())) {
         tweens->ClearTweens(GetGameObject());
         tweens->DoAlphaTween(EaseFunction::Linear, GetGameObject(), value ? 0.5f : 1.0f,
                              fast ? 0.5f : 2.5f, fast ? 0.0f : 1.0f);
@@ -303,11 +303,11 @@ void Bubble::SetOutlineActive(bool active) {
 
 engine::Routine Bubble::ColorizeRoutine() {
     for (;;) {
-        if (auto* tweens = TweenManager::Instance(); tweens && graphicsContainer)
+        if (auto* tweens = TweenManager::Instance(GetScene()); tweens && graphicsContainer)
             tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer,
                                  engine::Vec3::One() * 1.1f, 0.2f);
         co_await engine::WaitForSeconds{0.2f};
-        if (auto* tweens = TweenManager::Instance(); tweens && graphicsContainer)
+        if (auto* tweens = TweenManager::Instance(GetScene()); tweens && graphicsContainer)
             tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(),
                                  0.2f);
         co_await engine::WaitForSeconds{0.2f};
@@ -319,10 +319,10 @@ engine::Routine Bubble::GameOverAnimation() {
     for (int round = 0; round < 6; ++round) {
         for (engine::SpriteRenderer* r : std::vector<engine::SpriteRenderer*>(toColorize)) {
             if (!r) continue;
-            if (auto* tweens = TweenManager::Instance())
+            if (auto* tweens = TweenManager::Instance(GetScene()))
                 tweens->DoColorTween(EaseFunction::Linear, r->GetGameObject(), red, 0.1f);
             co_await engine::WaitForSeconds{0.1f};
-            if (auto* tweens = TweenManager::Instance())
+            if (auto* tweens = TweenManager::Instance(GetScene()))
                 tweens->DoColorTween(EaseFunction::Linear, r->GetGameObject(), color, 0.1f);
             co_await engine::WaitForSeconds{0.1f};
         }
@@ -388,7 +388,7 @@ engine::Routine Bubble::DestroyRoutine() {
 }
 
 void Bubble::SetPhysicsLayer(const char* layerName) {
-    GetGameObject().SetLayer(TagsManager::GetLayer(layerName));
+    GetGameObject().SetLayer(TagsManager::GetLayer(GetScene(), layerName));
 }
 
 }  // namespace hexfall

@@ -122,7 +122,7 @@ void GameManager::BeginRun(int waves, int ballsPerVolley, bool reviveUsed) {
 }
 
 void GameManager::ResetPools() {
-    Vellum::ObjectPool* pool = Vellum::ObjectPool::Instance();
+    Vellum::ObjectPool* pool = Vellum::ObjectPool::Instance(GetScene());
     if (!pool) return;
     pool->SetAllAvailable<Bomb>();
     pool->SetAllAvailable<Bubble>();

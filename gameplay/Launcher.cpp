@@ -120,7 +120,7 @@ void Launcher::Update() {
 // --- Waiting ball and colour ----------------------------------------------------------------
 
 Bomb* Launcher::GetNextBomb(bool doTween) {
-    auto* pool = Vellum::ObjectPool::Instance();
+    auto* pool = Vellum::ObjectPool::Instance(GetScene());
     Bomb* bomb = pool ? pool->GetAvailable<Bomb>({}, true) : nullptr;
     if (!bomb) return nullptr;
     bomb->Init(selectedColor, this);
@@ -129,7 +129,7 @@ Bomb* Launcher::GetNextBomb(bool doTween) {
     bomb->GetTransform().SetLocalScale(initial);
     if (doTween) {
         bomb->GetTransform().SetLocalScale(initial * POP_IN_START);
-        if (auto* tweens = TweenManager::Instance()) {
+        if (auto* tweens = TweenManager::Instance(GetScene())) {
             engine::GameObject& go = bomb->GetGameObject();
             tweens->SequenceTweens(
                 {std::make_shared<Vellum::Tweens::ScaleTween>(&EaseFunction::Linear, go,
@@ -201,7 +201,7 @@ void Launcher::UpdateBallsCount(int count) {
     }
     engine::GameObject& label = ballsCountText->GetGameObject();
     label.GetTransform().SetLocalScale(engine::Vec3::One());
-    if (auto* tweens = TweenManager::Instance()) {
+    if (auto* tweens = TweenManager::Instance(GetScene())) {
         tweens->ClearTweens(label);
         tweens->DoScaleTween(&EaseFunction::Linear, label, engine::Vec3::One() * LABEL_PULSE, 0.1f);
         tweens->DoScaleTween(&EaseFunction::Linear, label, engine::Vec3::One(), 0.1f, 0.1f);
@@ -320,7 +320,7 @@ void Launcher::BubbleGridOnLineInserted() {
     launching = false;
     if (active) return;
     PickNewWaitingBall();
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     if (tweens && graphicsContainer)
         tweens->DoRotationTween(&EaseFunction::Linear, graphicsContainer->GetGameObject(),
                                 engine::Quat::Identity(), 0.1f, 0.0f, true);
@@ -328,7 +328,7 @@ void Launcher::BubbleGridOnLineInserted() {
         if (!gameManager || gameManager->State() != GameManager::STATE::PLAYING) return;
         SetActive(true);
         if (!nextBomb) return;
-        if (auto* t = TweenManager::Instance()) {
+        if (auto* t = TweenManager::Instance(GetScene())) {
             t->ClearTweens(nextBomb->GetGameObject());
             t->DoLinearAlphaTween(nextBomb->GetGameObject(), 1.0f, 0.0f);
         }

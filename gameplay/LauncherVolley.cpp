@@ -122,7 +122,7 @@ engine::Routine Launcher::LaunchBallsRoutine() {
 engine::Routine Launcher::BounceLauncherRoutine(engine::Vec3 scale) {
     if (!launcherGraphics) co_return;
     engine::GameObject& graphics = launcherGraphics->GetGameObject();
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     graphics.GetTransform().SetLocalScale(scale);
     if (!tweens) co_return;
     tweens->ClearTweens(graphics);
@@ -164,7 +164,7 @@ std::shared_ptr<Vellum::Tweens::Tween> Launcher::AddPendingBomb(Bomb* b, engine:
     if (!b) return nullptr;
     b->Init(color, this);
     b->SetGraphicsActive(true);
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     if (!tweens || !pendingBombsTransform) return nullptr;
     engine::GameObject& go = b->GetGameObject();
     std::shared_ptr<Vellum::Tweens::Tween> move = tweens->DoMoveTween(
@@ -211,7 +211,7 @@ engine::Routine Launcher::ConsumePendingBombs(float waitTime) {
     engine::Log::Debug("waitTime {0}", waitTime);
     const engine::Vec3 nextScale =
         nextColorGraphics ? nextColorGraphics->GetTransform().LocalScale() : engine::Vec3::One();
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     // The ball and its "+1" fly into the count together; the count goes up as they land.
     const float flight = std::clamp(waitTime, 0.0f, Launcher::PLUS_ONE_FLIGHT_TIME);
 
@@ -280,7 +280,7 @@ void Launcher::StopPendingBombs() {
     for (engine::RoutineHandle h : consumeRoutines) StopRoutine(h);
     consumeRoutines.clear();
     // The pool never takes its balls back on its own: a ball still gathering goes back here.
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     for (const PendingBomb& entry : pendingBombs) {
         if (tweens) tweens->ClearTweens(entry.bomb->GetGameObject());
         entry.bomb->SetAvailable();

@@ -67,8 +67,7 @@ void InGameUI::Update() {
     auto* input = GetScene().GetSystem<engine::InputSystem>();
     if (input &&
         (input->KeyPressed(engine::Key::Escape) || input->PadPressed(engine::PadButton::Start)) &&
-        gameManager &&
-        gameManager->State() == GameManager::STATE::PLAYING)
+        gameManager && gameManager->State() == GameManager::STATE::PLAYING)
         PausePressed();
 }
 
@@ -106,7 +105,7 @@ void InGameUI::OnEndOfTurn() {
     SetWavesCountText();
     if (wavesCountText) {
         engine::GameObject& label = wavesCountText->GetGameObject();
-        if (auto* tweens = TweenManager::Instance()) {
+        if (auto* tweens = TweenManager::Instance(GetScene())) {
             tweens->ClearTweens(label);
             label.GetTransform().SetLocalScale(engine::Vec3::One());
             tweens->DoScaleTween(EaseFunction::Linear, label, engine::Vec3::One() * 1.3f, 0.1f);

@@ -50,7 +50,7 @@ engine::Routine NewColorUI::Sequence() {
         bubbleImage->GetTransform().SetLocalPosition(initialBubbleImagePos);
     }
     co_await engine::WaitForSeconds{1.0f};
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     const engine::Camera* camera = engine::Camera::Main(GetScene());
     if (bubbleImage && tweens && launcher && camera) {
         const engine::Vec3 target = Vellum::GraphicsHelper::WorldToCanvasPoint(

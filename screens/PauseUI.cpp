@@ -64,7 +64,7 @@ void PauseUI::Show() {
     engine::Log::Debug("GameManagerOnPause");
     engine::GameObject& panel = GetGameObject();
     if (!panel.ActiveSelf()) panel.SetActive(true);
-    if (auto* tweens = TweenManager::Instance()) {
+    if (auto* tweens = TweenManager::Instance(GetScene())) {
         tweens->ClearTweens(panel);
         tweens->DoAlphaTween(EaseFunction::Linear, panel, 0.0f, 0.0f);
         tweens->DoAlphaTween(EaseFunction::Linear, panel, 1.0f, FADE_IN);
@@ -77,7 +77,7 @@ void PauseUI::Show() {
 void PauseUI::Hide() {
     if (animsHelper) animsHelper->Hide();
     engine::GameObject& panel = GetGameObject();
-    if (auto* tweens = TweenManager::Instance()) {
+    if (auto* tweens = TweenManager::Instance(GetScene())) {
         auto fade = tweens->DoAlphaTween(EaseFunction::Linear, panel, 0.0f, FADE_OUT);
         engine::Handle<engine::GameObject> handle = panel.GetHandle();
         fade->OnTweenFinished.Subscribe([handle](auto&) {

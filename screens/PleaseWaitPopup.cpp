@@ -50,7 +50,7 @@ void PleaseWaitPopup::Open() {
     displayed = true;
     engine::GameObject& popup = GetGameObject();
     popup.SetActive(true);
-    if (auto* tweens = TweenManager::Instance()) {
+    if (auto* tweens = TweenManager::Instance(GetScene())) {
         tweens->ClearTweens(popup);
         tweens->DoAlphaTween(EaseFunction::Linear, popup, 0.0f, 0.0f);
         tweens->DoAlphaTween(EaseFunction::Linear, popup, 1.0f, FADE_TIME);
@@ -95,7 +95,7 @@ void PleaseWaitPopup::Close() {
     pleaseWaitRoutine = {};
     displayed = false;
     engine::GameObject& popup = GetGameObject();
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     if (!tweens) {
         popup.SetActive(false);
         return;

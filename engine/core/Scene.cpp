@@ -22,9 +22,7 @@ std::string TypeName(const Component& c) {
 }
 }  // namespace
 
-Scene::Scene(FrameClock& clock, Random& random) : clock(clock), random(random), routines(clock) {
-    active = this;
-}
+Scene::Scene(FrameClock& clock, Random& random) : clock(clock), random(random), routines(clock) {}
 
 void Scene::SetRunSeed(std::uint32_t seed) {
     runSeed = seed;
@@ -33,7 +31,6 @@ void Scene::SetRunSeed(std::uint32_t seed) {
 
 Scene::~Scene() {
     tearingDown = true;
-    if (active == this) active = nullptr;
     // Every component hears OnDisable/OnDestroy while all of the scene still exists.
     ForEachComponent([&](Component& c) {
         if (c.enabledCalled) {
