@@ -308,6 +308,7 @@ void GameManager::DebugSetCurrentDate(const std::string& date) {
     currentDate = parsed->WallSeconds();
     engine::Log::Debug("Set current date {0}", parsed->ToString());
     CheckNewDay();
+    OnCurrentDateSet.Raise(*parsed);
 }
 
 void GameManager::CheckAdsAvailable() {

@@ -95,6 +95,8 @@ public:
     GameManagerDelegate OnConsecutiveDaysUpdated;
     GameManagerDelegate OnLostFocus;
     GameManagerDelegate OnReceivedFocus;
+    /// The console moved the current date (set_current_day).
+    engine::Event<const engine::LocalDateTime&> OnCurrentDateSet;
 
     // Commands.
     void Retry();

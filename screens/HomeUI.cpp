@@ -1,3 +1,4 @@
+#include "screens/SettingsUI.h"
 #include "screens/HomeUI.h"
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/timing/Delayable.h"
+#include "gameplay/DailyChallenge.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
 #include "gameplay/RunKeeper.h"
@@ -118,6 +120,10 @@ void HomeUI::WireButtons() {
             RefreshBadge();
             if (uiManager) uiManager->ShowSkinsMenu();
         }));
+    if (settingsButton)
+        subscriptions.emplace_back(settingsButton->OnClick.Subscribe([this, accepts] {
+            if (accepts() && settings) settings->Open();
+        }));
     if (soundButton)
         subscriptions.emplace_back(soundButton->OnClick.Subscribe([this, accepts] {
             if (!accepts() || !profile) return;
@@ -141,6 +147,10 @@ void HomeUI::HideHome() {
 }
 
 void HomeUI::OnHomePlay() {
+    if (daily && daily->playIsDaily) {
+        OnHomeDaily();
+        return;
+    }
     // Nothing starts a game before the licence is accepted.
     if (profile && !profile->Data().hideCLUF) return;
     LeaveHome();
@@ -148,6 +158,19 @@ void HomeUI::OnHomePlay() {
     hexfall::GameManager* session = gameManager;
     Vellum::Delayable::StartWithDelay(
         gameManager->GetGameObject(), PLAY_DELAY, [session] { session->Retry(); }, "home play");
+}
+
+void HomeUI::TapDaily() {
+    if (Displayed() && !tapLock->DoTapLock()) OnHomeDaily();
+}
+
+void HomeUI::OnHomeDaily() {
+    if (profile && !profile->Data().hideCLUF) return;
+    if (!daily) return;
+    LeaveHome();
+    DailyChallenge* challenge = daily;
+    Vellum::Delayable::StartWithDelay(
+        challenge->GetGameObject(), PLAY_DELAY, [challenge] { challenge->Begin(); }, "home daily");
 }
 
 void HomeUI::OnHomeContinue() {

@@ -13,6 +13,7 @@ packages=(
   mono-mcs mono-runtime
   fonts-dejavu-core xvfb xauth
   gnuplot-nox python3
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql-15 wrk
 )
 web_packages=(emscripten chromium dpkg-dev ccache fonttools)
 

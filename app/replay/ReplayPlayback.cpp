@@ -1,6 +1,11 @@
 #include "app/replay/ReplayPlayback.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
+
+#include <csignal>
+#include <iterator>
 
 #include <fstream>
 #include <system_error>
@@ -8,11 +13,12 @@
 #include <fmt/format.h>
 
 #include "app/cli/CommandLine.h"
-#include "app/replay/ReplayPresses.h"
 #include "app/cli/StartupChecks.h"
+#include "app/replay/ReplayPresses.h"
 #include "engine/core/Host.h"
 #include "engine/input/PlaybackInputSource.h"
 #include "engine/platform/LocalFileSystem.h"
+#include "gameplay/DailyChallenge.h"
 #include "services/ads/AdsManager.h"
 
 namespace hexfall {
@@ -30,6 +36,16 @@ std::string Describe(const ReplayTurn& t) {
 std::string Describe(const ReplayGame& g) {
     return fmt::format("wave {0} with {1} bursts at frame {2}", g.wave, g.bursts, g.endFrame);
 }
+
+// The signal that asked a playback to stop (Ctrl-C, a terminal closed, kill), or 0. The loop
+// sees it after the frame in progress, so the playback's folder is removed on the way out.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
 /// Turn numbers count from 1 within their game.
 int TurnInGame(const std::vector<ReplayTurn>& turns, std::size_t index) {
@@ -73,6 +89,7 @@ std::unique_ptr<ReplayPlayback> ReplayPlayback::Open(Options& options, std::stri
     options.seed = r.seed;
     options.games = static_cast<int>(r.games.size());
     options.bot = false;
+    options.daily = (r.flags & Replay::DAILY_RUN) != 0;
     // The console makes the session a debug build, so it is there exactly when it was.
     options.console = (r.flags & Replay::CONSOLE) != 0;
     options.consoleStdin = (r.flags & Replay::CONSOLE_SCRIPT) != 0;
@@ -99,6 +116,8 @@ ReplayPlayback::ReplayPlayback(Replay recorded)
 }
 
 ReplayPlayback::~ReplayPlayback() {
+    for (std::size_t i = 0; i < previousHandlers.size(); ++i)
+        ::sigaction(STOP_SIGNALS[i], &previousHandlers[i], nullptr);
     if (folder.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
@@ -112,6 +131,17 @@ std::filesystem::path ReplayPlayback::MakeDataFolder(std::string& error) {
         return {};
     }
     folder = pattern;
+    // From here on the folder holds copies of a player's data: a signal stops the playback
+    // (a second one ends the process at once) rather than leaving them behind.
+    stopSignal = 0;
+    previousHandlers.resize(std::size(STOP_SIGNALS));
+    for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i) {
+        struct sigaction stop {};
+        stop.sa_handler = OnStopSignal;
+        stop.sa_flags = SA_RESETHAND;
+        sigemptyset(&stop.sa_mask);
+        ::sigaction(STOP_SIGNALS[i], &stop, &previousHandlers[i]);
+    }
     for (const ReplayDataFile& f : replay.dataFiles) {
         std::ofstream out(folder / f.name, std::ios::binary | std::ios::trunc);
         out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
@@ -148,6 +178,7 @@ void ReplayPlayback::Attach(engine::Host& h) {
     });
     engine::Scene& scene = h.GetScene();
     trace.emplace(scene);
+    daily = scene.FindObjectOfType<DailyChallenge>(true);
     if (auto* ads = scene.FindObjectOfType<AdsManager>(true)) ads->PlayAnswers(replay.adAnswers);
     if (!replay.presses.empty())
         scene.CreateObject("ReplayPresses").AddComponent<ReplayPresses>().presses = replay.presses;
@@ -158,12 +189,15 @@ void ReplayPlayback::EndFrame() {
 }
 
 bool ReplayPlayback::Done() const {
-    return host && host->Clock().FrameCount() >= replay.frames;
+    return stopSignal != 0 || (host && host->Clock().FrameCount() >= replay.frames);
 }
 
 std::string ReplayPlayback::Verdict(bool& matched) const {
     matched = false;
     const long ran = host ? host->Clock().FrameCount() : 0;
+    if (stopSignal != 0)
+        return fmt::format("replay stopped at frame {0} of {1}: {2}", ran, replay.frames,
+                           ::strsignal(stopSignal));
     if (!trace || ran < replay.frames)
         return fmt::format("replay stopped at frame {0} of {1}, before its game ended", ran,
                            replay.frames);
@@ -210,6 +244,18 @@ std::string ReplayPlayback::Verdict(bool& matched) const {
                            Describe(replay.games[i]),
                            i < games.size() ? "played " + Describe(games[i])
                                             : std::string("the playback's game did not end"));
+    }
+    if (replay.flags & Replay::DAILY) {
+        // The mark is the recording's word; the playback's own daily challenge must agree.
+        const bool agrees = daily && !daily->Finished().empty() &&
+                            daily->Finished().back().date.ToString() == replay.dailyDate &&
+                            daily->Finished().back().seed == replay.dailySeed &&
+                            daily->Finished().back().frame == replay.Game().endFrame;
+        if (!agrees)
+            return fmt::format(
+                "replay differs: its last game is marked as the daily challenge of {0}, and the "
+                "playback's was not",
+                replay.dailyDate);
     }
     matched = true;
     const ReplayGame& g = replay.Game();

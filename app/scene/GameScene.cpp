@@ -3,12 +3,14 @@
 #include "app/scene/BoosterScene.h"
 #include "app/scene/BottomEdgeScene.h"
 #include "app/scene/CameraScene.h"
+#include "app/scene/DailyScene.h"
 #include "app/scene/DebugConsoleScene.h"
 #include "app/scene/FieldLayout.h"
 #include "app/scene/FieldScene.h"
 #include "app/scene/AppContext.h"
 #include "app/scene/LauncherScene.h"
 #include "app/scene/RunScene.h"
+#include "app/scene/SettingsScene.h"
 #include "app/scenekit/SceneAssets.h"
 #include "app/scene/ScreensScene.h"
 #include "app/scene/ServicesScene.h"
@@ -40,7 +42,9 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     BubblesCollector& collector = BuildBottomEdge(scene, assets, layout);
     MultiplierBooster& booster = BuildBooster(scene, assets, layout);
     UIManager& uiManager = BuildScreens(scene, assets, context.platform, layout.Frame());
+    BuildSettings(scene, assets, context, {services.sound, camera.shaker, &booster});
     BuildRun(scene, context, {services.gameManager, field.grid, &launcher, &booster});
+    BuildDaily(scene, assets, context, *services.gameManager, services.social);
     const SkinsSceneParts skins = BuildSkinsScene(scene, assets);
 
     auto& bootstrapper = scene.CreateObject("Bootstrapper").AddComponent<Bootstrapper>();

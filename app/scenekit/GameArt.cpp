@@ -22,7 +22,8 @@ float DiscCoverage(float d, float r) {
 
 engine::Picture GameArt::Sphere(int diameter) {
     if (auto it = spheres.find(diameter); it != spheres.end()) return it->second;
-    engine::Picture made(diameter, diameter, [diameter] { return SpherePixels(diameter); }, "sphere");
+    engine::Picture made(
+        diameter, diameter, [diameter] { return SpherePixels(diameter); }, "sphere");
     return spheres.emplace(diameter, made).first->second;
 }
 
@@ -46,6 +47,10 @@ engine::Image GameArt::SpherePixels(int diameter) {
             const float e = std::min(d2, 1.0f);
             float rim = e * e * e;
             shade *= 1.0f - 0.25f * rim;
+            // An even middle where the number sits, so one digit tone reads on all of it; the
+            // shading shows from there to the rim.
+            const float t = std::clamp((std::sqrt(d2) - PLATEAU_START) / PLATEAU_WIDTH, 0.0f, 1.0f);
+            shade = PLATEAU_SHADE + (shade - PLATEAU_SHADE) * t * t * (3.0f - 2.0f * t);
             std::uint8_t v = Byte(shade);
             img.Set(x, y, {v, v, v, Byte(cover)});
         }
@@ -55,7 +60,8 @@ engine::Image GameArt::SpherePixels(int diameter) {
 
 engine::Picture GameArt::Shine(int diameter) {
     if (shine) return shine;
-    shine = engine::Picture(diameter, diameter, [diameter] { return ShinePixels(diameter); }, "shine");
+    shine = engine::Picture(
+        diameter, diameter, [diameter] { return ShinePixels(diameter); }, "shine");
     return shine;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The game's pictures, each drawn the first time it is shown: shaded bubbles and balls that take their colour from
-// the sprite tint, outlines, guide dots, walls, the launcher and the backdrop. Nothing is loaded
-// from files, so the game ships no third-party art.
+// The game's pictures, each drawn the first time it is shown: shaded bubbles and balls that take
+// their colour from the sprite tint, outlines, guide dots, walls, the launcher and the backdrop.
+// Nothing is loaded from files, so the game ships no third-party art.
 
 #include <map>
 
@@ -12,8 +12,12 @@ namespace hexfall {
 
 class GameArt {
 public:
-    /// A lit white sphere: tinted, it reads as a glossy coloured bubble.
+    /// A lit white sphere: tinted, it reads as a glossy coloured bubble. Its middle, out to
+    /// PLATEAU_START of the radius, is one even shade, so a number there has one background.
     engine::Picture Sphere(int diameter = 128);
+    static constexpr float PLATEAU_SHADE = 0.9f;
+    static constexpr float PLATEAU_START = 0.7f;
+    static constexpr float PLATEAU_WIDTH = 0.28f;
     /// The soft highlight laid over a bubble's upper left.
     engine::Picture Shine(int diameter = 64);
     engine::Picture Ring(int diameter = 128, float thickness = 9.0f);
