@@ -99,10 +99,9 @@ void Bomb::SetAvailable() {
 }
 
 void Bomb::Init(engine::Color value, hexfall::Launcher* owner) {
-    if (auto* tweens = Vellum::Tweens::TweenManager::Instance(GetScene())) {
-        tweens->ClearTweens(GetGameObject());
-        tweens->DoLinearAlphaTween(GetGameObject(), 1.0f, 0.0f);
-    }
+    auto* tweens = Vellum::Tweens::TweenManager::Instance(GetScene());
+    tweens->ClearTweens(GetGameObject());
+    tweens->DoLinearAlphaTween(GetGameObject(), 1.0f, 0.0f);
     GetTransform().SetLocalScale(initialScale);
     if (bombExplosionVFX) bombExplosionVFX->Stop();
     if (bombExplosionOnFireVFX) bombExplosionOnFireVFX->Stop();

@@ -82,15 +82,13 @@ void Bubble::Spawn() {
     state = STATE::ALIVE;
     SetPhysicsLayer(TagsManager::LAYER_BUBBLE);
 
-    if (auto* tweens = TweenManager::Instance(GetScene())) {
-        tweens->ClearTweens(GetGameObject());
-        if (graphicsContainer) {
-            // A burst or pulse of the last life must not keep driving the visuals.
-            tweens->ClearTweens(*graphicsContainer);
-            tweens->DoAlphaTween(EaseFunction::Linear, *graphicsContainer, 1.0f, 0.0f);
-            tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(),
-                                 0.0f);
-        }
+    auto* tweens = TweenManager::Instance(GetScene());
+    tweens->ClearTweens(GetGameObject());
+    if (graphicsContainer) {
+        // A burst or pulse of the last life must not keep driving the visuals.
+        tweens->ClearTweens(*graphicsContainer);
+        tweens->DoAlphaTween(EaseFunction::Linear, *graphicsContainer, 1.0f, 0.0f);
+        tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(), 0.0f);
     }
     if (graphicsContainer) graphicsContainer->GetTransform().SetLocalScale(engine::Vec3::One());
     ReInitOrders();
@@ -182,7 +180,7 @@ void Bubble::DoDecrementBubble(bool bySameColor) {
 
 void Bubble::Punch() {
     auto* tweens = TweenManager::Instance(GetScene());
-    if (!tweens || !graphicsContainer) return;
+    if (!graphicsContainer) return;
     tweens->ClearTweens(*graphicsContainer);
     tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(), 0.0f);
     tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One() * 1.2f,
@@ -204,7 +202,7 @@ std::shared_ptr<Vellum::Tweens::Tween> Bubble::DestroyBubbleIfNeeded(float destr
 
     std::shared_ptr<Vellum::Tweens::Tween> fade;
     auto* tweens = TweenManager::Instance(GetScene());
-    if (tweens && graphicsContainer) {
+    if (graphicsContainer) {
         tweens->ClearTweens(*graphicsContainer);
         tweens->DoAlphaTween(EaseFunction::Linear, *graphicsContainer, 1.0f, 0.0f);
         tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One() * 1.5f,
@@ -286,18 +284,17 @@ void Bubble::ReInitOrders() {
 
 void Bubble::ResetScale() {
     auto* tweens = TweenManager::Instance(GetScene());
-    if (tweens && graphicsContainer)
+    if (graphicsContainer)
         tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(), 0.2f);
 }
 
 void Bubble::SetInBackground(bool value, bool fast) {
     if (value == inBackground) return;
     inBackground = value;
-    if (auto* tweens = TweenManager::Instance(GetScene())) {
-        tweens->ClearTweens(GetGameObject());
-        tweens->DoAlphaTween(EaseFunction::Linear, GetGameObject(), value ? 0.5f : 1.0f,
-                             fast ? 0.5f : 2.5f, fast ? 0.0f : 1.0f);
-    }
+    auto* tweens = TweenManager::Instance(GetScene());
+    tweens->ClearTweens(GetGameObject());
+    tweens->DoAlphaTween(EaseFunction::Linear, GetGameObject(), value ? 0.5f : 1.0f,
+                         fast ? 0.5f : 2.5f, fast ? 0.0f : 1.0f);
     if (value)
         ReInitOrders();
     else
@@ -322,11 +319,11 @@ void Bubble::SetOutlineActive(bool active) {
 
 engine::Routine Bubble::ColorizeRoutine() {
     for (;;) {
-        if (auto* tweens = TweenManager::Instance(GetScene()); tweens && graphicsContainer)
+        if (auto* tweens = TweenManager::Instance(GetScene()); graphicsContainer)
             tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer,
                                  engine::Vec3::One() * 1.1f, 0.2f);
         co_await engine::WaitForSeconds{0.2f};
-        if (auto* tweens = TweenManager::Instance(GetScene()); tweens && graphicsContainer)
+        if (auto* tweens = TweenManager::Instance(GetScene()); graphicsContainer)
             tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(),
                                  0.2f);
         co_await engine::WaitForSeconds{0.2f};

@@ -118,7 +118,6 @@ void BubbleGrid::LayOutKeptField(const KeptRun& run) {
     const engine::Vec3 container = Container().LocalPosition();
     Container().SetLocalPosition({container.x, nextTweenPos, container.z});
     auto* pool = Vellum::ObjectPool::Instance(GetScene());
-    if (!pool) return;
     for (const KeptCell& cell : run.cells) {
         if (cell.index >= rows * columns || !CanAddAt(cell.index)) {
             engine::Log::Warning("kept run: cell {0} is off the field; it stays empty", cell.index);
@@ -187,10 +186,7 @@ Bubble* BubbleGrid::CreateRandomBubble(int column, int row, float offsetY, bool 
     const bool leaveEmpty = (!forceNoEmpty && Rng().Range(0, 2) == 1) || row >= maxGenerationRows;
     if (!leaveEmpty) {
         auto* pool = Vellum::ObjectPool::Instance(GetScene());
-        if (pool) {
-            bubble =
-                multiplier ? pool->GetAvailable<MultiplierBubble>() : pool->GetAvailable<Bubble>();
-        }
+        bubble = multiplier ? pool->GetAvailable<MultiplierBubble>() : pool->GetAvailable<Bubble>();
         if (!bubble) {
             engine::Log::Error("no {0} bubble to place at cell {1}",
                                multiplier ? "multiplier" : "plain", index);

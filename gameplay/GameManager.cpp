@@ -123,7 +123,6 @@ void GameManager::BeginRun(int waves, int ballsPerVolley, bool reviveUsed) {
 
 void GameManager::ResetPools() {
     Vellum::ObjectPool* pool = Vellum::ObjectPool::Instance(GetScene());
-    if (!pool) return;
     pool->SetAllAvailable<Bomb>();
     pool->SetAllAvailable<Bubble>();
     pool->SetAllAvailable<MultiplierBubble>();

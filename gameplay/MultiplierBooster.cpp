@@ -162,7 +162,6 @@ void MultiplierBooster::SettleBubblesInFlight() {
                s == Bubble::STATE::COLLECTED;
     };
     auto* pool = Vellum::ObjectPool::Instance(GetScene());
-    if (!pool) return;
     bool counted = false;
     // Every falling bubble comes from the pools: their lists are far shorter than the scene's.
     for (std::type_index type :

@@ -29,7 +29,6 @@ void Trajectory::Awake() {
 
 void Trajectory::Start() {
     auto* pool = Vellum::ObjectPool::Instance(GetScene());
-    if (!pool) return;
     // The guide is a fixed set: the pool's prepared dots, taken once.
     while (auto* dot = pool->GetAvailable<LauncherDot>({}, false)) dots.push_back(dot);
 }
@@ -162,7 +161,7 @@ void Trajectory::DisplayDots(const std::vector<engine::Vec3>& displayedPositions
 void Trajectory::Hide() {
     if (lineRenderer) lineRenderer->SetPositionCount(0);
     if (bubbleHelper) bubbleHelper->GetGameObject().SetActive(false);
-    if (auto* pool = Vellum::ObjectPool::Instance(GetScene())) pool->SetAllAvailable<LauncherDot>();
+    Vellum::ObjectPool::Instance(GetScene())->SetAllAvailable<LauncherDot>();
 }
 
 }  // namespace hexfall

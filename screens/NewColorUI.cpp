@@ -52,7 +52,7 @@ engine::Routine NewColorUI::Sequence() {
     co_await engine::WaitForSeconds{1.0f};
     auto* tweens = TweenManager::Instance(GetScene());
     const engine::Camera* camera = engine::Camera::Main(GetScene());
-    if (bubbleImage && tweens && launcher && camera) {
+    if (bubbleImage && launcher && camera) {
         const engine::Vec3 target = Vellum::GraphicsHelper::WorldToCanvasPoint(
             launcher->GetTransform(),
             [camera](engine::Vec3 p) { return camera->WorldToScreenPoint(p); });
