@@ -15,6 +15,7 @@
 #include "GameSceneFixture.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
 #include "progression/ProfileSerializer.h"
 #include "progression/ProfileStore.h"
@@ -183,6 +184,31 @@ TEST(SaveDamage, TheNextStartRestoresThePreviousSaveAndTellsThePlayer) {
     EXPECT_EQ(next.platform.files.FileContent("/data/data.bin.corrupt-1"), damaged);
     EXPECT_GT(Decode(*next.platform.files.FileContent(SAVE)).gamePlayed,
               Decode(saves.previous).gamePlayed);
+}
+
+TEST(SaveDamage, SavesThatKeepFailingAreShownOnTheHomeScreenUntilOneSucceeds) {
+    const PlayedSaves saves = Play(1, 3);
+    RestartedGame next({{SAVE, saves.current}, {PREVIOUS, saves.previous}}, 4);
+    next.platform.files.SetCapacity(saves.current.size() + saves.previous.size());  // a full disk
+    Profile* profile = next.host->GetScene().FindObjectOfType<Profile>();
+    ASSERT_NE(profile, nullptr);
+    for (long i = 0; i < 60 * 60 * 10 && profile->SaveNotice().empty(); ++i) next.Play(1);
+    ASSERT_FALSE(profile->SaveNotice().empty()) << "the bot's turns were never saved";
+    EXPECT_NE(profile->SaveNotice().find("cannot be saved"), std::string::npos);
+
+    auto* gm = next.host->GetScene().FindObjectOfType<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    gm->GoToHome();
+    next.Play(2);
+    const HomeUI* home = next.host->GetScene().FindObjectOfType<HomeUI>(true);
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->noticeContainer->ActiveSelf());
+    EXPECT_EQ(home->noticeText->GetText(), profile->SaveNotice());
+
+    next.platform.files.SetCapacity(std::nullopt);
+    profile->Save();
+    EXPECT_TRUE(profile->Flush());
+    EXPECT_TRUE(profile->SaveNotice().empty());
 }
 
 }  // namespace
