@@ -104,6 +104,13 @@ void Profile::DebugCleanProfile() {
 
 void Profile::Start() {
     Vellum::IOC::ComponentExtensions::Inject(this);
+    if (socialManager) {
+        // A leaderboard lost with a damaged store gets the profile's best back.
+        onSignedIn = socialManager->OnSignedIn.Subscribe([this] {
+            if (socialManager->LocalProgressLost() && Data().highScore > 0)
+                socialManager->SubmitScore(Data().highScore, "leaderboard");
+        });
+    }
     if (!gameManager) return;
     onEndOfTurn = gameManager->OnEndOfTurn.Subscribe([this] { GameManagerOnEndOfTurn(); });
     onBubbleCollected = gameManager->OnBubbleCollected.Subscribe(

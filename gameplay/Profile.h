@@ -92,6 +92,7 @@ private:
     int failedSaves = 0;
     std::string saveNotice;
     engine::ScopedSubscription onEndOfTurn;
+    engine::ScopedSubscription onSignedIn;
     engine::ScopedSubscription onBubbleCollected;
     std::vector<engine::ScopedSubscription> flushPoints;
     engine::RoutineHandle endOfFrameFlush;

@@ -15,7 +15,7 @@ packages=(
   gnuplot-nox python3
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql-15 wrk
 )
-web_packages=(emscripten chromium dpkg-dev ccache fonttools)
+web_packages=(emscripten chromium dpkg-dev ccache fonttools brotli)
 
 missing_of() {
   local p
