@@ -102,8 +102,9 @@ private:
 class ServerProcess {
 public:
     ServerProcess(const std::string& database, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {HEXFALL_SERVER_BINARY, "--port", "0", "--database",
-                                         database};
+        // The game's debug builds always have the console: their bot's replays carry it.
+        std::vector<std::string> args = {HEXFALL_SERVER_BINARY, "--port", "0",
+                                         "--database",          database, "--allow-console"};
         args.insert(args.end(), extra.begin(), extra.end());
         int out[2];
         if (::pipe(out) != 0) return;
