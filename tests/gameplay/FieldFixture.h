@@ -125,7 +125,7 @@ protected:
             sizes.multiplierBubbles = multiplierBubbles;
             pool->objectTemplates = FieldPoolDescriptors(sizes);
         });
-        tweens = Vellum::Tweens::TweenManager::Instance();
+        tweens = Vellum::Tweens::TweenManager::Instance(host.GetScene());
         host.RunFrame();  // first frame: every Start
     }
 
