@@ -42,6 +42,7 @@
 #include "screens/RateThisApp.h"
 #include "screens/ReviveUI.h"
 #include "screens/SettingsUI.h"
+#include "skins/SkinSelection.h"
 #include "screens/TutoManager.h"
 #include "screens/TutoUI.h"
 #include "services/ads/AdsManager.h"
@@ -585,6 +586,9 @@ TEST_P(NoPointerTest, SettingsChangeByKeysAndApplyAtOnce) {
     EXPECT_FALSE(shaker->ShakeAllowed());
     EXPECT_EQ(settings->shake.state->GetText(), "OFF");
     Do(c.down);
+    ASSERT_EQ(Focused(), settings->marks.button);
+    Do(c.confirm);
+    EXPECT_TRUE(Find<SkinSelection>()->ShowsShapeMarks()) << "marks on the default theme too";
     Do(c.down);
     ASSERT_EQ(Focused(), settings->boosterSide.button);
     Do(c.confirm);
