@@ -28,8 +28,7 @@ void Trajectory::Awake() {
 }
 
 void Trajectory::Start() {
-    auto* pool = Vellum::ObjectPool::Instance();
-    if (!pool) return;
+    auto* pool = Vellum::ObjectPool::Instance(GetScene());
     // The guide is a fixed set: the pool's prepared dots, taken once.
     while (auto* dot = pool->GetAvailable<LauncherDot>({}, false)) dots.push_back(dot);
 }
@@ -135,6 +134,7 @@ TrajectoryPath Trajectory::UpdatePhysicRay(engine::Vec3 launchDirection, engine:
 void Trajectory::DisplayDots(const std::vector<engine::Vec3>& displayedPositions,
                              engine::Color color, const TrajectoryPath& path) {
     (void)path;
+    shown = true;
     std::size_t k = 0;
     for (std::size_t p = 0; p + 1 < displayedPositions.size() && k < dots.size(); ++p) {
         engine::Vec3 a = displayedPositions[p];
@@ -160,9 +160,11 @@ void Trajectory::DisplayDots(const std::vector<engine::Vec3>& displayedPositions
 }
 
 void Trajectory::Hide() {
+    if (!shown) return;
+    shown = false;
     if (lineRenderer) lineRenderer->SetPositionCount(0);
     if (bubbleHelper) bubbleHelper->GetGameObject().SetActive(false);
-    if (auto* pool = Vellum::ObjectPool::Instance()) pool->SetAllAvailable<LauncherDot>();
+    Vellum::ObjectPool::Instance(GetScene())->SetAllAvailable<LauncherDot>();
 }
 
 }  // namespace hexfall

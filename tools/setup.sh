@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mono-mcs mono-runtime
   fonts-dejavu-core xvfb xauth
-  gnuplot-nox
+  gnuplot-nox python3
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql-15 wrk
 )
 web_packages=(emscripten chromium dpkg-dev ccache fonttools brotli)

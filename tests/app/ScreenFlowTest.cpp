@@ -334,6 +334,29 @@ TEST_F(ScreenFlowTest, GoingHomeEarlyCancelsTheStartHint) {
     EXPECT_FALSE(tuto->startTuto->Displayed());
 }
 
+struct BestCase {
+    int bestBefore;
+    int turns;
+    bool toast;
+};
+
+class NewBestTest : public ScreenFlowTest, public ::testing::WithParamInterface<BestCase> {};
+
+TEST_P(NewBestTest, ShowsOnlyWhenABestIsBeaten) {
+    const BestCase c = GetParam();
+    profile->Data().highScore = c.bestBefore;
+    StartGame();
+    for (int i = 0; i < c.turns; ++i) {
+        gm->EndOfTurn();
+        Run(FPS);
+    }
+    EXPECT_EQ(Find<InGameUI>()->HasBestScore(), c.toast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bests, NewBestTest,
+                         ::testing::Values(BestCase{0, 3, false},  // the first game: none to beat
+                                           BestCase{2, 1, false}, BestCase{2, 2, true}));
+
 struct RateCase {
     int gamePlayed;
     int rateLater;
