@@ -382,9 +382,11 @@ struct GameSettings {
 };
 
 GameSettings& StoredGameSettings() {
-    // Never destroyed: a worker thread may load the config while the process exits.
-    static GameSettings* settings = new GameSettings();
-    return *settings;
+    // An object of the library itself, not of the heap: the library is unloaded and loaded
+    // again, and a block only its unloaded copy pointed at would leak. Its workers are stopped
+    // before it is unloaded or the process ends.
+    static GameSettings settings;
+    return settings;
 }
 
 std::string GameSettingsText() {
