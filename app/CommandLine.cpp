@@ -60,6 +60,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--fast") {
@@ -153,6 +155,7 @@ std::string Usage(const std::string& program) {
         "                         console's messages go to standard output\n"
         "  --replay FILE          play a replay back (replays/last.replay or best.replay in\n"
         "                         the data folder) and check that it comes out the same\n"
+        "  --version              the game's version\n"
         "  --help                 this text\n"
         "Every option with a value may also be written --option=value.\n",
         program);

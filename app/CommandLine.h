@@ -36,6 +36,8 @@ struct Options {
     /// Play this replay back instead of a new run, and check that it comes out the same.
     std::string replayPath;
     bool help = false;
+    /// Print the game's version and stop.
+    bool version = false;
 };
 
 struct ParseResult {

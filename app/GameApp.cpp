@@ -40,6 +40,7 @@
 #include "engine/ui/UISystem.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/JsonLinesAnalyticsSink.h"
+#include "hexfall/Version.h"
 
 namespace hexfall {
 
@@ -78,6 +79,8 @@ void AddEngineSystems(engine::Host& host, const Options& options) {
     if (options.fast) return;
     engine::WindowSettings window =
         options.headless ? engine::HeadlessWindow() : engine::WindowSettings{};
+    // In the browser the window's title is the page's.
+    window.title = fmt::format("Hexfall {0}", VERSION);
     auto& render = scene.AddSystem<engine::RenderSystem>(scene, window);
     // Headless frames are drawn in software; SDL's smoothing rotation allocates a surface per
     // rotated picture, which costs more than the rest of the frame.
@@ -156,10 +159,13 @@ int GameApp::Run(const SceneBuilder& build) {
     if (auto logPath = platform.dataFolder->Resolve("log.txt"))
         fileLog = engine::ScopedLogSink(std::make_shared<engine::FileSink>(
             logPath.Value(), platform.dataFolder->Root() / "log.1.txt", &engine::LineStamp::Now));
+    // Every log starts with the version that wrote it.
+    engine::Log::Debug("Hexfall {0}", VERSION);
     // Said only now, so the log file keeps it too.
     if (noDisplay) engine::Log::Debug("no display: running headless with the bot");
 
     engine::Assets content(engine::Assets::DefaultRoot());
+    engine::Log::Debug("assets from {0}", content.Root().string());
     if (std::vector<std::string> problems = CheckContent(content); !problems.empty()) {
         engine::Log::Error("refusing to start: the game's data has {0} error(s), listed above",
                            problems.size());

@@ -21,6 +21,7 @@
 #include "engine/ui/UISystem.h"
 #include "gameplay/CameraScaleManager.h"
 #include "gameplay/TagsManager.h"
+#include "hexfall/Version.h"
 #include "screens/AnimsHelper.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
@@ -137,6 +138,11 @@ void BuildHome(UiKit& kit) {
                                  {0, 0}, {880, 150});
     noticeText.SetWrap(true);
     noticeText.SetFontSize(38.0f);
+
+    // The small print: which version this is.
+    kit.Label(t, "Version", std::string("Hexfall ") + VERSION, TextRole::Body, c.textDim, BOTTOM,
+              {0, 290}, {600, 50})
+        .SetFontSize(30.0f);
 
     // The more-games corner button belongs to the home screen and leaves with it.
     BuildMoreGamesButton(kit.GetScene(), kit.Assets(), t);

@@ -60,7 +60,9 @@ file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.json
 # Makes `target` the page: index.html from app/web/shell.html, with index.js, index.wasm and
 # index.data (the assets at /assets, the fonts at their desktop paths) in <build>/web.
 function(hexfall_web_target target)
-  set(shell ${PROJECT_SOURCE_DIR}/app/web/shell.html)
+  # The page's title carries the game's version.
+  set(shell ${CMAKE_BINARY_DIR}/web-shell.html)
+  configure_file(${PROJECT_SOURCE_DIR}/app/web/shell.html ${shell} @ONLY)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME index
     SUFFIX .html
