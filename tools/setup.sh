@@ -13,8 +13,9 @@ packages=(
   mono-mcs mono-runtime
   fonts-dejavu-core xvfb xauth
   gnuplot-nox
+  dpkg-dev file help2man desktop-file-utils appstream lintian
 )
-web_packages=(emscripten chromium dpkg-dev ccache fonttools)
+web_packages=(emscripten chromium ccache fonttools)
 
 missing_of() {
   local p
