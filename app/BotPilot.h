@@ -1,11 +1,14 @@
 #pragma once
-// The bot's way through the screens: it accepts the licence on a new profile, taps play at
-// home, decides at the revive offer, taps the game-over screen or lets it time out, answers the
-// rate prompt and the tutorial's buttons, and resumes a paused game, always by tapping through
+// The bot's way through the screens: it accepts the licence on a new profile, closes or equips
+// the achievements announced at home, now and then looks through the skins (opening a locked
+// one's popup), taps play, decides at the revive offer, waits out please-wait and the banners of
+// play, taps the game-over screen or lets it time out, answers the rate prompt and the
+// tutorial's buttons, and resumes a paused game, always by tapping through
 // the same scripted pointer as its shots. Every choice is drawn from its own generator, seeded
 // afresh at every wave from the run's seed, and every wait counts frames, so a seed gives the
 // same run every time and a resumed run meets the same choices.
 
+#include <array>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -22,11 +25,15 @@ class Bot;
 class CLUF;
 class GameManager;
 class GameOverUI;
+class HomeAchievementPopupUI;
 class HomeUI;
+class LockedSkinPopupUI;
 class PauseUI;
 class RateThisApp;
+class PleaseWaitPopup;
 class ReviveUI;
 class RunReport;
+class SkinsPanelUI;
 class TutoManager;
 
 class BotPilot : public engine::Component {
@@ -40,7 +47,30 @@ public:
     int minThinkFrames = 20;
     int maxThinkFrames = 70;
     /// Frames after a tap before a screen that is still there is looked at again.
-    static constexpr int RETRY_FRAMES = 90;
+    int retryFrames = 90;
+    /// Frames the next queued announcement at home is waited for (they come a second apart).
+    static constexpr int ANNOUNCEMENT_WAIT_FRAMES = 120;
+
+    /// What the pilot can find on top of the game.
+    enum class Screen {
+        NONE,
+        LICENCE,
+        HOME,
+        HOME_ACHIEVEMENT,
+        SKINS,
+        LOCKED_SKIN,
+        RATE,
+        PLEASE_WAIT,
+        REVIVE,
+        GAME_OVER,
+        PAUSE,
+        TUTO,
+        COUNT
+    };
+    /// How many times each screen came up in front of the pilot.
+    int TimesMet(Screen screen) const { return met[static_cast<std::size_t>(screen)]; }
+    /// One home visit in this many looks through the skins panel.
+    int skinsVisitOdds = 3;
 
     /// Runs after the bot, so its taps queue behind a gesture in progress.
     int ExecutionOrder() const override { return 1001; }
@@ -48,9 +78,9 @@ public:
     void Update() override;
 
 private:
-    /// What the pilot is waiting to do, and on which screen.
-    enum class Screen { NONE, LICENCE, HOME, RATE, REVIVE, GAME_OVER, PAUSE, TUTO };
     Screen Showing() const;
+    void DecideHome(engine::Random& rng);
+    void DecideSkins();
     void Decide(Screen screen);
     void Tap(engine::ui::Button* button);
     engine::ui::Button* Named(const engine::Component* root, const std::string& name) const;
@@ -65,8 +95,20 @@ private:
     GameOverUI* gameOver = nullptr;
     PauseUI* pause = nullptr;
     TutoManager* tutorial = nullptr;
+    HomeAchievementPopupUI* homeAchievement = nullptr;
+    SkinsPanelUI* skins = nullptr;
+    LockedSkinPopupUI* lockedSkin = nullptr;
+    PleaseWaitPopup* pleaseWait = nullptr;
 
     Screen current = Screen::NONE;
+    std::array<int, static_cast<std::size_t>(Screen::COUNT)> met{};
+    /// This home visit already went to the skins panel; this panel visit already opened a
+    /// locked skin.
+    bool skinsVisited = false;
+    bool lockedOpened = false;
+    int lockedTries = 0;
+    static constexpr int LOCKED_TRIES = 3;
+    int announcementWait = 0;
     int waitFrames = 0;
     /// The button the pilot will tap once the wait is over; null to let the screen be.
     engine::ui::Button* choice = nullptr;

@@ -1,7 +1,5 @@
 #include "app/ContentCheck.h"
 
-#include <algorithm>
-
 #include "app/TuningRanges.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Assets.h"
@@ -11,12 +9,8 @@ namespace hexfall {
 
 std::vector<std::string> CheckContent(engine::Assets& assets) {
     std::vector<std::string> problems;
-    auto present = assets.ListFolder("Tuning");
+    // Every tuning file is required: a game on built-in values is not the game designed.
     for (const std::string& file : TuningFiles()) {
-        if (present && std::find(present.Value().begin(), present.Value().end(), file + ".json") ==
-                           present.Value().end()) {
-            continue;
-        }
         auto loaded = assets.LoadJson("Tuning/" + file);
         if (!loaded) {
             problems.push_back(loaded.Error());

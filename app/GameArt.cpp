@@ -22,6 +22,11 @@ float DiscCoverage(float d, float r) {
 
 engine::Picture GameArt::Sphere(int diameter) {
     if (auto it = spheres.find(diameter); it != spheres.end()) return it->second;
+    engine::Picture made(diameter, diameter, [diameter] { return SpherePixels(diameter); }, "sphere");
+    return spheres.emplace(diameter, made).first->second;
+}
+
+engine::Image GameArt::SpherePixels(int diameter) {
     engine::Image img(diameter, diameter);
     const float r = diameter * 0.5f - 1.0f;
     const float c = diameter * 0.5f;
@@ -45,11 +50,16 @@ engine::Picture GameArt::Sphere(int diameter) {
             img.Set(x, y, {v, v, v, Byte(cover)});
         }
     }
-    return spheres.emplace(diameter, engine::Picture(std::move(img), "sphere")).first->second;
+    return img;
 }
 
 engine::Picture GameArt::Shine(int diameter) {
     if (shine) return shine;
+    shine = engine::Picture(diameter, diameter, [diameter] { return ShinePixels(diameter); }, "shine");
+    return shine;
+}
+
+engine::Image GameArt::ShinePixels(int diameter) {
     engine::Image img(diameter, diameter);
     const float c = diameter * 0.5f;
     for (int y = 0; y < diameter; ++y) {
@@ -61,8 +71,7 @@ engine::Picture GameArt::Shine(int diameter) {
             img.Set(x, y, {255, 255, 255, Byte(a * a * 0.85f)});
         }
     }
-    shine = engine::Picture(std::move(img), "shine");
-    return shine;
+    return img;
 }
 
 engine::Picture GameArt::Ring(int diameter, float thickness) {
@@ -71,6 +80,11 @@ engine::Picture GameArt::Ring(int diameter, float thickness) {
 
 engine::Picture GameArt::WallBar() {
     if (wall) return wall;
+    wall = engine::Picture(24, 512, &WallBarPixels, "wall");
+    return wall;
+}
+
+engine::Image GameArt::WallBarPixels() {
     const int w = 24, h = 512;
     engine::Image img(w, h);
     for (int y = 0; y < h; ++y) {
@@ -81,8 +95,7 @@ engine::Picture GameArt::WallBar() {
             img.Set(x, y, {Byte(v), Byte(v), Byte(v), Byte(0.35f + 0.65f * glow)});
         }
     }
-    wall = engine::Picture(std::move(img), "wall");
-    return wall;
+    return img;
 }
 
 engine::Picture GameArt::LauncherBase() {
@@ -93,6 +106,11 @@ engine::Picture GameArt::LauncherBase() {
 
 engine::Picture GameArt::LauncherBarrel() {
     if (barrel) return barrel;
+    barrel = engine::Picture(72, 160, &LauncherBarrelPixels, "barrel");
+    return barrel;
+}
+
+engine::Image GameArt::LauncherBarrelPixels() {
     const int w = 72, h = 160;
     engine::Image img(w, h);
     for (int y = 0; y < h; ++y) {
@@ -107,8 +125,7 @@ engine::Picture GameArt::LauncherBarrel() {
             img.Set(x, y, {Byte(shade), Byte(shade), Byte(shade), Byte(cover * tip)});
         }
     }
-    barrel = engine::Picture(std::move(img), "barrel");
-    return barrel;
+    return img;
 }
 
 engine::Picture GameArt::Backdrop() {

@@ -1,5 +1,5 @@
 #pragma once
-// The game's pictures, drawn at start-up: shaded bubbles and balls that take their colour from
+// The game's pictures, each drawn the first time it is shown: shaded bubbles and balls that take their colour from
 // the sprite tint, outlines, guide dots, walls, the launcher and the backdrop. Nothing is loaded
 // from files, so the game ships no third-party art.
 
@@ -32,6 +32,11 @@ public:
     engine::PictureGenerator& Generator() { return generator; }
 
 private:
+    static engine::Image SpherePixels(int diameter);
+    static engine::Image ShinePixels(int diameter);
+    static engine::Image WallBarPixels();
+    static engine::Image LauncherBarrelPixels();
+
     engine::PictureGenerator generator;
     /// By diameter: bubbles, balls and icons ask for several sizes, and each is drawn once.
     std::map<int, engine::Picture> spheres;

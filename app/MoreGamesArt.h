@@ -1,6 +1,6 @@
 #pragma once
-// The more-games button's twenty pictures, drawn at start-up and kept under the asset paths the
-// button loads: a badge with a grid of games that pulses while a gleam sweeps across it, ten
+// The more-games button's twenty pictures, kept under the asset paths the button loads and drawn
+// the first time the button shows each: a badge with a grid of games that pulses while a gleam sweeps across it, ten
 // pictures a cycle, and the same with a notification mark for a feed with new games.
 
 #include "engine/core/Component.h"
@@ -14,7 +14,7 @@ class MoreGamesArt : public engine::Component {
 public:
     static constexpr int SIZE = 256;
 
-    /// Draws every picture into Pictures().
+    /// Puts every picture into Pictures(), each drawn when it is first shown.
     void DrawAll(engine::PictureGenerator& generator);
     const engine::PictureLibrary& Pictures() const { return pictures; }
 

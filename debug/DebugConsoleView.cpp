@@ -60,11 +60,18 @@ void DebugConsoleView::Awake() {
             if (onConsoleClick) onConsoleClick();
         }));
     if (consoleContainer) consoleContainer->SetActive(false);
+    // The buttons' press took the keyboard from the input line: it goes back, so typing after a
+    // click is kept.
     if (sendButton)
-        subscriptions.emplace_back(sendButton->OnClick.Subscribe([this] { SetCommand(); }));
+        subscriptions.emplace_back(sendButton->OnClick.Subscribe([this] {
+            SetCommand();
+            FocusInput();
+        }));
     if (clearConsoleButton)
-        subscriptions.emplace_back(
-            clearConsoleButton->OnClick.Subscribe([this] { ClearConsole(); }));
+        subscriptions.emplace_back(clearConsoleButton->OnClick.Subscribe([this] {
+            ClearConsole();
+            FocusInput();
+        }));
     if (inputField) {
         subscriptions.emplace_back(inputField->OnValueChanged.Subscribe(
             [this](const std::string& text) { OnInputValueChanged(text); }));
@@ -158,7 +165,7 @@ void DebugConsoleView::DisplayMessage(const std::string& message, MessageSeverit
 void DebugConsoleView::AppendLine(const std::string& message, MessageSeverity severity) {
     if (consoleText)
         consoleText->SetText(consoleText->GetText() +
-                             DebugMessageDecorator::Decorate(severity, message));
+                             DebugMessageDecorator::DecorateOnPanel(severity, message));
     OnMessageDisplayed.Raise(severity, message);
 }
 
@@ -242,7 +249,11 @@ void DebugConsoleView::SetCommand() {
 void DebugConsoleView::ToggleConsole() {
     if (!consoleContainer) return;
     consoleContainer->SetActive(!consoleContainer->ActiveSelf());
-    if (inputField && consoleContainer->ActiveSelf()) inputField->Focus();
+    FocusInput();
+}
+
+void DebugConsoleView::FocusInput() {
+    if (inputField && consoleContainer && consoleContainer->ActiveSelf()) inputField->Focus();
 }
 
 void DebugConsoleView::OnNavigationKey(engine::Key key) {

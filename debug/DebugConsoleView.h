@@ -137,6 +137,8 @@ private:
     struct PendingLog;
 
     void AppendLine(const std::string& message, MessageSeverity severity);
+    /// Gives the input line the keyboard while the panel is open.
+    void FocusInput();
     void UpdateHistory(int inc);
     void TruncateOverflowingLines();
     void OnInputValueChanged(const std::string& text);

@@ -16,6 +16,8 @@
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBooster.h"
 #include "gameplay/Profile.h"
+#include "progression/achievements/Achievement.h"
+#include "progression/achievements/AchievementManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"
 
@@ -42,6 +44,7 @@ void DebugManager::DeclareDependencies(Vellum::IOC::SlotList<DebugManager>& slot
     slots.Property(&DebugManager::SetProfile);
     slots.Property(&DebugManager::SetAdsManager);
     slots.Property(&DebugManager::SetSocialManager);
+    slots.Property(&DebugManager::SetAchievementManager);
 }
 
 DebugConsoleView* DebugManager::Console() {
@@ -78,11 +81,7 @@ void DebugManager::RegisterCommands(DebugConsoleView& view) {
     view.AddDebugCommand("save_profile", [this] {
         if (profile) profile->Save();
     });
-    // The achievement registry is not part of the game yet; the command keeps its place.
-    view.AddDebugCommand(UNLOCK_ALL, [this] {
-        if (DebugConsoleView* v = Console())
-            v->DisplayMessage("unlock_all: there are no achievements to unlock", Severity::ERROR);
-    });
+    view.AddDebugCommand(UNLOCK_ALL, [this] { UnlockAll(); });
     view.AddDebugCommand(REMOVE_ADS, [this] {
         if (adsManager) adsManager->HideBanner();
     });
@@ -107,6 +106,22 @@ void DebugManager::RegisterCommands(DebugConsoleView& view) {
         if (adsManager)
             adsManager->MoreFreeGamesStatusChanged(DizedavedaVEV::MoreFreeGamesStatus::AVAILABLE);
     });
+}
+
+void DebugManager::UnlockAll() {
+    DebugConsoleView* v = Console();
+    if (!achievementManager || achievementManager->achievements.empty()) {
+        if (v) v->DisplayMessage("unlock_all: there are no achievements to unlock", Severity::ERROR);
+        return;
+    }
+    int unlocked = 0;
+    for (const auto& a : achievementManager->achievements)
+        if (!a->Achieved()) ++unlocked;
+    // Each is achieved as in play: announced, its skin unlocked, the profile saved.
+    achievementManager->DebugUnlockAll();
+    if (v)
+        v->DisplayMessage(fmt::format("unlock_all: {0} achievements unlocked ({1} in all)",
+                                      unlocked, achievementManager->achievements.size()));
 }
 
 void DebugManager::AddBalls() {

@@ -17,6 +17,7 @@ class Launcher;
 class MultiplierBooster;
 class Profile;
 class SocialManager;
+class AchievementManager;
 
 class DebugManager : public engine::Component {
     VELLUM_DEPENDENCIES(DebugManager, engine::Component)
@@ -54,6 +55,8 @@ public:
     void SetAdsManager(hexfall::AdsManager* v) { adsManager = v; }
     hexfall::SocialManager* SocialManager() const { return socialManager; }
     void SetSocialManager(hexfall::SocialManager* v) { socialManager = v; }
+    hexfall::AchievementManager* AchievementManager() const { return achievementManager; }
+    void SetAchievementManager(hexfall::AchievementManager* v) { achievementManager = v; }
 
     /// Registers the commands (after the console's "List") and hides the console's object
     /// unless the session says this is a debug build.
@@ -68,6 +71,8 @@ private:
     DebugConsoleView* Console();
     void RegisterCommands(DebugConsoleView& view);
     void AddBalls();
+    /// Achieves every achievement of the registry, as play would, and says how many.
+    void UnlockAll();
 
     hexfall::GameManager* gameManager = nullptr;
     hexfall::Launcher* launcher = nullptr;
@@ -75,6 +80,7 @@ private:
     hexfall::Profile* profile = nullptr;
     hexfall::AdsManager* adsManager = nullptr;
     hexfall::SocialManager* socialManager = nullptr;
+    hexfall::AchievementManager* achievementManager = nullptr;
 };
 
 }  // namespace hexfall

@@ -37,6 +37,13 @@ engine::Color DebugMessageDecorator::LabelColor(MessageSeverity severity) {
     return engine::Color(0.0f, 0.0f, 0.0f);
 }
 
+engine::Color DebugMessageDecorator::PanelLabelColor(MessageSeverity severity) {
+    // The same hues, lighter: about 7:1 and 6:1 on the near-black panel.
+    if (severity == MessageSeverity::DEBUG) return engine::Color::FromBytes(0x7A, 0xA2, 0xFF);
+    if (severity == MessageSeverity::ERROR) return engine::Color::FromBytes(0xFF, 0x6B, 0x6B);
+    return LabelColor(severity);
+}
+
 std::string DebugMessageDecorator::ColorToHexConverter(engine::Color color) {
     return fmt::format("#{0:02X}{1:02X}{2:02X}", Channel(color.r), Channel(color.g),
                        Channel(color.b));
@@ -44,6 +51,12 @@ std::string DebugMessageDecorator::ColorToHexConverter(engine::Color color) {
 
 std::string DebugMessageDecorator::Decorate(MessageSeverity severity, const std::string& message) {
     return "<color=" + ColorToHexConverter(LabelColor(severity)) + ">[" + Label(severity) +
+           "]</color> : " + message + "\n";
+}
+
+std::string DebugMessageDecorator::DecorateOnPanel(MessageSeverity severity,
+                                                   const std::string& message) {
+    return "<color=" + ColorToHexConverter(PanelLabelColor(severity)) + ">[" + Label(severity) +
            "]</color> : " + message + "\n";
 }
 

@@ -20,8 +20,14 @@ public:
     /// "#RRGGBB": each component times 255, truncated, clamped to a byte; alpha is left out.
     static std::string ColorToHexConverter(engine::Color color);
 
+    /// The console's own line: the label in a colour that reads on its dark panel (the DEBUG
+    /// blue and the ERROR red above are too dark there).
+    static std::string DecorateOnPanel(MessageSeverity severity, const std::string& message);
+
     static const char* Label(MessageSeverity severity);
     static engine::Color LabelColor(MessageSeverity severity);
+    /// LabelColor, lightened where it would not reach 4.5:1 on the console's panel.
+    static engine::Color PanelLabelColor(MessageSeverity severity);
 };
 
 }  // namespace hexfall

@@ -210,7 +210,7 @@ void GameManager::ContinueChooseLeave() {
 
 void GameManager::GameOverEnded() {
     if (profile) {
-        profile->Data().gamePlayed += 1;
+        ProfileData::CountOne(profile->Data().gamePlayed);
         profile->Save();
     }
     OnGameOverEnded.Raise();
@@ -268,7 +268,7 @@ void GameManager::CheckNewDay() {
 
 void GameManager::UpdateConsecutiveDays() {
     if (!profile) return;
-    profile->Data().consecutiveDaysPlayed += 1;
+    ProfileData::CountOne(profile->Data().consecutiveDaysPlayed);
     // The day is recorded with the raise, so a second check before the next save of the day
     // (a console date, a crash) cannot count it again.
     profile->Data().lastDate =

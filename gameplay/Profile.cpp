@@ -24,8 +24,7 @@ void Profile::Load() {
         engine::Log::Warning("profile has no data folder; progress is not saved");
         return;
     }
-    store = std::make_unique<ProfileStore>(*platform->files, *platform->dataFolder);
-    lastLoad = store->Load();
+    store = ProfileStore::Open(*platform->files, *platform->dataFolder, lastLoad);
 }
 
 ProfileData& Profile::Data() {
@@ -108,7 +107,7 @@ void Profile::Start() {
 void Profile::GameManagerOnBubbleCollected(Bubble*) {
     if (!store) return;
     // Counted here rather than by the store, whose own count writes the file at once.
-    ++store->data.bubblesCollected;
+    ProfileData::CountOne(store->data.bubblesCollected);
     engine::Log::Debug("bubbles collected {0}", store->data.bubblesCollected);
     Save();
 }

@@ -1,6 +1,7 @@
 #include "progression/ProfileData.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace hexfall {
 
@@ -51,6 +52,10 @@ bool ProfileData::RaiseHighScore(std::int32_t wavesCount) {
     if (wavesCount <= highScore) return false;
     highScore = wavesCount;
     return true;
+}
+
+void ProfileData::CountOne(std::int32_t& counter) {
+    if (counter < std::numeric_limits<std::int32_t>::max()) ++counter;
 }
 
 }  // namespace hexfall

@@ -68,6 +68,10 @@ struct ProfileData {
     /// grew (the caller then marks the new record and submits it).
     bool RaiseHighScore(std::int32_t wavesCount);
 
+    /// Adds one to a counter of the record (games played, bubbles collected, ...), stopping at
+    /// the largest value the save can hold rather than wrapping to a negative one.
+    static void CountOne(std::int32_t& counter);
+
     bool operator==(const ProfileData&) const = default;
 };
 

@@ -324,6 +324,12 @@ ProfileData ProfileSerializer::Deserialize(std::span<const std::uint8_t> bytes) 
     if (checked && reader.BytesRead() != message.size()) {
         throw FormatError("the message ends before its checksum");
     }
+    // A .NET writer puts nothing after the message's end: anything there that is not a valid
+    // checksum is damage (a trailer whose marker was hit, say), never to be skipped unchecked.
+    if (!checked && reader.BytesRead() != message.size()) {
+        throw FormatError(fmt::format("{} bytes after the message end are not a checksum",
+                                      message.size() - reader.BytesRead()));
+    }
     return FromGraph(graph);
 }
 

@@ -1,6 +1,7 @@
 #include "progression/ProfileStore.h"
 
 #include <exception>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -39,24 +40,73 @@ ProfileStore::ProfileStore(engine::FileSystem& files, engine::DataFolder& folder
     : file(files, folder, FILE_DATA, "profile", MAX_FILE_BYTES, true),
       serializer(std::move(serializer)) {}
 
+std::unique_ptr<ProfileStore> ProfileStore::Open(engine::FileSystem& files,
+                                                 engine::DataFolder& folder, LoadResult& result) {
+    std::unique_ptr<ProfileStore> store;
+    try {
+        store = std::make_unique<ProfileStore>(files, folder);
+    } catch (const std::exception& error) {
+        // Without a store nothing is ever written, so both files stay as they are.
+        LogLoadFailure(folder.Root() / FILE_DATA, error.what());
+        result = LoadResult();
+        result.outcome = LoadOutcome::FAILED;
+        result.error = error.what();
+        result.notice = NOTICE_NOT_SAVING;
+        return nullptr;
+    }
+    result = store->Load();
+    return store;
+}
+
+namespace {
+
+/// A read that failed for a reason of its own content (so the file may be kept aside), rather
+/// than of the moment (permissions, the system's resources).
+bool ProvesDamage(engine::ReadFailure failure) {
+    return failure == engine::ReadFailure::NOT_A_FILE || failure == engine::ReadFailure::TOO_LARGE;
+}
+
+}  // namespace
+
 std::string ProfileStore::Decode(const engine::BoundedRead& read, ProfileData& out) const {
     if (!read) return read.error;
-    // Whatever goes wrong (a format error, another root, a failed allocation), the file is
-    // reported as unreadable and kept, never lost by the next save.
+    // Only the format's own errors prove the file damaged; anything else (a failed allocation)
+    // says nothing about the file and reaches Load, which keeps both files as they are.
     try {
         out = serializer.Deserialize(std::span<const std::uint8_t>(
             reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size()));
         return {};
-    } catch (const std::exception& error) {
-        return error.what()[0] ? error.what() : "unknown error";
-    } catch (...) {
-        return "unknown error";
+    } catch (const nrbf::FormatError& error) {
+        return error.what()[0] ? error.what() : "unknown format error";
+    } catch (const NotAProfileError& error) {
+        return error.what()[0] ? error.what() : "not a profile";
     }
 }
 
 ProfileStore::LoadResult ProfileStore::Load() {
-    data = ProfileData();
     LoadResult result;
+    try {
+        LoadFiles(result);
+    } catch (const std::exception& error) {
+        KeepFilesUnread(file.Path(), error.what(), result);
+    } catch (...) {
+        KeepFilesUnread(file.Path(), "unknown error", result);
+    }
+    return result;
+}
+
+void ProfileStore::KeepFilesUnread(const std::filesystem::path& which, std::string_view reason,
+                                   LoadResult& result) {
+    data = ProfileData();
+    LogLoadFailure(which, reason);
+    result.outcome = LoadOutcome::FAILED;
+    result.error = std::string(reason);
+    result.notice = NOTICE_NOT_SAVING;
+    file.BlockSaves("the save " + which.string() + " could not be read; it stays as it is");
+}
+
+void ProfileStore::LoadFiles(LoadResult& result) {
+    data = ProfileData();
     file.DiscardInterruptedWrite();
 
     engine::BoundedRead read = file.Read();
@@ -64,29 +114,30 @@ ProfileStore::LoadResult ProfileStore::Load() {
         // A save cut off between its two renames, or a file removed by hand.
         engine::BoundedRead previous = file.ReadPrevious();
         if (previous.failure != engine::ReadFailure::MISSING) LoadPrevious(previous, result);
-        return result;
+        return;
     }
-    if (read.failure == engine::ReadFailure::DENIED) {
-        LogLoadFailure(file.Path(), read.error);
-        result.outcome = LoadOutcome::FAILED;
-        result.error = read.error;
-        result.notice = NOTICE_NOT_SAVING;
-        file.BlockSaves("the save " + file.Path().string() + " may not be read; it stays as it is");
-        return result;
+    if (!read && !ProvesDamage(read.failure)) {
+        KeepFilesUnread(file.Path(), read.error, result);
+        return;
     }
     result.error = Decode(read, data);
     if (result.error.empty()) {
         result.outcome = LoadOutcome::LOADED;
-        return result;
+        return;
     }
     LogLoadFailure(file.Path(), result.error);
     data = ProfileData();
     result.keptAs = file.KeepAside(file.Path());
     LoadPrevious(file.ReadPrevious(), result);
-    return result;
 }
 
 void ProfileStore::LoadPrevious(const engine::BoundedRead& previous, LoadResult& result) {
+    if (!previous && previous.failure != engine::ReadFailure::MISSING &&
+        !ProvesDamage(previous.failure)) {
+        // The previous save may be good: nothing is written over it this session.
+        KeepFilesUnread(file.PreviousPath(), previous.error, result);
+        return;
+    }
     std::string error = previous.failure == engine::ReadFailure::MISSING
                             ? std::string("there is no previous save")
                             : Decode(previous, data);
@@ -99,13 +150,7 @@ void ProfileStore::LoadPrevious(const engine::BoundedRead& previous, LoadResult&
         result.outcome = LoadOutcome::FAILED;
         if (previous.failure != engine::ReadFailure::MISSING) {
             LogLoadFailure(file.PreviousPath(), error);
-            // A previous copy that may not be read is left alone (saves are refused then).
-            if (previous.failure == engine::ReadFailure::DENIED) {
-                file.BlockSaves("the previous save " + file.PreviousPath().string() +
-                                " may not be read; it stays as it is");
-            } else {
-                file.KeepAside(file.PreviousPath());
-            }
+            file.KeepAside(file.PreviousPath());
         }
         engine::Log::Warning("profile: starting a new profile");
     }
@@ -131,7 +176,7 @@ engine::Status ProfileStore::Save() {
 }
 
 engine::Status ProfileStore::BubbleCollected() {
-    ++data.bubblesCollected;
+    ProfileData::CountOne(data.bubblesCollected);
     engine::Log::Debug("bubbles collected {0}", data.bubblesCollected);
     return Save();
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/GuardedFile.h"
@@ -20,11 +22,11 @@ namespace hexfall {
 /// Owns the profile record and its save file "data.bin" in the data folder, and applies the
 /// profile's own session rules. Saving encodes the whole record with a checksum and replaces
 /// the file atomically, keeping the replaced save as "data.bin.prev", so a crash or a full disk
-/// leaves a good profile behind. A file that cannot be loaded, for whatever reason, is renamed
-/// aside ("data.bin.corrupt-<n>", never reusing a name) and the previous save is loaded in its
-/// place, or a default profile when there is none; a file that may not even be read stays where
-/// it is and nothing is saved over it. Each step is logged, and the load leaves a short notice
-/// for the player. The Profile component wraps this class.
+/// leaves a good profile behind. A file proven damaged (its content, its kind or its size) is
+/// renamed aside ("data.bin.corrupt-<n>", never reusing a name) and the previous save is loaded
+/// in its place, or a default profile when there is none; a file that could not be read for any
+/// other reason stays where it is and nothing is saved over it. Each step is logged, and the load
+/// leaves a short notice for the player. The Profile component wraps this class.
 class ProfileStore {
 public:
     static constexpr const char* FILE_DATA = "data.bin";
@@ -52,8 +54,15 @@ public:
     ProfileStore(engine::FileSystem& files, engine::DataFolder& folder,
                  ProfileSerializer serializer = ProfileSerializer());
 
-    /// Replaces `data` with the saved profile, the previous save when the file cannot be read,
-    /// or a default one. Removes what an interrupted save left behind.
+    /// A store loaded from `folder` (see Load), or none when even that much memory is missing;
+    /// `result` says how it went either way. Without a store nothing is ever saved.
+    static std::unique_ptr<ProfileStore> Open(engine::FileSystem& files, engine::DataFolder& folder,
+                                              LoadResult& result);
+
+    /// Replaces `data` with the saved profile, the previous save when the file is damaged, or a
+    /// default one. Removes what an interrupted save left behind. A read that fails for any
+    /// other reason (permissions, a failed allocation) leaves both files as they are and turns
+    /// saving off for the session.
     LoadResult Load();
     /// Writes the whole of `data`. On failure the file keeps its previous content and the
     /// reason is logged as "Failed to serialize. Reason: ...". Refused, after a load, while an
@@ -82,8 +91,13 @@ public:
 private:
     /// Decodes one read of the file or its previous copy; the reason when it cannot be used.
     std::string Decode(const engine::BoundedRead& read, ProfileData& out) const;
+    void LoadFiles(LoadResult& result);
     /// Falls back on `previous`, the read of the previous save, after the file failed.
     void LoadPrevious(const engine::BoundedRead& previous, LoadResult& result);
+    /// `which` could not be read for a reason other than its content: a default profile, and
+    /// no save over either file.
+    void KeepFilesUnread(const std::filesystem::path& which, std::string_view reason,
+                         LoadResult& result);
 
     engine::GuardedFile file;
     ProfileSerializer serializer;

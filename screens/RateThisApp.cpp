@@ -54,7 +54,7 @@ void RateThisApp::Close() {
 
 void RateThisApp::RemindMeLater() {
     if (!profile) return;
-    profile->Data().rateLater += 1;
+    ProfileData::CountOne(profile->Data().rateLater);
     Finish();
 }
 

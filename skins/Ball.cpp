@@ -28,8 +28,12 @@ engine::Result<Ball> Ball::FromJson(const nlohmann::json& json, std::string_view
     if (!r) return fail("recipe: " + r.Error());
     b.recipe = r.Value();
     const std::string name = fmt::format("ball:{0}", b.id);
-    b.spriteBig = engine::Picture(PaintBall(b.recipe, BIG_SIZE), name + ":big");
-    b.spriteSmall = engine::Picture(PaintBall(b.recipe, SMALL_SIZE), name + ":small");
+    // Painted when first shown: most skins are never seen in a run.
+    auto painted = [recipe = b.recipe](int size) {
+        return [recipe, size] { return PaintBall(recipe, size); };
+    };
+    b.spriteBig = engine::Picture(BIG_SIZE, BIG_SIZE, painted(BIG_SIZE), name + ":big");
+    b.spriteSmall = engine::Picture(SMALL_SIZE, SMALL_SIZE, painted(SMALL_SIZE), name + ":small");
     return R::Ok(std::move(b));
 }
 

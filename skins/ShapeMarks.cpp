@@ -40,7 +40,7 @@ float Distance(MarkShape shape, float x, float y) {
     return 1.0f;
 }
 
-engine::Picture Draw(MarkShape shape) {
+engine::Image Paint(MarkShape shape) {
     engine::Image img(SIZE, SIZE, engine::Rgba8{255, 255, 255, 0});
     const float half = SIZE * 0.5f;
     for (int py = 0; py < SIZE; ++py) {
@@ -51,7 +51,11 @@ engine::Picture Draw(MarkShape shape) {
             img.Set(px, py, {255, 255, 255, static_cast<std::uint8_t>(std::lround(c * 255.0f))});
         }
     }
-    return engine::Picture(std::move(img), "shape-mark");
+    return img;
+}
+
+engine::Picture Draw(MarkShape shape) {
+    return engine::Picture(SIZE, SIZE, [shape] { return Paint(shape); }, "shape-mark");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/InterfaceNetworkReachability.h"
 #include "engine/platform/LocalFileSystem.h"
 #include "engine/platform/LocalSystemClock.h"
@@ -21,7 +22,10 @@ namespace engine {
 class DesktopPlatform {
 public:
     /// Uses `dataFolderOverride` (the command line's --data-dir) when given, the default data
-    /// folder otherwise. Fails only when there is no default folder to use.
+    /// folder otherwise, and holds it (FolderLock) while the platform lives. Fails when there
+    /// is no default folder to use, or when another running game holds the folder; a folder
+    /// that cannot be locked for another reason (read-only, say) is used unlocked, with a
+    /// warning.
     static Result<std::unique_ptr<DesktopPlatform>> Create(
         std::optional<std::filesystem::path> dataFolderOverride = std::nullopt);
 
@@ -40,6 +44,9 @@ public:
     PackageInfo package;
     Application application;
     SysfsNetworkInterfaces networkInterfaces;
+
+private:
+    std::unique_ptr<FolderLock> lock;
 };
 
 }  // namespace engine

@@ -20,7 +20,7 @@ bool FileSystem::DiscardInterruptedWrite(const std::filesystem::path& target) {
     if (Exists(temporary)) removed = Remove(temporary).IsOk();
     // The fresh names used while something blocked the usual one.
     const std::string prefix = temporary.filename().string() + "-";
-    if (auto names = ListFolder(target.parent_path())) {
+    if (auto names = ListEntries(target.parent_path(), EntryKinds::ANY_BUT_FOLDERS)) {
         for (const std::string& name : names.Value()) {
             if (name.compare(0, prefix.size(), prefix) == 0 &&
                 Remove(target.parent_path() / name)) {

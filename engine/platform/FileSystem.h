@@ -45,6 +45,7 @@ public:
     /// folder, a file over the limit) is refused before a byte is read, so a hostile file can
     /// neither block the caller nor make it allocate much.
     virtual BoundedRead ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) = 0;
+    /// Whether anything is at the path; a link counts, whatever it points at (or not).
     virtual bool Exists(const std::filesystem::path& path) = 0;
     /// Removes a file; a file that is already absent counts as removed.
     virtual Status Remove(const std::filesystem::path& path) = 0;
@@ -61,15 +62,25 @@ public:
                            const std::filesystem::path& previous) = 0;
     /// Creates a folder and its missing parents; new folders are private to the user.
     virtual Status CreateFolders(const std::filesystem::path& path) = 0;
-    /// Names of the regular files directly inside a folder, hidden ones left out, sorted by
-    /// byte value.
-    virtual Result<std::vector<std::string>> ListFolder(const std::filesystem::path& path) = 0;
+    enum class EntryKinds {
+        REGULAR_FILES,    ///< regular files, and links to them
+        ANY_BUT_FOLDERS,  ///< files of every kind, links included (never followed)
+    };
+    /// Names of the entries of `kinds` directly inside a folder, hidden ones left out, sorted
+    /// by byte value.
+    virtual Result<std::vector<std::string>> ListEntries(const std::filesystem::path& path,
+                                                         EntryKinds kinds) = 0;
+    /// Names of the regular files directly inside a folder (see ListEntries).
+    Result<std::vector<std::string>> ListFolder(const std::filesystem::path& path) {
+        return ListEntries(path, EntryKinds::REGULAR_FILES);
+    }
 
     /// The temporary twin WriteAtomic writes before its rename: the target's name + ".tmp"
     /// (another free name when something that cannot be cleared away blocks that one).
     static std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
     /// Removes what an atomic write of `target` that was cut off before its rename left behind
-    /// (its content may be partial, so it is never used). True when something was removed.
+    /// (its content may be partial, so it is never used), whatever its kind: a link is removed,
+    /// never followed. True when something was removed.
     bool DiscardInterruptedWrite(const std::filesystem::path& target);
 };
 

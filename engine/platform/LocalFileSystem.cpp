@@ -1,5 +1,6 @@
 #include "engine/platform/LocalFileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -37,6 +39,17 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+/// Closes its descriptor however the scope is left (a failed allocation included).
+struct Descriptor {
+    explicit Descriptor(int value) : value(value) {}
+    ~Descriptor() {
+        if (value >= 0) ::close(value);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int value;
+};
+
 }  // namespace
 
 BoundedRead LocalFileSystem::ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -49,8 +62,8 @@ BoundedRead LocalFileSystem::ReadBounded(const std::filesystem::path& path, std:
     };
     // O_NONBLOCK: opening a pipe must not wait for a writer; the descriptor is checked before
     // any read.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.value < 0) {
         const int error = errno;
         const ReadFailure failure = error == ENOENT                     ? ReadFailure::MISSING
                                     : error == EACCES || error == EPERM ? ReadFailure::DENIED
@@ -58,19 +71,15 @@ BoundedRead LocalFileSystem::ReadBounded(const std::filesystem::path& path, std:
         return fail(failure, Failed("cannot open", path, error).Error());
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail(ReadFailure::IO_ERROR, Failed("cannot read", path, error).Error());
+    if (::fstat(fd.value, &info) != 0) {
+        return fail(ReadFailure::IO_ERROR, Failed("cannot read", path, errno).Error());
     }
     if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
         return fail(ReadFailure::NOT_A_FILE,
                     fmt::format("cannot read {0}: not a regular file", path.string()));
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > maxBytes) {
-        ::close(fd);
         return fail(ReadFailure::TOO_LARGE,
                     fmt::format("cannot read {0}: {1} bytes is over the limit of {2}",
                                 path.string(), size, maxBytes));
@@ -78,30 +87,26 @@ BoundedRead LocalFileSystem::ReadBounded(const std::filesystem::path& path, std:
     read.bytes.reserve(static_cast<std::size_t>(size));
     char buffer[16384];
     for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        ssize_t count = ::read(fd.value, buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return fail(ReadFailure::IO_ERROR, Failed("cannot read", path, error).Error());
+            return fail(ReadFailure::IO_ERROR, Failed("cannot read", path, errno).Error());
         }
         if (count == 0) break;
         // The file may grow while it is read.
         if (static_cast<std::size_t>(count) > maxBytes - read.bytes.size()) {
-            ::close(fd);
             return fail(ReadFailure::TOO_LARGE,
                         fmt::format("cannot read {0}: it grew over the limit of {1} bytes",
                                     path.string(), maxBytes));
         }
         read.bytes.append(buffer, static_cast<std::size_t>(count));
     }
-    ::close(fd);
     return read;
 }
 
 bool LocalFileSystem::Exists(const std::filesystem::path& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 Status LocalFileSystem::Remove(const std::filesystem::path& path) {
@@ -190,23 +195,35 @@ Status LocalFileSystem::CreateFolders(const std::filesystem::path& path) {
     return Status::Ok();
 }
 
-Result<std::vector<std::string>> LocalFileSystem::ListFolder(const std::filesystem::path& path) {
-    std::error_code error;
-    std::filesystem::directory_iterator it(path, error);
-    if (error) {
+Result<std::vector<std::string>> LocalFileSystem::ListEntries(const std::filesystem::path& path,
+                                                              EntryKinds kinds) {
+    // POSIX calls rather than std::filesystem's iterator, whose error-code form ends the
+    // program on a failed allocation.
+    DIR* folder = ::opendir(path.c_str());
+    if (!folder) {
         return Result<std::vector<std::string>>::Failure(
-            fmt::format("cannot list folder {0}: {1}", path.string(), error.message()));
+            Failed("cannot list folder", path, errno).Error());
     }
+    std::unique_ptr<DIR, int (*)(DIR*)> closer(folder, ::closedir);
     std::vector<std::string> names;
-    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-        std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (name.empty() || name[0] == '.' || !it->is_regular_file(typeError)) continue;
-        names.push_back(std::move(name));
+    errno = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        struct stat info {};
+        const int flags = kinds == EntryKinds::REGULAR_FILES ? 0 : AT_SYMLINK_NOFOLLOW;
+        if (::fstatat(::dirfd(folder), entry->d_name, &info, flags) != 0) {
+            errno = 0;
+            continue;
+        }
+        const bool wanted =
+            kinds == EntryKinds::REGULAR_FILES ? S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode);
+        if (wanted) names.emplace_back(name);
+        errno = 0;
     }
-    if (error) {
+    if (errno != 0) {
         return Result<std::vector<std::string>>::Failure(
-            fmt::format("cannot list folder {0}: {1}", path.string(), error.message()));
+            Failed("cannot list folder", path, errno).Error());
     }
     std::sort(names.begin(), names.end());
     return Result<std::vector<std::string>>::Ok(std::move(names));

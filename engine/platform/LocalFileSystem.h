@@ -16,7 +16,8 @@ public:
     Status Replace(const std::filesystem::path& path, std::string_view bytes,
                    const std::filesystem::path& previous) override;
     Status CreateFolders(const std::filesystem::path& path) override;
-    Result<std::vector<std::string>> ListFolder(const std::filesystem::path& path) override;
+    Result<std::vector<std::string>> ListEntries(const std::filesystem::path& path,
+                                                 EntryKinds kinds) override;
 };
 
 }  // namespace engine

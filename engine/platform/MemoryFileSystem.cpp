@@ -141,7 +141,8 @@ Status MemoryFileSystem::CreateFolders(const std::filesystem::path& path) {
     return Status::Ok();
 }
 
-Result<std::vector<std::string>> MemoryFileSystem::ListFolder(const std::filesystem::path& path) {
+Result<std::vector<std::string>> MemoryFileSystem::ListEntries(const std::filesystem::path& path,
+                                                               EntryKinds) {
     std::string key = Key(path);
     if (!folders.count(key)) {
         return Result<std::vector<std::string>>::Failure(

@@ -25,7 +25,8 @@ public:
     Status Replace(const std::filesystem::path& path, std::string_view bytes,
                    const std::filesystem::path& previous) override;
     Status CreateFolders(const std::filesystem::path& path) override;
-    Result<std::vector<std::string>> ListFolder(const std::filesystem::path& path) override;
+    Result<std::vector<std::string>> ListEntries(const std::filesystem::path& path,
+                                                 EntryKinds kinds) override;
 
     /// Puts a file in place directly (creating its folders), e.g. a corrupt save to read back.
     void SetFile(const std::filesystem::path& path, std::string bytes);

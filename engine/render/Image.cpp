@@ -6,7 +6,7 @@
 namespace engine {
 
 Rgba8 Rgba8::FromColor(Color c) {
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
+    auto byte = [](float v) { return UnitToByte(v); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 

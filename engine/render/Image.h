@@ -9,6 +9,14 @@
 
 namespace engine {
 
+/// `v` clamped to [0, 1] as a byte, rounded half up: the same as lround(v * 255) without the call,
+/// which pictures drawn per pixel feel.
+inline std::uint8_t UnitToByte(float v) {
+    const float x = (v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f) * 255.0f;
+    const int whole = static_cast<int>(x);
+    return static_cast<std::uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
 struct Rgba8 {
     std::uint8_t r = 0;
     std::uint8_t g = 0;

@@ -32,7 +32,7 @@ Image WhiteShape(int width, int height, Distance&& distance) {
         Rgba8* row = image.Row(y);
         for (int x = 0; x < width; ++x) {
             float c = PictureGenerator::Coverage(distance(Centred(x, y, width, height)));
-            row[x].a = static_cast<std::uint8_t>(std::lround(c * 255.0f));
+            row[x].a = UnitToByte(c);
         }
     }
     return image;
@@ -64,17 +64,18 @@ float PictureGenerator::Coverage(float distancePixels) {
 }
 
 template <class Make>
-Picture PictureGenerator::Cached(const std::string& key, Make&& make) {
+Picture PictureGenerator::Cached(const std::string& key, int width, int height, Make&& make) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    Picture picture(make(), key);
+    // Drawn when first shown: a run without a screen never draws it.
+    Picture picture(width, height, std::forward<Make>(make), key);
     cache.emplace(key, picture);
     return picture;
 }
 
 Picture PictureGenerator::Disc(int diameter) {
     diameter = ClampSize(diameter);
-    return Cached(fmt::format("disc:{}", diameter), [&] {
+    return Cached(fmt::format("disc:{}", diameter), diameter, diameter, [=] {
         float r = diameter * 0.5f;
         return WhiteShape(diameter, diameter, [r](Vec2 p) { return Circle(p, r); });
     });
@@ -83,7 +84,7 @@ Picture PictureGenerator::Disc(int diameter) {
 Picture PictureGenerator::Ring(int diameter, float thickness) {
     diameter = ClampSize(diameter);
     thickness = std::clamp(thickness, 0.5f, diameter * 0.5f);
-    return Cached(fmt::format("ring:{}:{:.2f}", diameter, thickness), [&] {
+    return Cached(fmt::format("ring:{}:{:.2f}", diameter, thickness), diameter, diameter, [=] {
         float r = diameter * 0.5f;
         return WhiteShape(diameter, diameter,
                           [&](Vec2 p) { return Banded(Circle(p, r), thickness); });
@@ -95,7 +96,8 @@ Picture PictureGenerator::RoundedRect(int width, int height, float radius, float
     height = ClampSize(height);
     radius = std::clamp(radius, 0.0f, std::min(width, height) * 0.5f);
     border = std::max(border, 0.0f);
-    return Cached(fmt::format("rrect:{}x{}:{:.2f}:{:.2f}", width, height, radius, border), [&] {
+    return Cached(fmt::format("rrect:{}x{}:{:.2f}:{:.2f}", width, height, radius, border), width,
+                  height, [=] {
         Vec2 half{width * 0.5f, height * 0.5f};
         return WhiteShape(width, height,
                           [&](Vec2 p) { return Banded(Box(p, half, radius), border); });
@@ -108,7 +110,7 @@ Picture PictureGenerator::Hexagon(int size, bool pointyTop, float cornerRadius, 
     border = std::max(border, 0.0f);
     return Cached(
         fmt::format("hex:{}:{}:{:.2f}:{:.2f}", size, pointyTop ? 'p' : 'f', cornerRadius, border),
-        [&] {
+        size, size, [=] {
             // Circumradius size/2 so the corners touch the picture's edges.
             float inradius = size * 0.5f * 0.866025404f;
             return WhiteShape(size, size, [&](Vec2 p) {
@@ -126,7 +128,7 @@ Picture PictureGenerator::LinearGradient(int width, int height, Color from, Colo
     std::string key = fmt::format(
         "lgrad:{}x{}:{:.4f},{:.4f},{:.4f},{:.4f}:{:.4f},{:.4f},{:.4f},{:.4f}:{:.2f}", width, height,
         from.r, from.g, from.b, from.a, to.r, to.g, to.b, to.a, angleDegrees);
-    return Cached(key, [&] {
+    return Cached(key, width, height, [=] {
         Vec2 dir{std::cos(angleDegrees * kDegToRad), std::sin(angleDegrees * kDegToRad)};
         float extent = (std::fabs(dir.x) * width + std::fabs(dir.y) * height) * 0.5f;
         Image image(width, height);
@@ -145,7 +147,7 @@ Picture PictureGenerator::RadialGradient(int diameter, Color inner, Color outer)
     std::string key =
         fmt::format("rgrad:{}:{:.4f},{:.4f},{:.4f},{:.4f}:{:.4f},{:.4f},{:.4f},{:.4f}", diameter,
                     inner.r, inner.g, inner.b, inner.a, outer.r, outer.g, outer.b, outer.a);
-    return Cached(key, [&] {
+    return Cached(key, diameter, diameter, [=] {
         float r = diameter * 0.5f;
         Image image(diameter, diameter);
         for (int y = 0; y < diameter; ++y) {
@@ -161,7 +163,7 @@ Picture PictureGenerator::RadialGradient(int diameter, Color inner, Color outer)
 Picture PictureGenerator::Glow(int diameter, float core) {
     diameter = ClampSize(diameter);
     core = std::clamp(core, 0.0f, 0.95f);
-    return Cached(fmt::format("glow:{}:{:.3f}", diameter, core), [&] {
+    return Cached(fmt::format("glow:{}:{:.3f}", diameter, core), diameter, diameter, [=] {
         float r = diameter * 0.5f;
         Image image(diameter, diameter, Rgba8{255, 255, 255, 0});
         for (int y = 0; y < diameter; ++y) {
@@ -170,7 +172,7 @@ Picture PictureGenerator::Glow(int diameter, float core) {
                 float u = Clamp01((t - core) / (1.0f - core));
                 // Smooth both at the core and at the rim: (1 - u²)² reaches 0 with zero slope.
                 float a = (1.0f - u * u) * (1.0f - u * u);
-                image.Row(y)[x].a = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+                image.Row(y)[x].a = UnitToByte(a);
             }
         }
         return image;
@@ -179,7 +181,7 @@ Picture PictureGenerator::Glow(int diameter, float core) {
 
 Picture PictureGenerator::Icon(IconKind kind, int size) {
     size = ClampSize(size);
-    return Cached(fmt::format("icon:{}:{}", IconName(kind), size), [&] {
+    return Cached(fmt::format("icon:{}:{}", IconName(kind), size), size, size, [=] {
         // The icon's unit square fills the picture less one pixel of margin per side.
         float scale = std::max(size * 0.5f - 1.0f, 0.5f);
         return WhiteShape(size, size, [&](Vec2 p) {

@@ -2,7 +2,7 @@
 // Procedural pictures drawn on the CPU from signed distance fields, so every edge is
 // anti-aliased at the size it is made for. Shapes are white (a sprite's colour tints them);
 // gradients carry their own colours. Every picture is cached by its parameters, so asking twice
-// returns the same picture.
+// returns the same picture, and drawn the first time it is shown.
 
 #include <string>
 #include <unordered_map>
@@ -69,7 +69,7 @@ public:
 
 private:
     template <class Make>
-    Picture Cached(const std::string& key, Make&& make);
+    Picture Cached(const std::string& key, int width, int height, Make&& make);
 
     std::unordered_map<std::string, Picture> cache;
 };

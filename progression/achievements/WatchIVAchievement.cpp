@@ -54,7 +54,7 @@ void WatchIVAchievement::AdsManagerOnAdsRewardReceived(AdsManager::LocationList 
     (void)location;
     if (ivID != name) return;
     if (profile) {
-        profile->Data().watchedIvs[FullIVLocation()] += 1;
+        ProfileData::CountOne(profile->Data().watchedIvs[FullIVLocation()]);
         profile->Save();
     }
     UpdateProgress();

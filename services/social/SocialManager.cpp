@@ -98,6 +98,7 @@ engine::Result<std::vector<SocialManager::SocialToPlatforms>> SocialManager::Par
 }
 
 void SocialManager::SignIn() {
+    debugSignedOut = false;
     if (!client || client->IsAuthenticated()) return;
     // The client belongs to this component, so its answers never outlive it.
     client->Authenticate([this](bool success) {
@@ -114,7 +115,8 @@ void SocialManager::SignOut() {
 
 engine::Routine SocialManager::PollSignIn() {
     for (;;) {
-        const bool authenticated = client && client->IsAuthenticated();
+        // A debug sign-out holds against the service's answer until a sign-in.
+        const bool authenticated = !debugSignedOut && client && client->IsAuthenticated();
         if (authenticated != isSignedIn) {
             isSignedIn = authenticated;
             if (authenticated)
@@ -196,11 +198,13 @@ void SocialManager::OpenScreen(LocalGameServices::Screen screen) {
 }
 
 void SocialManager::DebugSignIn() {
+    debugSignedOut = false;
     OnSignedIn.Raise();
     isSignedIn = true;
 }
 
 void SocialManager::DebugSignOut() {
+    debugSignedOut = true;
     OnSignedOut.Raise();
     isSignedIn = false;
 }

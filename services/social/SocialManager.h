@@ -83,7 +83,8 @@ public:
     /// The identifier of the first row named `name`. Throws SocialPlatformException ("social
     /// platform for <name> not found") when no row matches.
     std::string GetSocialPlatformName(const std::string& name) const;
-    /// Raise the event, then change the flag; the service is not told.
+    /// Raise the event, then change the flag; the service is not told. A debug sign-out holds
+    /// (the polling reads the player as signed out) until a sign-in.
     void DebugSignIn();
     void DebugSignOut();
 
@@ -113,6 +114,7 @@ private:
     LocalGameServices* local = nullptr;
     engine::Handle<GameServicesOverlay> overlay;
     bool isSignedIn = false;
+    bool debugSignedOut = false;
 };
 
 }  // namespace hexfall

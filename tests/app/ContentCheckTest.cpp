@@ -101,19 +101,20 @@ protected:
     engine::ScopedLogSink scoped{sink};
 };
 
-TEST_F(BrokenAssets, ControllersAndDeepJsonAreCheckedAndAMissingTuningFileIsFine) {
-    fs::remove(root / "Tuning" / "booster.json");
+TEST_F(BrokenAssets, ControllersDeepJsonAndMissingTuningFilesAreChecked) {
+    fs::remove(root / "Tuning" / "field.json");
     Write("Animations/wall.json", std::string(400000, '[') + std::string(400000, ']'));
     json launcher = json::parse(std::ifstream(root / "Animations" / "launcher.json"));
     launcher["clips"]["show"]["opacity"][1][1] = 2;
     Write("Animations/launcher.json", launcher.dump());
     engine::Assets assets(root);
     const std::vector<std::string> problems = CheckContent(assets);
-    ASSERT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
-    EXPECT_NE(problems[0].find("clip \"show\".opacity must be a number from 0 to 1"),
+    ASSERT_EQ(problems.size(), 3u) << testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("field.json"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("clip \"show\".opacity must be a number from 0 to 1"),
               std::string::npos)
-        << problems[0];
-    EXPECT_NE(problems[1].find("nested deeper than 64"), std::string::npos) << problems[1];
+        << problems[1];
+    EXPECT_NE(problems[2].find("nested deeper than 64"), std::string::npos) << problems[2];
 }
 
 TEST_F(BrokenAssets, TheGameRefusesToStartWithAValueOutOfRange) {

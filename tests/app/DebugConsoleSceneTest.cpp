@@ -24,6 +24,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Profile.h"
+#include "progression/achievements/Achievement.h"
+#include "progression/achievements/AchievementManager.h"
+#include "skins/SkinsPanelUI.h"
 #include "services/publishing/NativeApi.h"
 
 namespace hexfall {
@@ -115,6 +119,54 @@ TEST_F(DebugConsoleSceneTest, OpensFromItsButtonAndRunsWhatIsTyped) {
     const float after = Brightness(open, x0, x1, yMid - 40, yMid + 40);
     EXPECT_LT(after, before * 0.5f);
     EXPECT_LT(after, 0.08f);
+}
+
+TEST_F(DebugConsoleSceneTest, ItsButtonsLeaveTheKeyboardOnTheInputLine) {
+    host->RunFrames(90);
+    script->Tap(Centre(*console->consoleButton)).NextFrame(2);
+    host->RunFrames(3);
+    ASSERT_TRUE(console->inputField->IsFocused());
+    // Typing after a click on Clear, then after a click on Send, still goes in.
+    script->Type("end").NextFrame(2);
+    host->RunFrames(3);
+    script->Tap(Centre(*console->clearConsoleButton)).NextFrame(2);
+    host->RunFrames(3);
+    EXPECT_TRUE(console->inputField->IsFocused()) << "after Clear";
+    script->Type("_turn").NextFrame(2);
+    host->RunFrames(3);
+    EXPECT_EQ(console->inputField->GetText(), "end_turn");
+    script->Tap(Centre(*console->sendButton)).NextFrame(2);
+    host->RunFrames(3);
+    EXPECT_EQ(console->CommandsHistory().back(), "end_turn");
+    EXPECT_TRUE(console->inputField->IsFocused()) << "after Send";
+    script->Type("ball").NextFrame(2);
+    host->RunFrames(3);
+    EXPECT_EQ(console->inputField->GetText(), "ball");
+}
+
+TEST_F(DebugConsoleSceneTest, UnlockAllAchievesEveryAchievementAnnouncedAndSaved) {
+    host->RunFrames(30);
+    engine::Scene& scene = host->GetScene();
+    auto* achievements = scene.FindObjectOfType<AchievementManager>(true);
+    auto* skins = scene.FindObjectOfType<SkinsPanelUI>(true);
+    auto* profile = scene.FindObjectOfType<Profile>(true);
+    ASSERT_TRUE(achievements && skins && profile);
+    ASSERT_FALSE(achievements->achievements.empty());
+    ASSERT_LT(skins->UnlockedCount(), skins->TotalCount());
+    std::string said;
+    auto sub = console->OnMessageDisplayed.Subscribe(
+        [&](DebugConsoleView::MessageSeverity, const std::string& m) { said += m + "\n"; });
+    console->ManualSetCommand("unlock_all");
+    host->RunFrames(2);
+    for (const auto& a : achievements->achievements) EXPECT_TRUE(a->Achieved()) << a->id;
+    EXPECT_EQ(profile->Data().achievedIds.size(), achievements->achievements.size())
+        << "every one saved in the profile";
+    EXPECT_TRUE(achievements->HasPendingAchievments()) << "the home screen announces them";
+    EXPECT_EQ(skins->UnlockedCount(), skins->TotalCount()) << "every skin unlocked";
+    EXPECT_NE(said.find("unlock_all: " + std::to_string(achievements->achievements.size()) +
+                        " achievements unlocked"),
+              std::string::npos)
+        << said;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "GameSceneFixture.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
+#include "engine/render/Picture.h"
 #include "gameplay/GameManager.h"
 
 namespace hexfall::test {
@@ -11,8 +12,10 @@ namespace {
 TEST(GameSceneTest, TheBotPlaysWholeGamesThroughTheRealScene) {
     auto log = std::make_shared<engine::MemorySink>();
     engine::ScopedLogSink attached(log);
+    const std::uint64_t picturesBefore = engine::Picture::DrawnCount();
     GameSceneFixture game(2, 7);
     game.Play(60 * 60 * 60);
+    EXPECT_EQ(engine::Picture::DrawnCount(), picturesBefore) << "a run without a screen draws none";
     RunReport* driver = game.Report();
     ASSERT_NE(driver, nullptr);
     ASSERT_EQ(driver->Games().size(), 2u) << "both games reach their end";

@@ -1,6 +1,12 @@
 // The built game given paths it cannot use: it must refuse before playing, with one line that
 // says what would work, and a non-zero exit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,6 +72,47 @@ TEST_F(StartupRefusalTest, TheBotStopsAfterItsGamesWithALinePerGame) {
     for (const char* line : {"game 1/3: wave", "game 2/3: wave", "game 3/3: wave", "summary: 3"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     EXPECT_EQ(run.out.find("game 4/"), std::string::npos);
+}
+
+/// Whether some process holds the data folder's lock (FolderLock's flock on ".lock").
+bool FolderLocked(const fs::path& folder) {
+    const int fd = ::open((folder / ".lock").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
+TEST_F(StartupRefusalTest, ASecondCopyOnTheSameFolderIsRefusedUntilTheFirstIsGone) {
+    const fs::path data = dir / "data";
+    const std::string folderArg = data.string();
+    // The first copy plays on until it is killed: nothing it holds may outlive it.
+    const char* argv[] = {HEXFALL_GAME_BINARY, "--headless", "--data-dir", folderArg.c_str(),
+                          "--frames",          "100000000",  nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t first = -1;
+    ASSERT_EQ(::posix_spawn(&first, HEXFALL_GAME_BINARY, &quiet, nullptr,
+                            const_cast<char* const*>(argv), environ),
+              0);
+    posix_spawn_file_actions_destroy(&quiet);
+    for (int i = 0; i < 2000 && !FolderLocked(data); ++i) ::usleep(10000);
+    ASSERT_TRUE(FolderLocked(data)) << "the first copy holds its folder";
+
+    test::GameOutcome second = RunGame("--headless --frames 10 " + Data());
+    EXPECT_EQ(second.exitCode, 1) << second.out;
+    EXPECT_NE(second.out.find("another copy of the game (process " + std::to_string(first) + ")"),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(std::count(second.out.begin(), second.out.end(), '\n'), 1) << second.out;
+
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    test::GameOutcome after = RunGame("--headless --frames 10 " + Data());
+    EXPECT_EQ(after.exitCode, 0) << "a killed game leaves no lock behind:\n" << after.out;
 }
 
 TEST_F(StartupRefusalTest, NoSoundOutputGivesOneLineOfOurOwn) {

@@ -336,7 +336,7 @@ TEST_F(TrimTest, DropsTheOldestLinesUntilTheTextFits) {
     EXPECT_GT(kept, 1);
     EXPECT_LT(kept, 40);
     const std::string& t = text->GetText();
-    const std::string newest = "<color=#0000FF>[DEBUG]</color> : message 39\n";
+    const std::string newest = "<color=#7AA2FF>[DEBUG]</color> : message 39\n";
     EXPECT_EQ(t.rfind(newest), t.size() - newest.size());
     EXPECT_EQ(t.find("message 0\n"), std::string::npos);
     EXPECT_EQ(t.find("<color"), 0u) << "whole lines are dropped";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "debug/DebugMessageDecorator.h"
+#include "engine/core/ColorScience.h"
 
 namespace hexfall {
 namespace {
@@ -36,6 +37,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Plain lines stay one line whatever the message holds.
         DecorateCase{Severity::DEBUG, "a\nb\n", "<color=#0000FF>[DEBUG]</color> : a\nb\n\n",
                      "[DEBUG] : a b"}));
+
+TEST(DecorateOnPanelTest, EveryLabelReadsOnTheConsolePanel) {
+    // The panel: black at 85 % over the brightest game picture.
+    const engine::Color panel = engine::Over(engine::Color(0, 0, 0, 0.85f), engine::Color::White());
+    for (Severity s : {Severity::DEBUG, Severity::WARNING, Severity::ERROR}) {
+        EXPECT_GE(engine::ContrastRatio(DebugMessageDecorator::PanelLabelColor(s), panel), 4.5f)
+            << DebugMessageDecorator::Label(s);
+        const std::string line = DebugMessageDecorator::DecorateOnPanel(s, "m");
+        EXPECT_EQ(line, "<color=" +
+                            DebugMessageDecorator::ColorToHexConverter(
+                                DebugMessageDecorator::PanelLabelColor(s)) +
+                            ">[" + DebugMessageDecorator::Label(s) + "]</color> : m\n");
+    }
+}
 
 struct HexCase {
     engine::Color color;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/core/Host.h"
@@ -176,6 +177,22 @@ TEST_F(GameManagerTest, ACollectedBubbleReachesTheFileWithinASecondOfGameTime) {
     EXPECT_EQ(platform.files.AtomicWriteCount(), before + 1);
     EXPECT_FALSE(profile->HasUnsavedChanges());
     EXPECT_EQ(Reloaded().bubblesCollected, 5);
+}
+
+TEST_F(GameManagerTest, CountersAtTheirLargestValueStayThere) {
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    Build({{2024, 5, 2}, 9, 0, 0});
+    profile->Data().gamePlayed = MAX;
+    profile->Data().bubblesCollected = MAX;
+    profile->Data().consecutiveDaysPlayed = MAX;
+    profile->Data().lastDate = engine::DateTimeBinary::Encode({{2024, 5, 1}, 20, 0, 0});
+    StartUp();  // the day after: the streak counts one more
+    gm->Retry();
+    gm->OnBubbleCollected.Raise(nullptr);
+    gm->GameOverEnded();
+    EXPECT_EQ(profile->Data().gamePlayed, MAX);
+    EXPECT_EQ(profile->Data().bubblesCollected, MAX);
+    EXPECT_EQ(profile->Data().consecutiveDaysPlayed, MAX);
 }
 
 struct FlushCase {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "progression/ProfileSerializer.h"
+#include "progression/SaveChecksum.h"
 #include "progression/nrbf/Collections.h"
 #include "progression/nrbf/FormatError.h"
 #include "progression/nrbf/Reader.h"
@@ -202,14 +204,37 @@ TEST_F(ProfileFileVariants, DictionaryWithoutKeyValuePairsIsEmpty) {
     EXPECT_EQ(Reload(), expected);
 }
 
-TEST_F(ProfileFileVariants, BytesAfterTheEndRecordAreIgnored) {
-    std::vector<std::uint8_t> bytes = nrbf::Writer().Write(graph);
-    // What a shorter save over a longer file (without a checksum) used to leave behind.
-    nrbf::Graph longGraph = serializer.ToGraph(FullProfile(60, 40));
-    const std::vector<std::uint8_t> longer = nrbf::Writer().Write(longGraph);
-    bytes.insert(bytes.end(), longer.begin() + static_cast<std::ptrdiff_t>(bytes.size()),
-                 longer.end());
-    EXPECT_EQ(serializer.Deserialize(bytes), FullProfile(5, 4));
+// A .NET writer puts nothing after the end record, so a tail that is not a valid checksum is
+// damage: otherwise hitting the trailer's marker would let changed values load unchecked.
+TEST_F(ProfileFileVariants, BytesAfterTheEndRecordThatAreNoChecksumAreFormatErrors) {
+    const std::vector<std::uint8_t> saved = serializer.Serialize(FullProfile(5, 4));
+    const std::size_t message = saved.size() - SaveChecksum::SIZE;
+    const std::vector<std::uint8_t> longer =
+        nrbf::Writer().Write(serializer.ToGraph(FullProfile(60, 40)));
+    struct Tail {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Tail> tails;
+    tails.push_back({"marker hit", saved});
+    tails.back().bytes[message] ^= 0x01;
+    tails.push_back({"trailer zeroed", saved});
+    std::fill(tails.back().bytes.begin() + std::ptrdiff_t(message), tails.back().bytes.end(), 0);
+    tails.push_back(
+        {"one stray byte",
+         std::vector<std::uint8_t>(saved.begin(), saved.begin() + std::ptrdiff_t(message) + 1)});
+    tails.push_back(
+        {"the rest of a longer file",
+         std::vector<std::uint8_t>(saved.begin(), saved.begin() + std::ptrdiff_t(message))});
+    tails.back().bytes.insert(tails.back().bytes.end(), longer.begin() + std::ptrdiff_t(message),
+                              longer.end());
+    for (const Tail& tail : tails) {
+        SCOPED_TRACE(tail.name);
+        EXPECT_THROW(serializer.Deserialize(tail.bytes), nrbf::FormatError);
+    }
+    // The shape a .NET writer leaves (the message alone) still reads.
+    const std::vector<std::uint8_t> plain(saved.begin(), saved.begin() + std::ptrdiff_t(message));
+    EXPECT_EQ(serializer.Deserialize(plain), FullProfile(5, 4));
 }
 
 TEST_F(ProfileFileVariants, DuplicateAchievementIdsAreDropped) {

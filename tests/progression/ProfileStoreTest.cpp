@@ -21,6 +21,7 @@ namespace {
 
 const std::filesystem::path FOLDER = "/home/player/.local/share/hexfall";
 const std::filesystem::path SAVE = FOLDER / "data.bin";
+const std::filesystem::path PREVIOUS = FOLDER / "data.bin.prev";
 
 std::string AsString(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
@@ -252,19 +253,26 @@ TEST_F(ProfileStoreTest, ManyKeptFilesStillLeaveAFreeName) {
     EXPECT_EQ(files.FileContent(result.keptAs), "damaged");
 }
 
-TEST_F(ProfileStoreTest, ReadErrorFailsTheLoadAndKeepsTheFile) {
+TEST_F(ProfileStoreTest, ReadErrorKeepsBothFilesAndSavesNothing) {
     store.data = FullProfile(2, 2);
     ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.Save());
+    const auto saved = files.FileContent(SAVE);
+    const auto previous = files.FileContent(PREVIOUS);
     files.FailReadsOf(SAVE);
     auto next = Restart();
     const ProfileStore::LoadResult result = next->Load();
     EXPECT_EQ(result.outcome, ProfileStore::LoadOutcome::FAILED);
     EXPECT_NE(result.error.find("Input/output error"), std::string::npos);
-    EXPECT_FALSE(sink->Contains("Failed to serialize"));
+    EXPECT_FALSE(result.notice.empty());
     EXPECT_TRUE(sink->Contains(engine::LogSeverity::Error, "Failed to load. Reason: "));
-    // The damaged disk block is kept aside, and the previous save is the fallback.
-    EXPECT_EQ(result.keptAs, FOLDER / "data.bin.corrupt-1");
+    // A failed read proves nothing about the file: it stays, and so does its copy.
+    EXPECT_TRUE(result.keptAs.empty());
     EXPECT_EQ(next->data, ProfileData());
+    next->data = FullProfile(1, 1);
+    EXPECT_FALSE(next->Save());
+    EXPECT_EQ(files.FileContent(SAVE), saved);
+    EXPECT_EQ(files.FileContent(PREVIOUS), previous);
 }
 
 TEST_F(ProfileStoreTest, EndOfTurnSavesEveryTimeAndMarksOnlyABeatenRecord) {

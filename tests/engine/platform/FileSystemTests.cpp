@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -252,6 +253,55 @@ TEST_F(LocalFileSystemFaultTest, PlantedLinkAtTheTemporaryIsNotFollowed) {
     EXPECT_EQ(files.ReadFile(elsewhere).Value(), "precious");
     EXPECT_EQ(files.ReadFile(target).Value(), "old profile");
 }
+
+struct Leftover {
+    const char* name;
+    const char* suffix;  ///< after the target's name
+    void (*plant)(const fs::path& at, const fs::path& elsewhere);
+};
+
+class LeftoverTemporaryTest : public LocalFileSystemFaultTest,
+                              public ::testing::WithParamInterface<Leftover> {};
+
+// Whatever an earlier session (or a hand) left at a temporary name is removed, never followed,
+// and the next save goes through.
+TEST_P(LeftoverTemporaryTest, IsRemovedWithoutFollowingAndSavesGoOn) {
+    const fs::path elsewhere = temp.Path() / "elsewhere";
+    std::ofstream(elsewhere) << "precious";
+    const fs::path leftover = target.string() + GetParam().suffix;
+    GetParam().plant(leftover, elsewhere);
+
+    EXPECT_TRUE(files.DiscardInterruptedWrite(target));
+
+    EXPECT_FALSE(fs::exists(fs::symlink_status(leftover)));
+    EXPECT_EQ(files.ReadFile(elsewhere).Value(), "precious");
+    ASSERT_TRUE(files.WriteAtomic(target, "new"));
+    EXPECT_EQ(files.ReadFile(target).Value(), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LeftoverTemporaryTest,
+    ::testing::Values(
+        Leftover{"PartialFile", ".tmp",
+                 [](const fs::path& at, const fs::path&) { std::ofstream(at) << "part"; }},
+        Leftover{"DanglingLink", ".tmp",
+                 [](const fs::path& at, const fs::path& elsewhere) {
+                     fs::create_symlink(elsewhere.string() + "-gone", at);
+                 }},
+        Leftover{"LoopingLink", ".tmp",
+                 [](const fs::path& at, const fs::path&) { fs::create_symlink(at, at); }},
+        Leftover{"LinkToAFile", ".tmp",
+                 [](const fs::path& at, const fs::path& elsewhere) {
+                     fs::create_symlink(elsewhere, at);
+                 }},
+        Leftover{
+            "Pipe", ".tmp",
+            [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        Leftover{"DanglingLinkAtAFreshName", ".tmp-a1b2c3",
+                 [](const fs::path& at, const fs::path& elsewhere) {
+                     fs::create_symlink(elsewhere.string() + "-gone", at);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalFileSystemFaultTest, NewFilesAndFoldersArePrivate) {
     ASSERT_TRUE(files.CreateFolders(temp.Path() / "a" / "b"));

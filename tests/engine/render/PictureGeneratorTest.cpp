@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "PixelProbe.h"
 
 namespace engine {
@@ -159,6 +162,59 @@ TEST(PictureGenerator, IconsDifferFromEachOther) {
             EXPECT_GT(differ, 40) << IconName(kinds[i]) << " vs " << IconName(kinds[j]);
         }
     }
+}
+
+TEST(Picture, DrawnOnFirstReadOnlyWithItsSizeKnownBefore) {
+    int draws = 0;
+    Picture lazy(3, 2, [&] {
+        ++draws;
+        return Image(3, 2, Rgba8{1, 2, 3, 4});
+    });
+    EXPECT_EQ(lazy.Width(), 3);
+    EXPECT_EQ(lazy.Height(), 2);
+    EXPECT_FALSE(lazy.Empty());
+    EXPECT_FALSE(lazy.Drawn());
+    EXPECT_EQ(draws, 0);
+    const std::uint64_t before = Picture::DrawnCount();
+    Picture copy = lazy;  // a handle to the same picture: drawn once for both
+    EXPECT_EQ(copy.GetImage().At(2, 1), (Rgba8{1, 2, 3, 4}));
+    EXPECT_EQ(lazy.GetImage().At(0, 0), (Rgba8{1, 2, 3, 4}));
+    EXPECT_EQ(draws, 1);
+    EXPECT_TRUE(lazy.Drawn());
+    EXPECT_EQ(Picture::DrawnCount(), before + 1);
+    // A drawing of the wrong size is refused whole: users laid it out at the size it promised.
+    Picture wrong(4, 4, [] { return Image(2, 2, Rgba8{9, 9, 9, 9}); });
+    EXPECT_EQ(wrong.GetImage().Width(), 4);
+    EXPECT_EQ(wrong.GetImage().At(0, 0), Rgba8{});
+}
+
+TEST(PictureGenerator, DrawsNothingUntilAPictureIsRead) {
+    PictureGenerator gen;
+    const std::uint64_t before = Picture::DrawnCount();
+    Picture disc = gen.Disc(32);
+    Picture icon = gen.Icon(IconKind::Star, 40);
+    Picture gradient = gen.LinearGradient(4, 64, Color::White(), Color::Black());
+    EXPECT_EQ(Picture::DrawnCount(), before);
+    EXPECT_EQ(icon.Width(), 40);
+    EXPECT_EQ(gradient.Height(), 64);
+    EXPECT_EQ(disc.GetImage().At(16, 16).a, 255);
+    EXPECT_EQ(Picture::DrawnCount(), before + 1);
+}
+
+TEST(Image, UnitToByteRoundsLikeLround) {
+    // Every float step near the half-way points, where an added 0.5 would round up wrongly.
+    for (int level = 0; level < 256; ++level) {
+        float v = (static_cast<float>(level) + 0.5f) / 255.0f;
+        for (int step = 0; step < 64; ++step) {
+            v = std::nextafter(v, 0.0f);
+        }
+        for (int step = 0; step < 128; ++step, v = std::nextafter(v, 2.0f)) {
+            const long expected = std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f);
+            ASSERT_EQ(UnitToByte(v), expected) << v;
+        }
+    }
+    EXPECT_EQ(UnitToByte(-3.0f), 0);
+    EXPECT_EQ(UnitToByte(7.0f), 255);
 }
 
 TEST(Image, DownsampleKeepsEdgesFromDarkening) {

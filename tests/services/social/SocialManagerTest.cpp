@@ -101,6 +101,18 @@ TEST_F(SocialManagerTest, DebugSignInAndOutRaiseBeforeChangingTheFlag) {
     EXPECT_FALSE(social->Local()->IsAuthenticated()) << "the service is not told";
 }
 
+TEST_F(SocialManagerTest, ADebugSignOutHoldsUntilASignIn) {
+    SignedIn();
+    social->DebugSignOut();
+    host.RunFrames(60 * 3);  // three polls, each answered "authenticated" by the service
+    EXPECT_FALSE(social->IsSignedIn());
+    EXPECT_EQ(events, Strings{"OnSignedOut"}) << "not signed back in by the polling";
+    social->DebugSignIn();
+    host.RunFrames(60 * 2);
+    EXPECT_TRUE(social->IsSignedIn());
+    EXPECT_EQ(events, (Strings{"OnSignedOut", "OnSignedIn"}));
+}
+
 TEST_F(SocialManagerTest, SubmitScoreReportsToTheMappedLeaderboardNextFrame) {
     SignedIn();
     social->SubmitScore(120, "leaderboard");
