@@ -21,7 +21,8 @@ bool ParseNumber(const std::string& text, T minimum, T& out) {
 
 bool TakesValue(std::string_view name) {
     for (std::string_view known : {"--games", "--seed", "--frames", "--data-dir", "--screenshot",
-                                   "--screenshot-frame", "--revive", "--replay"})
+                                   "--screenshot-frame", "--revive", "--replay", "--export",
+                                   "--import"})
         if (name == known) return true;
     return false;
 }
@@ -90,6 +91,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
             o.consoleStdin = true;
             o.console = true;
             replayed = a;
+        } else if (a == "--export" || a == "--import") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail(fmt::format("{0} needs the path of a progress file", a));
+            (a == "--export" ? o.exportPath : o.importPath) = *v;
         } else if (a == "--replay") {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--replay needs the path of a replay file");
@@ -116,6 +121,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
         } else {
             return fail(fmt::format("unknown argument \"{0}\"", a));
         }
+    }
+    if (!o.exportPath.empty() || !o.importPath.empty()) {
+        // Only the data folder goes with them: they change files, they play nothing.
+        for (const std::string& a : args) {
+            const bool allowed = a == "--export" || a == "--import" || a == "--data-dir" ||
+                                 a == o.exportPath || a == o.importPath || a == o.dataDir;
+            if (!allowed && a.rfind("--", 0) == 0)
+                return fail(fmt::format("--export and --import go alone (with --data-dir): "
+                                        "leave out {0}",
+                                        a));
+        }
+        if (!o.exportPath.empty() && !o.importPath.empty())
+            return fail("--export and --import go one at a time");
     }
     if (!o.replayPath.empty() && !replayed.empty())
         return fail(fmt::format(
@@ -155,6 +173,10 @@ std::string Usage(const std::string& program) {
         "                         console's messages go to standard output\n"
         "  --replay FILE          play a replay back (replays/last.replay or best.replay in\n"
         "                         the data folder) and check that it comes out the same\n"
+        "  --export FILE          write the whole progress (profile, game services, best\n"
+        "                         replay) to FILE, one checked file to import elsewhere\n"
+        "  --import FILE          replace the progress by FILE's; the progress from before is\n"
+        "                         kept in the data folder's exports/ folder\n"
         "  --version              the game's version\n"
         "  --help                 this text\n"
         "Every option with a value may also be written --option=value.\n",

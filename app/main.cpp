@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/GameScene.h"
+#include "app/progress/ProgressCommand.h"
 #include "hexfall/Version.h"
 
 namespace {
@@ -29,6 +30,10 @@ std::unique_ptr<hexfall::GameApp> MakeApp(int argc, char** argv, int& status) {
     }
     if (parsed.options.help) {
         std::fputs(hexfall::Usage(program).c_str(), stdout);
+        return nullptr;
+    }
+    if (!parsed.options.exportPath.empty() || !parsed.options.importPath.empty()) {
+        status = hexfall::RunProgressCommand(parsed.options);
         return nullptr;
     }
     if (parsed.options.version) {
