@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
-#include "app/GameScene.h"
+#include "app/cli/CommandLine.h"
+#include "app/run/GameApp.h"
+#include "app/scene/GameScene.h"
 #include "app/progress/ProgressCommand.h"
 #include "hexfall/Version.h"
 

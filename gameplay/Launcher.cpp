@@ -106,12 +106,14 @@ void Launcher::Start() {
 }
 
 void Launcher::Update() {
+    ClaimPlayControls();
     engine::InputSystem* input = GetScene().GetSystem<engine::InputSystem>();
     if (!active || !input) {
         HideAll();
         return;
     }
     FollowView();
+    if (!mouseDown && HandleKeysAndPad(*input)) return;
     HandleInput(*input);
 }
 

@@ -211,6 +211,13 @@ private:
     engine::Routine ActivateNextFrameRoutine();
     engine::Routine PrepareVolleyWithoutLine();
     void HandleInput(engine::InputSystem& input);
+    /// Keys and pad: turn the aim, fire the volley. False when they did nothing this frame.
+    bool HandleKeysAndPad(engine::InputSystem& input);
+    /// Keeps the keys and the pad for the field while a game is on and not paused.
+    void ClaimPlayControls();
+    /// Turns the launcher to `angle` and shows the guide and the outlines it would hit.
+    void PreviewAim();
+    void FireVolley();
     void HideAll();
     Bomb* GetNextBomb(bool doTween = false);
     engine::Color GetRandomColor();
@@ -268,6 +275,8 @@ private:
     float ballsCountFontSize = 0.0f;
     engine::Vec3 mouseStartPos;
     bool mouseDown = false;
+    /// The aim is being turned by keys or a pad (the guide shows until the volley goes).
+    bool keyAiming = false;
     std::vector<Bomb*> launchedBombs;
     int bombsDestroyedCount = 0;
     int launchedCount = 0;

@@ -80,17 +80,7 @@ void Launcher::HandleInput(engine::InputSystem& input) {
         }
         if (controlType != CONTROL_TYPE::NONE && candidate != controlType) return;
         controlType = candidate;
-        SetAimRotation(angle);
-
-        if (trajectory) {
-            if (bubbleStartTransform)
-                trajectory->GetTransform().SetPosition(bubbleStartTransform->Position());
-            path = trajectory->UpdateRay(angle, selectedColor);
-            for (Bubble* b : path.targetBubbles) b->SetOutlineActive(true);
-            for (Bubble* b : highlightedBubbles)
-                if (!ContainsBubble(path.targetBubbles, b)) b->SetOutlineActive(false);
-            highlightedBubbles = path.targetBubbles;
-        }
+        PreviewAim();
     } else if (input.PointerReleased()) {
         if (!mouseDown && IsPointerOverUI()) return;
         mouseDown = false;
@@ -102,14 +92,32 @@ void Launcher::HandleInput(engine::InputSystem& input) {
             controlType = CONTROL_TYPE::NONE;
             return;
         }
-        if (AnalyticsManager::HasStartedShootTime()) AnalyticsManager::EndShootTime(waves);
-        ClearHighlights();
-        engine::Log::Debug(" angle {0} ", angle);
-        if (!launchBallsRoutine) launchBallsRoutine = StartRoutine(LaunchBallsRoutine());
-        if (trajectory) trajectory->Hide();
+        FireVolley();
         controlType = CONTROL_TYPE::NONE;
     }
     UpdateNextBombPosition();
+}
+
+void Launcher::FireVolley() {
+    const int waves = gameManager ? gameManager->WavesCount() : 0;
+    if (AnalyticsManager::HasStartedShootTime()) AnalyticsManager::EndShootTime(waves);
+    ClearHighlights();
+    engine::Log::Debug(" angle {0} ", angle);
+    if (!launchBallsRoutine) launchBallsRoutine = StartRoutine(LaunchBallsRoutine());
+    if (trajectory) trajectory->Hide();
+    keyAiming = false;
+}
+
+void Launcher::PreviewAim() {
+    SetAimRotation(angle);
+    if (!trajectory) return;
+    if (bubbleStartTransform)
+        trajectory->GetTransform().SetPosition(bubbleStartTransform->Position());
+    path = trajectory->UpdateRay(angle, selectedColor);
+    for (Bubble* b : path.targetBubbles) b->SetOutlineActive(true);
+    for (Bubble* b : highlightedBubbles)
+        if (!ContainsBubble(path.targetBubbles, b)) b->SetOutlineActive(false);
+    highlightedBubbles = path.targetBubbles;
 }
 
 void Launcher::SetAimRotation(float z) {

@@ -13,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -75,6 +76,11 @@ void MultiplierBooster::Start() {
 
 void MultiplierBooster::Update() {
     if (an) an->SetBool(b_isBoosterReady, IsReady() && launcher && launcher->Active());
+    // B on the keyboard, X on a pad: the same press as a tap on the button.
+    auto* input = GetScene().GetSystem<engine::InputSystem>();
+    if (input && button && gameManager && gameManager->State() == GameManager::STATE::PLAYING &&
+        (input->KeyPressed(engine::Key::B) || input->PadPressed(engine::PadButton::X)))
+        button->Press();
     AnimateReadyGlow();
     AnimateNotReadyShake();
 }

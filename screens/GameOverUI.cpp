@@ -78,7 +78,9 @@ void GameOverUI::Results() {
 
 void GameOverUI::Update() {
     auto* input = GetScene().GetSystem<engine::InputSystem>();
-    if (input && input->PointerHeld() && Displayed()) GoToHome();
+    if (input && (input->PointerHeld() || input->ConfirmPressed() || input->BackPressed()) &&
+        Displayed())
+        GoToHome();
 }
 
 void GameOverUI::GoToHome() {

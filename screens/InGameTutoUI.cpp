@@ -7,7 +7,8 @@ namespace hexfall {
 
 void InGameTutoUI::Update() {
     auto* input = GetScene().GetSystem<engine::InputSystem>();
-    if (input && input->PointerReleased() && Displayed()) Hide();
+    // Any aim key or stick would also do, but those aim: only a confirm dismisses the hint.
+    if (input && (input->PointerReleased() || input->ConfirmPressed()) && Displayed()) Hide();
 }
 
 }  // namespace hexfall

@@ -65,7 +65,9 @@ void InGameUI::OnDestroy() {
 
 void InGameUI::Update() {
     auto* input = GetScene().GetSystem<engine::InputSystem>();
-    if (input && input->KeyPressed(engine::Key::Escape) && gameManager &&
+    if (input &&
+        (input->KeyPressed(engine::Key::Escape) || input->PadPressed(engine::PadButton::Start)) &&
+        gameManager &&
         gameManager->State() == GameManager::STATE::PLAYING)
         PausePressed();
 }

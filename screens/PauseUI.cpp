@@ -99,7 +99,11 @@ void PauseUI::Update() {
     auto* input = GetScene().GetSystem<engine::InputSystem>();
     // The key or tap that paused the game is not also the one that resumes it.
     if (!input || Clock().FrameCount() == shownFrame) return;
-    if (input->KeyPressed(engine::Key::Escape) && !tapLock->DoTapLock()) {
+    // Return, Space and pad A press the focused button (resume, retry or home).
+    const bool resumeKey = input->KeyPressed(engine::Key::Escape) ||
+                           input->PadPressed(engine::PadButton::Start) ||
+                           input->PadPressed(engine::PadButton::B);
+    if (resumeKey && !tapLock->DoTapLock()) {
         Resume();
         return;
     }

@@ -2,7 +2,7 @@
 // The command line's --export and --import: the whole progress of the data folder written to a
 // progress file, or replaced by one, without starting the game.
 
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 
 namespace hexfall {
 

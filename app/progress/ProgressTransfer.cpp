@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "app/ReplayFile.h"
+#include "app/replay/ReplayFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/MemoryFileSystem.h"

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
-#include "app/GameScene.h"
+#include "app/cli/CommandLine.h"
+#include "app/run/GameApp.h"
+#include "app/scene/GameScene.h"
 #include "engine/core/Host.h"
 #include "engine/platform/FakePlatform.h"
 #include "gameplay/GameManager.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/SceneAssets.h"
-#include "app/Templates.h"
+#include "app/scenekit/SceneAssets.h"
+#include "app/scenekit/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"

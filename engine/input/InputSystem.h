@@ -76,6 +76,13 @@ public:
     /// Latest position of a stick (-1..1) or trigger (0..1); 0 when no pad moved it.
     float PadAxisValue(PadAxis axis) const;
 
+    /// Return, Space or pad A went down this frame: what a tap does on a tap-anywhere screen.
+    bool ConfirmPressed() const {
+        return KeyPressed(Key::Return) || KeyPressed(Key::Space) || PadPressed(PadButton::A);
+    }
+    /// Escape or pad B went down this frame.
+    bool BackPressed() const { return KeyPressed(Key::Escape) || PadPressed(PadButton::B); }
+
     /// What the player pressed last: a pointer press, a key, or a pad button or stick push.
     InputDevice LastDevice() const { return lastDevice; }
 

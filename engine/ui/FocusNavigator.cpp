@@ -101,9 +101,8 @@ FocusNavigator::Intent FocusNavigator::ReadIntent(InputSystem& input) {
         }
     }
     if (Repeats(input.KeyHeld(Key::Tab), heldTab)) in.tab = input.KeyHeld(Key::Shift) ? -1 : 1;
-    in.activate = input.KeyPressed(Key::Return) || input.KeyPressed(Key::Space) ||
-                  input.PadPressed(PadButton::A);
-    in.back = input.KeyPressed(Key::Escape) || input.PadPressed(PadButton::B);
+    in.activate = input.ConfirmPressed();
+    in.back = input.BackPressed();
     return in;
 }
 
@@ -194,8 +193,13 @@ void FocusNavigator::Poll(InputSystem& input, const std::vector<FocusTarget>& ta
 
     const FocusTarget* current = Find(targets, focused.GetLive());
     if (!current) {
-        // A new screen or popup: its default button, else the first in reading order.
-        const FocusTarget* pick = ReadingOrder(targets).front();
+        // A new screen or popup: its default button, else the first in reading order that is
+        // not the way back.
+        std::vector<const FocusTarget*> order = ReadingOrder(targets);
+        const FocusTarget* pick = order.front();
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            if (!(*it)->button->IsBackAction()) pick = *it;
+        }
         for (const FocusTarget& t : targets) {
             if (t.button->IsDefaultFocus()) pick = &t;
         }

@@ -281,6 +281,8 @@ void UISystem::CollectReachable(std::vector<FocusTarget>& out) const {
         HandlerFor(e.graphic, &owner);
         auto* button = dynamic_cast<Button*>(owner);
         if (!button || !button->IsInteractable()) continue;
+        // A button faded or shrunk away is not on the screen for the player.
+        if (e.graphic->DrawColor().a * e.graphic->passGroupAlpha < 0.05f) continue;
         if (std::any_of(out.begin(), out.end(),
                         [&](const FocusTarget& t) { return t.button == button; }))
             continue;
@@ -293,6 +295,7 @@ void UISystem::CollectReachable(std::vector<FocusTarget>& out) const {
             hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
         }
         const Vec2 center = (lo + hi) * 0.5f;
+        if (hi.x - lo.x < 2.0f || hi.y - lo.y < 2.0f) continue;
         if (center.x < 0 || center.y < 0 || center.x > screen.x || center.y > screen.y) continue;
         // Reachable only where a press would land on it: nothing drawn above it there.
         std::vector<Graphic*> hits = Hits(entries, center);
@@ -317,7 +320,7 @@ std::vector<FocusTarget> UISystem::ReachableButtons() const {
 bool UISystem::NavigationWanted(const InputSystem& input) const {
     // Finding the reachable buttons costs a hit test each: only when keys or a pad are in use.
     return navigator.Visible() || input.LastDevice() != InputDevice::Pointer ||
-           input.KeyPressed(Key::Escape) || input.PadPressed(PadButton::B);
+           input.BackPressed();
 }
 
 void UISystem::PollInput() {

@@ -2,7 +2,7 @@
 // first games (licence, announcements, skins, locked skin, rate prompt, revive, game over) and
 // the run ends by itself.
 
-#include "app/BotPilot.h"
+#include "app/bot/BotPilot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The bot's way through the drawn screens: with real taps, hit-tested like a finger's, it gets
 // past every popup a new player meets before a game starts.
 
-#include "app/BotPilot.h"
+#include "app/bot/BotPilot.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // launcher reads back as that angle), the gestures it plays into a scripted input source, and in
 // the shooting scene the whole path from the field to a fired volley and a pressed booster.
 
-#include "app/Bot.h"
+#include "app/bot/Bot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 
 namespace hexfall {
 namespace {
@@ -15,6 +15,7 @@ TEST(CommandLineTest, OptionsTogether) {
     EXPECT_EQ(r.options.seed, 7u);
     EXPECT_EQ(r.options.frames, 900);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_TRUE(ParseCommandLine({"-h"}).options.help) << "-h is --help";
 }
 
 struct BadCase {
@@ -47,7 +48,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--frames=50", "--screenshot=a.png", "--screenshot-frame", "60"},
                               "--screenshot-frame 60 comes after the last of --frames 50: give a "
                               "frame up to 50 or raise --frames"},
+                      BadCase{{"--seed=4294967296"}, "--seed: \"4294967296\" is not a valid value"},
+                      BadCase{{"--screenshot-frame", "0"},
+                              "--screenshot-frame: \"0\" is not a valid value"},
+                      BadCase{{"--data-dir="}, "--data-dir: \"\" is not a valid value"},
+                      BadCase{{"--screenshot", ""}, "--screenshot: \"\" is not a valid value"},
+                      BadCase{{"--revive"}, "--revive needs a value: always, never or random"},
+                      BadCase{{"--revive=sometimes"},
+                              "--revive: \"sometimes\" is not always, never or random"},
+                      BadCase{{"-h=1"}, "unknown argument \"-h=1\""},
+                      BadCase{{"--replay"}, "--replay needs the path of a replay file"},
                       BadCase{{"--replay="}, "--replay needs the path of a replay file"},
+                      BadCase{{"--replay", "a", "--console-stdin", "--headless"},
+                              "--replay plays the recorded run with its own seed, data, input "
+                              "and console lines: leave out --console-stdin"},
                       BadCase{{"--bot", "--replay", "last.replay"},
                               "--replay plays the recorded run with its own seed, data, input "
                               "and console lines: leave out --bot"},

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/ContentCheck.h"
-#include "app/GameApp.h"
-#include "app/TuningRanges.h"
+#include "app/scenekit/ContentCheck.h"
+#include "app/run/GameApp.h"
+#include "app/scenekit/TuningRanges.h"
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
-#include "app/GameScene.h"
-#include "app/RunReport.h"
+#include "app/cli/CommandLine.h"
+#include "app/run/GameApp.h"
+#include "app/scene/GameScene.h"
+#include "app/report/RunReport.h"
 #include "engine/core/Host.h"
 #include "engine/platform/FakePlatform.h"
 #include "services/publishing/DizedavedaVEV.h"

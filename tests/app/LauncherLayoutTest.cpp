@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Bot.h"
-#include "app/BotPilot.h"
+#include "app/bot/Bot.h"
+#include "app/bot/BotPilot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "GameSceneFixture.h"
-#include "app/MoreGamesArt.h"
+#include "app/scene/MoreGamesArt.h"
 #include "debug/DebugConsoleView.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/ReplayFile.h"
+#include "app/replay/ReplayFile.h"
 #include "app/progress/ProgressFile.h"
 #include "app/progress/ProgressTransfer.h"
 #include "engine/platform/DataFolder.h"

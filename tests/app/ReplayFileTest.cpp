@@ -1,6 +1,6 @@
 // The replay file: everything a replay holds comes back from its bytes, and a file that is not
 // a whole, undamaged replay of this version is refused with a sentence saying why.
-#include "app/ReplayFile.h"
+#include "app/replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 
 #include <fmt/format.h>
 
-#include "app/ReplayFile.h"
+#include "app/replay/ReplayFile.h"
 #include "tests/app/GameProcess.h"
 
 namespace hexfall {

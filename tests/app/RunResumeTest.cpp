@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/BotPilot.h"
+#include "app/bot/BotPilot.h"
 #include "engine/platform/FakePlatform.h"
 #include "engine/ui/Button.h"
 #include "gameplay/KeptRun.h"

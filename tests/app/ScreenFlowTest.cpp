@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
-#include "app/GameScene.h"
+#include "app/cli/CommandLine.h"
+#include "app/run/GameApp.h"
+#include "app/scene/GameScene.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
@@ -43,6 +44,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/publishing/DizedavedaVEV.h"
 #include "services/publishing/NativeApi.h"
+#include "skins/SkinsPanelUI.h"
 
 namespace hexfall::test {
 namespace {
@@ -440,6 +442,121 @@ TEST_F(ScreenFlowTest, EveryEquipRecomputesTheNewSkinsBadge) {
     achievements->OnEquiped.Raise(nullptr);
     EXPECT_FALSE(badge.ActiveSelf()) << "nothing new any more";
 }
+
+// --- Without a pointer --------------------------------------------------------------------------
+
+/// One way of playing without a pointer: the keyboard, or a gamepad.
+struct Controls {
+    const char* name;
+    std::function<void(engine::ScriptedInputSource&)> confirm, back, pause, down, left, right, fire;
+    std::function<void(engine::ScriptedInputSource&, bool)> turnLeft;
+    friend void PrintTo(const Controls& c, std::ostream* os) { *os << c.name; }
+};
+
+const Controls KEYBOARD{
+    "Keyboard",
+    [](auto& s) { s.PressKey(engine::Key::Return); },
+    [](auto& s) { s.PressKey(engine::Key::Escape); },
+    [](auto& s) { s.PressKey(engine::Key::Escape); },
+    [](auto& s) { s.PressKey(engine::Key::Down); },
+    [](auto& s) { s.PressKey(engine::Key::Left); },
+    [](auto& s) { s.PressKey(engine::Key::Right); },
+    [](auto& s) { s.PressKey(engine::Key::Space); },
+    [](auto& s, bool down) { down ? s.KeyDown(engine::Key::A) : s.KeyUp(engine::Key::A); }};
+const Controls GAMEPAD{
+    "Gamepad",
+    [](auto& s) { s.PressPad(engine::PadButton::A); },
+    [](auto& s) { s.PressPad(engine::PadButton::B); },
+    [](auto& s) { s.PressPad(engine::PadButton::Start); },
+    [](auto& s) { s.PressPad(engine::PadButton::DpadDown); },
+    [](auto& s) { s.PressPad(engine::PadButton::DpadLeft); },
+    [](auto& s) { s.PressPad(engine::PadButton::DpadRight); },
+    [](auto& s) { s.PressPad(engine::PadButton::A); },
+    [](auto& s, bool down) { s.PadAxisTo(engine::PadAxis::LeftX, down ? -1.0f : 0.0f); }};
+
+class NoPointerTest : public ScreenFlowTest, public ::testing::WithParamInterface<Controls> {
+protected:
+    void SetUp() override {
+        ScreenFlowTest::SetUp();
+        ui = &host->GetScene().AddSystem<engine::ui::UISystem>(host->GetScene());
+    }
+    /// Does one input, then lets a few frames pass.
+    void Do(const std::function<void(engine::ScriptedInputSource&)>& input, int frames = 10) {
+        input(Pointer());
+        Run(frames);
+    }
+    engine::ui::Button* Focused() const { return ui->Focus().Focused(); }
+
+    engine::ui::UISystem* ui = nullptr;
+};
+
+TEST_P(NoPointerTest, AWholeGameAndEveryScreenAroundIt) {
+    const Controls& c = GetParam();
+    auto* licence = Find<CLUF>();
+    auto* launcher = Find<Launcher>();
+    auto* revive = Find<ReviveUI>();
+    auto* skins = Find<SkinsPanelUI>();
+    Run(FPS * 2);
+    ASSERT_TRUE(licence->Displayed());
+
+    Do(c.confirm);  // shows the focus, on ACCEPT
+    EXPECT_TRUE(ui->Focus().Visible());
+    EXPECT_EQ(Focused()->GetGameObject().Name(), "Accept");
+    Do(c.confirm, FPS);
+    EXPECT_TRUE(profile->Data().hideCLUF) << "the licence accepted without a pointer";
+
+    EXPECT_EQ(Focused(), home->playButton) << "the focus moves on to PLAY by itself";
+    Do(c.confirm, FPS * 2);
+    ASSERT_EQ(gm->State(), State::PLAYING);
+    EXPECT_FALSE(ui->Focus().Visible()) << "no focus ring over the field";
+
+    // Aim by holding, then fire: the guide shows while turning, as for a drag.
+    for (int i = 0; i < 40 && !launcher->Active(); ++i) Run(5);
+    ASSERT_TRUE(launcher->Active());
+    c.turnLeft(Pointer(), true);
+    Run(30);
+    EXPECT_GT(launcher->Angle(), 5.0f) << "the aim turned left";
+    c.turnLeft(Pointer(), false);
+    Run(1);
+    const int launchedBefore = launcher->LaunchedCount();
+    c.fire(Pointer());
+    Run(FPS);
+    EXPECT_TRUE(launcher->Launching() || launcher->LaunchedCount() > launchedBefore)
+        << "the volley went";
+    Run(FPS * 6);
+
+    Do(c.pause, 5);
+    ASSERT_EQ(gm->State(), State::PAUSE);
+    EXPECT_EQ(Focused()->GetGameObject().Name(), "Resume");
+    Do(c.pause, FPS);
+    EXPECT_EQ(gm->State(), State::PLAYING);
+
+    OfferRevive();
+    ASSERT_TRUE(revive->Offering());
+    Do(c.down);  // the first move shows the focus on REVIVE
+    Do(c.down);
+    EXPECT_EQ(Focused(), revive->leaveButton);
+    Do(c.confirm, FPS * 2);
+    EXPECT_EQ(leaves, 1) << "NO THANKS pressed from the focus";
+    Do(c.confirm, FPS * 2);
+    EXPECT_EQ(homes, 1) << "the game-over card goes home on a confirm";
+    ASSERT_EQ(gm->State(), State::HOME);
+
+    Run(FPS);
+    EXPECT_EQ(Focused(), home->playButton) << "still in key mode: the ring is on PLAY at once";
+    Do(c.down);
+    Do(c.left);
+    ASSERT_EQ(Focused(), home->skinsButton);
+    Do(c.confirm, FPS);
+    EXPECT_TRUE(skins->Shown()) << "the skins panel opened from the focus";
+    Do(c.right);
+    Do(c.back, FPS);
+    EXPECT_FALSE(skins->Shown()) << "back closes the panel";
+    EXPECT_EQ(retries, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, NoPointerTest, ::testing::Values(KEYBOARD, GAMEPAD),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hexfall::test

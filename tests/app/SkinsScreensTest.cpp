@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
-#include "app/GameScene.h"
+#include "app/cli/CommandLine.h"
+#include "app/run/GameApp.h"
+#include "app/scene/GameScene.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FakePlatform.h"

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/StartupChecks.h"
+#include "app/cli/StartupChecks.h"
 #include "tests/app/GameProcess.h"
 #include "tests/engine/platform/TempFolder.h"
 

@@ -19,7 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FakePlatform.h"
 #include "framework/ioc/ComponentExtensions.h"
-#include "gameplay/Bootstrapper.h"
+#include "app/scene/Bootstrapper.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameArt.h"
+#include "app/scenekit/GameArt.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/PictureGenerator.h"

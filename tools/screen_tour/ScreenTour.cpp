@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "app/Bot.h"
-#include "app/BotPilot.h"
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
-#include "app/GameScene.h"
+#include "app/bot/Bot.h"
+#include "app/bot/BotPilot.h"
+#include "app/cli/CommandLine.h"
+#include "app/run/GameApp.h"
+#include "app/scene/GameScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/ReplayFile.h"
+#include "app/replay/ReplayFile.h"
 
 using namespace hexfall;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ReplayFile.h"
+#include "app/replay/ReplayFile.h"
 
 using namespace hexfall;
 

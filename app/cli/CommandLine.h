@@ -1,0 +1,60 @@
+#pragma once
+// The game's command line. Parsing never exits or throws: a bad argument gives an error text
+// and the caller prints it with the usage.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hexfall {
+
+/// What the bot does at the revive offer.
+enum class ReviveChoice { ALWAYS, NEVER, RANDOM };
+
+struct Options {
+    /// Run without a window; also chosen when there is no display.
+    bool headless = false;
+    /// Headless without drawing frames at all (fastest simulation).
+    bool fast = false;
+    /// Also print one line per turn (wave, balls per volley, field fill) for balance reports.
+    bool reportTurns = false;
+    /// Let the built-in bot play (always on headless).
+    bool bot = false;
+    int games = 1;
+    ReviveChoice revive = ReviveChoice::RANDOM;
+    std::uint32_t seed = 1;
+    /// Stop after this many frames (0: no limit).
+    long frames = 0;
+    std::string dataDir;
+    std::string screenshotPath;
+    long screenshotFrame = 120;
+    /// Show the developer console (always there in debug builds).
+    bool console = false;
+    /// Headless: run console command lines read from standard input; implies `console`.
+    bool consoleStdin = false;
+    /// Play this replay back instead of a new run, and check that it comes out the same.
+    std::string replayPath;
+    bool help = false;
+    /// Write the whole progress of the data folder to this file and stop.
+    std::string exportPath;
+    /// Replace the progress of the data folder by this file's and stop.
+    std::string importPath;
+    /// Print the game's version and stop.
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    /// Empty when the command line was understood.
+    std::string error;
+};
+
+/// Whether the console is there: always in debug builds, else with --console (or
+/// --console-stdin). The session's IsDebugBuild takes this value.
+bool ConsoleEnabled(const Options& options);
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage(const std::string& program);
+
+}  // namespace hexfall

@@ -1,0 +1,222 @@
+#include "app/replay/ReplayPlayback.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/cli/CommandLine.h"
+#include "app/replay/ReplayPresses.h"
+#include "app/cli/StartupChecks.h"
+#include "engine/core/Host.h"
+#include "engine/input/PlaybackInputSource.h"
+#include "engine/platform/LocalFileSystem.h"
+#include "services/ads/AdsManager.h"
+
+namespace hexfall {
+
+namespace {
+
+std::string Hex(std::uint64_t v) {
+    return fmt::format("{0:016x}", v);
+}
+
+std::string Describe(const ReplayTurn& t) {
+    return fmt::format("wave {0} at frame {1}, field {2}", t.wave, t.frame, Hex(t.field));
+}
+
+std::string Describe(const ReplayGame& g) {
+    return fmt::format("wave {0} with {1} bursts at frame {2}", g.wave, g.bursts, g.endFrame);
+}
+
+/// Turn numbers count from 1 within their game.
+int TurnInGame(const std::vector<ReplayTurn>& turns, std::size_t index) {
+    int n = 0;
+    for (std::size_t i = 0; i <= index; ++i)
+        if (turns[i].game == turns[index].game) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::unique_ptr<ReplayPlayback> ReplayPlayback::Open(Options& options, std::string& problem) {
+    problem = CheckReplayFile(options.replayPath);
+    if (!problem.empty()) return nullptr;
+    engine::LocalFileSystem files;
+    engine::BoundedRead read = files.ReadBounded(options.replayPath, Replay::MAX_BYTES);
+    std::string why = read.error;
+    std::optional<Replay> replay;
+    if (read) replay = Replay::Decode(read.bytes, why);
+    if (!replay) {
+        problem = fmt::format("--replay \"{0}\" cannot be played: {1}", options.replayPath, why);
+        return nullptr;
+    }
+    // Taps reach the game through the UI, which a run without drawing does not have.
+    if (options.fast && !(replay->flags & Replay::NO_UI)) {
+        problem = fmt::format(
+            "--replay \"{0}\" was recorded with the UI, which --fast leaves out: play it with "
+            "--headless or in a window",
+            options.replayPath);
+        return nullptr;
+    }
+    if (!options.fast && (replay->flags & Replay::NO_UI)) {
+        problem = fmt::format(
+            "--replay \"{0}\" was recorded with --fast, without the UI a window or --headless "
+            "has: play it with --fast",
+            options.replayPath);
+        return nullptr;
+    }
+    auto playback = std::make_unique<ReplayPlayback>(std::move(*replay));
+    const Replay& r = playback->Recorded();
+    options.seed = r.seed;
+    options.games = static_cast<int>(r.games.size());
+    options.bot = false;
+    // The console makes the session a debug build, so it is there exactly when it was.
+    options.console = (r.flags & Replay::CONSOLE) != 0;
+    options.consoleStdin = (r.flags & Replay::CONSOLE_SCRIPT) != 0;
+    if (ConsoleEnabled(options) != options.console) {
+        problem = fmt::format(
+            "--replay \"{0}\" was recorded in a build without the developer console, which this "
+            "debug build always has: play it with a release build",
+            options.replayPath);
+        return nullptr;
+    }
+    options.dataDir = playback->MakeDataFolder(why).string();
+    if (options.dataDir.empty()) {
+        problem = fmt::format("--replay \"{0}\": {1}", options.replayPath, why);
+        return nullptr;
+    }
+    return playback;
+}
+
+ReplayPlayback::ReplayPlayback(Replay recorded)
+    : replay(std::move(recorded)), clock(replay.clockReadings), network(replay.networkReadings) {
+    std::string script;
+    for (const ReplayConsoleLine& c : replay.consoleLines) script += c.line + "\n";
+    console.str(script);
+}
+
+ReplayPlayback::~ReplayPlayback() {
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+std::filesystem::path ReplayPlayback::MakeDataFolder(std::string& error) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "hexfall-replay-XXXXXX");
+    if (ec || !::mkdtemp(pattern.data())) {
+        error = "cannot make a folder for the replay's data in the temporary folder";
+        return {};
+    }
+    folder = pattern;
+    for (const ReplayDataFile& f : replay.dataFiles) {
+        std::ofstream out(folder / f.name, std::ios::binary | std::ios::trunc);
+        out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+        if (!out) {
+            error = fmt::format("cannot write the replay's {0} into {1}", f.name, folder.string());
+            return {};
+        }
+    }
+    return folder;
+}
+
+std::istream* ReplayPlayback::ConsoleInput() {
+    return (replay.flags & Replay::CONSOLE_SCRIPT) ? &console : nullptr;
+}
+
+std::unique_ptr<engine::InputSource> ReplayPlayback::MakeInput(
+    std::unique_ptr<engine::InputSource> window) {
+    return std::make_unique<engine::PlaybackInputSource>(replay.input, std::move(window));
+}
+
+void ReplayPlayback::Attach(engine::Host& h) {
+    host = &h;
+    h.SetFrameTimeFilter([this](double) {
+        // Past the recorded frames (there are none in a whole replay) the fixed step applies.
+        std::uint32_t code = 0;
+        if (stepRun < replay.steps.size()) {
+            code = replay.steps[stepRun].code;
+            if (++stepInRun >= replay.steps[stepRun].frames) {
+                ++stepRun;
+                stepInRun = 0;
+            }
+        }
+        return replay.StepSeconds(code);
+    });
+    engine::Scene& scene = h.GetScene();
+    trace.emplace(scene);
+    if (auto* ads = scene.FindObjectOfType<AdsManager>(true)) ads->PlayAnswers(replay.adAnswers);
+    if (!replay.presses.empty())
+        scene.CreateObject("ReplayPresses").AddComponent<ReplayPresses>().presses = replay.presses;
+}
+
+void ReplayPlayback::EndFrame() {
+    if (trace) trace->EndFrame();
+}
+
+bool ReplayPlayback::Done() const {
+    return host && host->Clock().FrameCount() >= replay.frames;
+}
+
+std::string ReplayPlayback::Verdict(bool& matched) const {
+    matched = false;
+    const long ran = host ? host->Clock().FrameCount() : 0;
+    if (!trace || ran < replay.frames)
+        return fmt::format("replay stopped at frame {0} of {1}, before its game ended", ran,
+                           replay.frames);
+    // Pointer positions are in the view's pixels: in a view of another size the same input
+    // aims elsewhere, so this comes first, as the cause of what follows.
+    const std::vector<ReplayView>& views = trace->Views();
+    for (std::size_t i = 0; i < std::max(views.size(), replay.views.size()); ++i) {
+        if (i < views.size() && i < replay.views.size() && views[i] == replay.views[i]) continue;
+        auto describe = [](const std::vector<ReplayView>& list, std::size_t at) {
+            return at < list.size() ? fmt::format("{0}x{1} from frame {2}", list[at].width,
+                                                  list[at].height, list[at].frame)
+                                    : std::string("no other size");
+        };
+        return fmt::format(
+            "replay differs in its view: recorded {0}, played {1}; play it back in a window "
+            "of the recorded size",
+            describe(replay.views, i), describe(views, i));
+    }
+    const std::vector<ReplayTurn>& want = replay.turns;
+    const std::vector<ReplayTurn>& got = trace->Turns();
+    for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+        if (i < want.size() && i < got.size() && want[i] == got[i]) continue;
+        const std::vector<ReplayTurn>& named = i < want.size() ? want : got;
+        const std::string where =
+            fmt::format("turn {0} of game {1}", TurnInGame(named, i), named[i].game);
+        if (i >= got.size())
+            return fmt::format("replay differs at {0}: recorded {1}; the playback never got there",
+                               where, Describe(want[i]));
+        if (i >= want.size())
+            return fmt::format(
+                "replay differs at {0}: the recording has no such turn; the "
+                "playback reached {1}",
+                where, Describe(got[i]));
+        return fmt::format("replay differs at {0}: recorded {1}; played {2}", where,
+                           Describe(want[i]), Describe(got[i]));
+    }
+    const std::vector<ReplayGame>& games = trace->Games();
+    if (games.size() > replay.games.size())
+        return fmt::format("replay differs after game {0}: the playback ended another game, {1}",
+                           replay.games.size(), Describe(games[replay.games.size()]));
+    for (std::size_t i = 0; i < replay.games.size(); ++i) {
+        if (i < games.size() && games[i] == replay.games[i]) continue;
+        return fmt::format("replay differs at the end of game {0}: recorded {1}; {2}", i + 1,
+                           Describe(replay.games[i]),
+                           i < games.size() ? "played " + Describe(games[i])
+                                            : std::string("the playback's game did not end"));
+    }
+    matched = true;
+    const ReplayGame& g = replay.Game();
+    return fmt::format(
+        "replay matches: game {0} reached wave {1} with {2} bursts; {3} turns "
+        "and {4} frames checked",
+        replay.games.size(), g.wave, g.bursts, want.size(), replay.frames);
+}
+
+}  // namespace hexfall

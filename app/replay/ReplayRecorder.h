@@ -1,0 +1,83 @@
+#pragma once
+// Records the run as a replay and keeps two of them in the data folder's "replays" folder:
+// "last.replay", the run up to the end of its latest game, and "best.replay", the run up to the
+// end of the game with the highest wave so far. A replay covers the run from its first frame:
+// a later game of the run grows out of everything before it, so only the whole run plays it
+// back the same. Both files are written atomically when a game ends.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayTrace.h"
+#include "engine/core/Event.h"
+#include "engine/platform/DataFolder.h"
+
+namespace engine {
+class FileSystem;
+class GuardedFile;
+class Host;
+class RecordingInputSource;
+class Scene;
+}  // namespace engine
+
+namespace hexfall {
+
+class ReplayClock;
+class ReplayNetwork;
+
+class ReplayRecorder {
+public:
+    static constexpr const char* FOLDER = "replays";
+    static constexpr const char* LAST = "last.replay";
+    static constexpr const char* BEST = "best.replay";
+
+    /// The data files a run starts from (profile, game services, kept run, and the previous
+    /// saves they fall back on), as they are before the run reads them.
+    static std::vector<ReplayDataFile> SnapshotDataFiles(engine::FileSystem& files,
+                                                         engine::DataFolder& folder);
+
+    /// `start` holds what the run begins with (seed, content, flags, fixed step, data files).
+    /// Everything passed must outlive the recorder; from now on the host's frame steps go
+    /// through it.
+    /// `network` may be null (a platform without one).
+    ReplayRecorder(Replay start, engine::Host& host, const engine::RecordingInputSource& input,
+                   const ReplayClock& clock, const ReplayNetwork* network,
+                   engine::FileSystem& files, const std::filesystem::path& dataRoot);
+    ~ReplayRecorder();
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    /// Follows the built scene: its session, its console script, its bot and its ads.
+    void Watch(engine::Scene& scene);
+    /// After every frame: keeps the replays when a game ended in it.
+    void EndFrame();
+
+private:
+    Replay Current() const;
+    void Keep();
+    void KeepBest(const Replay& replay, const std::string& bytes);
+
+    Replay start;
+    engine::Host& host;
+    const engine::RecordingInputSource& input;
+    const ReplayClock& clock;
+    const ReplayNetwork* network;
+    engine::FileSystem& files;
+    engine::DataFolder folder;
+    std::unique_ptr<engine::GuardedFile> last;
+    std::unique_ptr<engine::GuardedFile> best;
+    std::optional<ReplayTrace> trace;
+    std::vector<ReplayStepRun> steps;
+    std::vector<ReplayConsoleLine> consoleLines;
+    std::vector<ReplayPress> presses;
+    std::vector<AdAnswer> adAnswers;
+    bool gameEnded = false;
+    bool tooLongReported = false;
+    std::vector<engine::ScopedSubscription> subscriptions;
+};
+
+}  // namespace hexfall

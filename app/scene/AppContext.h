@@ -1,0 +1,30 @@
+#pragma once
+// What a scene builder gets to work with: the run's options, the platform services, the host
+// whose scene it fills, and whether frames are drawn.
+
+#include <functional>
+#include <istream>
+
+#include "app/cli/CommandLine.h"
+
+namespace engine {
+class Host;
+class Scene;
+struct Platform;
+}  // namespace engine
+
+namespace hexfall {
+
+struct AppContext {
+    const Options& options;
+    engine::Platform& platform;
+    engine::Host& host;
+    /// False in --fast runs: nothing is drawn.
+    bool rendering;
+    /// Where a console script is read from (a replay's lines); null: standard input.
+    std::istream* consoleInput = nullptr;
+};
+
+using SceneBuilder = std::function<void(engine::Scene&, AppContext&)>;
+
+}  // namespace hexfall
