@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
 /// exported from.
 class ProgressTransferTest : public ::testing::Test {
 protected:
+    engine::test::TempFolder temp;
+    engine::LocalFileSystem files;
     fs::path here = temp.Path() / "here";
     fs::path there = temp.Path() / "there";
 
@@ -152,9 +154,6 @@ protected:
         replay.games.push_back(ReplayGame{});
         return replay.Encode();
     }
-
-    engine::test::TempFolder temp;
-    engine::LocalFileSystem files;
 };
 
 TEST_F(ProgressTransferTest, AnExportImportedElsewhereBringsEveryFileAndKeepsTheOldAsABackup) {
