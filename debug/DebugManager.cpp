@@ -16,8 +16,8 @@
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBooster.h"
 #include "gameplay/Profile.h"
-#include "progression/achievements/Achievement.h"
-#include "progression/achievements/AchievementManager.h"
+#include "achievements/Achievement.h"
+#include "achievements/AchievementManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"
 

@@ -23,7 +23,7 @@
 #include "gameplay/TagsManager.h"
 #include "gameplay/Trajectory.h"
 #include "services/sound/SoundManager.h"
-#include "skins/SkinsPanelUI.h"
+#include "skins/SkinSelection.h"
 
 namespace hexfall {
 

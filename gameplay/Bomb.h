@@ -33,7 +33,7 @@ class Bubble;
 class BubbleGrid;
 class GameManager;
 class Launcher;
-class SkinsPanelUI;
+class SkinSelection;
 class SoundManager;
 
 class Bomb : public Vellum::PoolableObject {
@@ -97,8 +97,9 @@ public:
     void SetBubbleGrid(hexfall::BubbleGrid* value) { bubbleGrid = value; }
     hexfall::GameManager* GameManager() const { return gameManager; }
     void SetGameManager(hexfall::GameManager* value) { gameManager = value; }
-    SkinsPanelUI* SkinsPanel() const { return skinsPanel; }
-    void SetSkinsPanel(SkinsPanelUI* value) { skinsPanel = value; }
+    /// The equipped skins, as the skins panel wrote them.
+    SkinSelection* SkinsPanel() const { return skinsPanel; }
+    void SetSkinsPanel(SkinSelection* value) { skinsPanel = value; }
     hexfall::SoundManager* SoundManager() const { return soundManager; }
     void SetSoundManager(hexfall::SoundManager* value) { soundManager = value; }
 
@@ -156,7 +157,7 @@ private:
     bool OutOfBounds(engine::Vec3 p) const;
 
     hexfall::GameManager* gameManager = nullptr;
-    SkinsPanelUI* skinsPanel = nullptr;
+    SkinSelection* skinsPanel = nullptr;
     hexfall::SoundManager* soundManager = nullptr;
 
     engine::RoutineHandle destroyRoutine;

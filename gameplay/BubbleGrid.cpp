@@ -10,7 +10,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "services/sound/SoundManager.h"
-#include "skins/SkinsPanelUI.h"
+#include "skins/SkinSelection.h"
 
 namespace hexfall {
 

@@ -39,7 +39,7 @@ class Bubble;
 class GameBalance;
 class GameManager;
 class Launcher;
-class SkinsPanelUI;
+class SkinSelection;
 class SoundManager;
 
 /// Six cell indexes: upper-left, upper-right, left, right, lower-left, lower-right.
@@ -120,8 +120,9 @@ public:
     // --- Collaborators (injected).
     hexfall::GameManager* GameManager() const { return gameManager; }
     void SetGameManager(hexfall::GameManager* value) { gameManager = value; }
-    SkinsPanelUI* SkinsPanel() const { return skinsPanel; }
-    void SetSkinsPanel(SkinsPanelUI* value) { skinsPanel = value; }
+    /// The equipped skins, as the skins panel wrote them.
+    SkinSelection* SkinsPanel() const { return skinsPanel; }
+    void SetSkinsPanel(SkinSelection* value) { skinsPanel = value; }
     hexfall::GameBalance* GameBalance() const { return gameBalance; }
     void SetGameBalance(hexfall::GameBalance* value) { gameBalance = value; }
     hexfall::SoundManager* SoundManager() const { return soundManager; }
@@ -284,7 +285,7 @@ private:
     bool MeetPlace(int place);
 
     hexfall::GameManager* gameManager = nullptr;
-    SkinsPanelUI* skinsPanel = nullptr;
+    SkinSelection* skinsPanel = nullptr;
     hexfall::GameBalance* gameBalance = nullptr;
     hexfall::SoundManager* soundManager = nullptr;
     hexfall::Launcher* launcher = nullptr;

@@ -1,7 +1,5 @@
 #include "gameplay/GameManager.h"
 
-#include "debug/AverageFpsCounter.h"
-#include "debug/AverageFpsLogger.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -39,7 +37,6 @@ void GameManager::DeclareDependencies(Vellum::IOC::SlotList<GameManager>& slots)
     slots.Property(&GameManager::SetLauncher);
     slots.Property(&GameManager::SetProfile);
     slots.Property(&GameManager::SetAdsManager);
-    slots.Field(&GameManager::avgFpsLogger);
 }
 
 namespace {
@@ -115,9 +112,9 @@ void GameManager::BeginRun(int waves, int ballsPerVolley, bool reviveUsed) {
     wavesCount = waves;
     levelIndex = 0;
     ballsLaunchCount = ballsPerVolley;
+    averageFps = 0.0f;
     OnRetry.Raise();
     AnalyticsManager::StartGameSession();
-    if (avgFpsLogger) avgFpsLogger->StartSession();
     SetWallsShown(true);
     if (adsManager) adsManager->ShowBanner(AdsManager::LocationList::in_game_banner);
     currentDate = NowWallSeconds(systemClock);
@@ -193,12 +190,7 @@ void GameManager::ContinueChooseContinue() {
 
 void GameManager::ContinueChooseLeave() {
     SetWallsShown(false);
-    float averageFps = 0.0f;
-    if (avgFpsLogger) {
-        avgFpsLogger->StopSession();
-        if (AverageFpsCounter* counter = avgFpsLogger->AverageFpsCounter())
-            averageFps = counter->AvgFPS();
-    }
+    OnLeaveGame.Raise();
     // Analytics is outside the game: a failure there never holds up the end of the game.
     try {
         AnalyticsManager::EndGameSession(wavesCount, averageFps);
@@ -316,6 +308,7 @@ void GameManager::DebugSetCurrentDate(const std::string& date) {
     currentDate = parsed->WallSeconds();
     engine::Log::Debug("Set current date {0}", parsed->ToString());
     CheckNewDay();
+    OnCurrentDateSet.Raise(*parsed);
 }
 
 void GameManager::CheckAdsAvailable() {

@@ -24,7 +24,6 @@ struct LocalDateTime;
 namespace hexfall {
 
 class AdsManager;
-class AverageFpsLogger;
 class Bubble;
 class BubbleGrid;
 class BubblesCollector;
@@ -51,7 +50,6 @@ public:
     engine::SystemClock* systemClock = nullptr;
 
     // Injected.
-    AverageFpsLogger* avgFpsLogger = nullptr;
     hexfall::BubblesCollector* BubblesCollector() const { return bubblesCollector; }
     void SetBubblesCollector(hexfall::BubblesCollector* v) { bubblesCollector = v; }
     hexfall::SoundManager* SoundManager() const { return soundManager; }
@@ -72,6 +70,8 @@ public:
     STATE State() const { return state; }
     bool IsDebugBuild() const { return isDebugBuild; }
     bool Retried() const { return retried; }
+    /// The frame rate of the game that ends, as its measurer reported it; 0 when none did.
+    float AverageFps() const { return averageFps; }
 
     // Events.
     GameManagerDelegate OnRetry;
@@ -79,6 +79,10 @@ public:
     GameManagerDelegate OnGameOver;
     GameManagerDelegate OnGameOverDisplayContinue;
     GameManagerDelegate OnGameOverChooseContinue;
+    /// The player leaves after a game over: raised before the end-of-game analytics event,
+    /// so that whoever measures the game (the frame-rate logger) reports it through
+    /// ReportAverageFps first. OnGameOverChooseLeave follows the analytics event.
+    GameManagerDelegate OnLeaveGame;
     GameManagerDelegate OnGameOverChooseLeave;
     GameManagerDelegate OnGameOverEnded;
     GameManagerDelegate OnGoToHome;
@@ -91,6 +95,8 @@ public:
     GameManagerDelegate OnConsecutiveDaysUpdated;
     GameManagerDelegate OnLostFocus;
     GameManagerDelegate OnReceivedFocus;
+    /// The console moved the current date (set_current_day).
+    engine::Event<const engine::LocalDateTime&> OnCurrentDateSet;
 
     // Commands.
     void Retry();
@@ -112,6 +118,8 @@ public:
     int GetLevelScore() const;
     void DebugSetCurrentDate(const std::string& date);
     void CheckNewDay();
+    /// The frame rate of the game being left, for the end-of-game analytics event.
+    void ReportAverageFps(float fps) { averageFps = fps; }
 
     void Start() override;
     void OnDestroy() override;
@@ -146,6 +154,7 @@ private:
     bool canPause = false;
     STATE state = STATE::HOME;
     bool retried = false;
+    float averageFps = 0.0f;
     /// Local date and time of "now" as the day check sees it (seconds since the epoch, local).
     long long currentDate = 0;
     bool canCheckDate = false;

@@ -1,8 +1,13 @@
 #include "gameplay/KeptRun.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Random.h"
 
 namespace hexfall {
 
@@ -26,10 +31,69 @@ json ColorJson(engine::Color c) {
     return json::array({Bits(c.r), Bits(c.g), Bits(c.b), Bits(c.a)});
 }
 
-engine::Color ColorFrom(const json& j) {
-    if (!j.is_array() || j.size() != 4) throw std::runtime_error("a colour is not four reals");
-    return {FromBits(j.at(0).get<std::uint32_t>()), FromBits(j.at(1).get<std::uint32_t>()),
-            FromBits(j.at(2).get<std::uint32_t>()), FromBits(j.at(3).get<std::uint32_t>())};
+std::string Where(const std::string& where, const char* name) {
+    return where.empty() ? std::string(name) : where + "." + name;
+}
+
+const json& Member(const json& j, const char* name, const std::string& where) {
+    if (!j.is_object() || !j.contains(name)) throw std::runtime_error("no " + Where(where, name));
+    return j.at(name);
+}
+
+/// A whole number from `low` to `high`; a real, a text or a number out of range is refused,
+/// naming the field.
+std::int64_t Whole(const json& v, std::int64_t low, std::int64_t high, const std::string& what) {
+    std::int64_t n = 0;
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        n = u > static_cast<std::uint64_t>(high) ? high + 1 : static_cast<std::int64_t>(u);
+    } else if (v.is_number_integer()) {
+        n = v.get<std::int64_t>();
+    } else {
+        throw std::runtime_error(what + " is not a whole number");
+    }
+    if (n < low || n > high)
+        throw std::runtime_error(fmt::format("{0} is out of range ({1} to {2})", what, low, high));
+    return n;
+}
+
+int WholeField(const json& j, const char* name, std::int64_t low, std::int64_t high,
+               const std::string& where = {}) {
+    return static_cast<int>(Whole(Member(j, name, where), low, high, Where(where, name)));
+}
+
+bool Flag(const json& j, const char* name, const std::string& where = {}) {
+    const json& v = Member(j, name, where);
+    if (!v.is_boolean()) throw std::runtime_error(Where(where, name) + " is not true or false");
+    return v.get<bool>();
+}
+
+/// A real kept as its 32-bit pattern; NaN, the infinities and values past `limit` are refused.
+float Real(const json& v, float limit, const std::string& what) {
+    const float f = FromBits(static_cast<std::uint32_t>(Whole(v, 0, 0xFFFFFFFFll, what)));
+    if (!std::isfinite(f) || std::fabs(f) > limit)
+        throw std::runtime_error(fmt::format("{0} is out of range (-{1} to {1})", what, limit));
+    return f;
+}
+
+engine::Color ColorFrom(const json& j, const std::string& what) {
+    if (!j.is_array() || j.size() != 4) throw std::runtime_error(what + " is not four reals");
+    engine::Color c;
+    float* parts[] = {&c.r, &c.g, &c.b, &c.a};
+    for (std::size_t i = 0; i < 4; ++i) {
+        *parts[i] = Real(j.at(i), 1.0f, what);
+        if (*parts[i] < 0.0f) throw std::runtime_error(what + " is out of range (0 to 1)");
+    }
+    return c;
+}
+
+const json& List(const json& j, const char* name, std::size_t most, const std::string& where = {}) {
+    const json& v = Member(j, name, where);
+    if (!v.is_array()) throw std::runtime_error(Where(where, name) + " is not a list");
+    if (v.size() > most)
+        throw std::runtime_error(
+            fmt::format("{0} has {1} entries, over {2}", Where(where, name), v.size(), most));
+    return v;
 }
 
 // FNV-1a: enough to tell a damaged file from a whole one.
@@ -104,37 +168,53 @@ std::optional<KeptRun> KeptRun::Decode(std::string_view bytes, std::string& erro
         }
         const json body = json::parse(bodyText);
         KeptRun run;
-        for (const json& c : Field<json>(body, "cells")) {
+        std::vector<bool> taken(MAX_CELLS, false);
+        const json& cells = List(body, "cells", MAX_CELLS);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const json& c = cells[i];
+            const std::string where = fmt::format("cells[{0}]", i);
             KeptCell cell;
-            cell.index = Field<int>(c, "index");
-            cell.color = ColorFrom(Field<json>(c, "color"));
-            cell.resistance = Field<int>(c, "resistance");
-            cell.initialResistance = Field<int>(c, "initialResistance");
-            cell.weight = Field<int>(c, "weight");
-            cell.multiplier = Field<bool>(c, "multiplier");
-            const json position = Field<json>(c, "position");
+            cell.index = WholeField(c, "index", 0, MAX_CELLS - 1, where);
+            if (taken[static_cast<std::size_t>(cell.index)])
+                throw std::runtime_error(where + ".index is taken by another cell");
+            taken[static_cast<std::size_t>(cell.index)] = true;
+            cell.color = ColorFrom(Member(c, "color", where), where + ".color");
+            cell.resistance = WholeField(c, "resistance", 0, MAX_NUMBER, where);
+            cell.initialResistance = WholeField(c, "initialResistance", 0, MAX_NUMBER, where);
+            cell.weight = WholeField(c, "weight", 0, MAX_WEIGHT, where);
+            cell.multiplier = Flag(c, "multiplier", where);
+            const json& position = Member(c, "position", where);
             if (!position.is_array() || position.size() != 2)
-                throw std::runtime_error("a position is not two reals");
-            cell.position = {FromBits(position.at(0).get<std::uint32_t>()),
-                             FromBits(position.at(1).get<std::uint32_t>())};
-            if (cell.index < 0) throw std::runtime_error("a cell index is negative");
+                throw std::runtime_error(where + ".position is not two reals");
+            cell.position = {Real(position.at(0), MAX_DISTANCE, where + ".position"),
+                             Real(position.at(1), MAX_DISTANCE, where + ".position")};
             run.cells.push_back(cell);
         }
-        run.wavesCount = Field<int>(body, "wavesCount");
-        run.ballsLaunchCount = Field<int>(body, "ballsLaunchCount");
-        run.boosterScore = Field<int>(body, "boosterScore");
-        run.boosterPrevScore = Field<int>(body, "boosterPrevScore");
-        run.reviveUsed = Field<bool>(body, "reviveUsed");
-        run.launcherColor = ColorFrom(Field<json>(body, "launcherColor"));
-        run.pairCheck = Field<bool>(body, "pairCheck");
-        run.endOfTurnCount = Field<int>(body, "endOfTurnCount");
-        run.fieldOffset = FromBits(Field<std::uint32_t>(body, "fieldOffset"));
-        for (const json& c : Field<json>(body, "lastAvailableColors"))
-            run.lastAvailableColors.push_back(ColorFrom(c));
-        if (body.contains("colorsMet")) run.colorsMet = Field<std::vector<int>>(body, "colorsMet");
-        run.randomState = Field<std::string>(body, "random");
-        if (run.wavesCount < 1 || run.ballsLaunchCount < 1)
-            throw std::runtime_error("counters out of range");
+        run.wavesCount = WholeField(body, "wavesCount", 1, MAX_WAVES);
+        run.ballsLaunchCount =
+            WholeField(body, "ballsLaunchCount", 1, MAX_START_BALLS + run.wavesCount);
+        run.boosterScore = WholeField(body, "boosterScore", 0, MAX_BOOSTER_SCORE);
+        run.boosterPrevScore = WholeField(body, "boosterPrevScore", 0, MAX_BOOSTER_SCORE);
+        run.reviveUsed = Flag(body, "reviveUsed");
+        run.launcherColor = ColorFrom(Member(body, "launcherColor", {}), "launcherColor");
+        run.pairCheck = Flag(body, "pairCheck");
+        run.endOfTurnCount = WholeField(body, "endOfTurnCount", 0, MAX_TURNS_PER_LINE);
+        run.fieldOffset = Real(Member(body, "fieldOffset", {}), MAX_DISTANCE, "fieldOffset");
+        const json& colors = List(body, "lastAvailableColors", MAX_AVAILABLE_COLORS);
+        for (std::size_t i = 0; i < colors.size(); ++i)
+            run.lastAvailableColors.push_back(
+                ColorFrom(colors[i], fmt::format("lastAvailableColors[{0}]", i)));
+        if (body.contains("colorsMet")) {
+            const json& met = List(body, "colorsMet", MAX_COLORS);
+            for (std::size_t i = 0; i < met.size(); ++i)
+                run.colorsMet.push_back(static_cast<int>(
+                    Whole(met[i], 0, MAX_COLORS - 1, fmt::format("colorsMet[{0}]", i))));
+        }
+        const json& random = Member(body, "random", {});
+        if (!random.is_string()) throw std::runtime_error("random is not a text");
+        run.randomState = random.get<std::string>();
+        if (engine::Random::StateIsStuck(run.randomState))
+            throw std::runtime_error("random is a generator state stuck at zero");
         return run;
     } catch (const std::exception& e) {
         error = e.what();

@@ -28,6 +28,21 @@ struct KeptRun {
     static constexpr const char* FORMAT = "hexfall-kept-run";
     static constexpr int VERSION = 1;
 
+    // What a real run can reach, for any tuning the game accepts; a file past these was not
+    // written by the game, and is refused rather than played (a huge weight or wave count
+    // would never end a turn).
+    static constexpr int MAX_CELLS = 40 * 20;  ///< the largest field (rows by columns)
+    static constexpr int MAX_WAVES = 1'000'000;
+    static constexpr int MAX_NUMBER = 1'000'000'000;  ///< a bubble's number
+    static constexpr int MAX_WEIGHT = 1000;           ///< a colour weight (base or neighbour)
+    static constexpr int MAX_START_BALLS = 1000;      ///< plus one ball a wave at most
+    static constexpr int MAX_BOOSTER_SCORE = 100'000'000;
+    static constexpr int MAX_TURNS_PER_LINE = 100;
+    static constexpr int MAX_COLORS = 64;
+    /// The launcher's weighted list: each bubble's colour once for each row down to it.
+    static constexpr int MAX_AVAILABLE_COLORS = 20 * (40 * 41 / 2);
+    static constexpr float MAX_DISTANCE = 1.0e7f;  ///< a place or the field's slide
+
     std::vector<KeptCell> cells;
     int wavesCount = 1;
     int ballsLaunchCount = 1;

@@ -28,7 +28,7 @@
 #include "gameplay/Trajectory.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/sound/SoundManager.h"
-#include "skins/SkinsPanelUI.h"
+#include "skins/SkinSelection.h"
 
 namespace hexfall {
 

@@ -46,7 +46,7 @@ class Bubble;
 class BubbleGrid;
 class CameraScreenShaker;
 class GameManager;
-class SkinsPanelUI;
+class SkinSelection;
 class SoundManager;
 class Trajectory;
 
@@ -121,8 +121,9 @@ public:
     void SetBubbleGrid(hexfall::BubbleGrid* value) { bubbleGrid = value; }
     CameraScreenShaker* ScreenShake() const { return screenShake; }
     void SetScreenShake(CameraScreenShaker* value) { screenShake = value; }
-    SkinsPanelUI* SkinsPanel() const { return skinsPanel; }
-    void SetSkinsPanel(SkinsPanelUI* value) { skinsPanel = value; }
+    /// The equipped skins, as the skins panel wrote them.
+    SkinSelection* SkinsPanel() const { return skinsPanel; }
+    void SetSkinsPanel(SkinSelection* value) { skinsPanel = value; }
     hexfall::SoundManager* SoundManager() const { return soundManager; }
     void SetSoundManager(hexfall::SoundManager* value) { soundManager = value; }
 
@@ -239,7 +240,7 @@ private:
     hexfall::GameManager* gameManager = nullptr;
     hexfall::BubbleGrid* bubbleGrid = nullptr;
     CameraScreenShaker* screenShake = nullptr;
-    SkinsPanelUI* skinsPanel = nullptr;
+    SkinSelection* skinsPanel = nullptr;
     hexfall::SoundManager* soundManager = nullptr;
 
     engine::Animator* an = nullptr;

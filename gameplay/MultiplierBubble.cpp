@@ -9,7 +9,7 @@
 #include "gameplay/Bomb.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
-#include "skins/SkinsPanelUI.h"
+#include "skins/SkinSelection.h"
 
 namespace hexfall {
 

@@ -13,7 +13,7 @@ namespace hexfall {
 
 class Ball;
 class Launcher;
-class SkinsPanelUI;
+class SkinSelection;
 
 class MultiplierBubble : public Bubble {
     VELLUM_DEPENDENCIES(MultiplierBubble, Bubble)
@@ -39,8 +39,9 @@ public:
     // --- Collaborators (self-injected on the first frame).
     hexfall::Launcher* Launcher() const { return launcher; }
     void SetLauncher(hexfall::Launcher* value) { launcher = value; }
-    SkinsPanelUI* SkinsPanel() const { return skinsPanel; }
-    void SetSkinsPanel(SkinsPanelUI* value) { skinsPanel = value; }
+    /// The equipped skins, as the skins panel wrote them.
+    SkinSelection* SkinsPanel() const { return skinsPanel; }
+    void SetSkinsPanel(SkinSelection* value) { skinsPanel = value; }
 
     void SetAvailable() override;
     void Spawn() override;
@@ -62,7 +63,7 @@ public:
 
 private:
     hexfall::Launcher* launcher = nullptr;
-    SkinsPanelUI* skinsPanel = nullptr;
+    SkinSelection* skinsPanel = nullptr;
     engine::RoutineHandle bounceRoutine;
     engine::Subscription ballChanged;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
+#include "engine/log/PrintableText.h"
 #include "engine/platform/GuardedFile.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
@@ -28,8 +29,11 @@ void RunKeeper::Load() {
         return;
     }
     const std::filesystem::path aside = file->KeepAside(file->Path());
-    engine::Log::Warning("kept run: {0} is unusable ({1}); set aside as {2}, a new game starts",
-                         file->Path().string(), error, aside.string());
+    // What and where first: the reason may quote much of the file.
+    engine::Log::Warning(
+        "kept run: {0} is set aside as {1}, a new game starts; it is unusable ({2})",
+        file->Path().string(), aside.empty() ? std::string("nothing (it stays)") : aside.string(),
+        engine::PrintableText(error, 300));
 }
 
 void RunKeeper::Start() {

@@ -2,16 +2,17 @@
 
 #include <string>
 
+#include "achievements/AchievementManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/timing/Delayable.h"
+#include "gameplay/DailyChallenge.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
 #include "gameplay/RunKeeper.h"
-#include "progression/achievements/AchievementManager.h"
 #include "screens/AnimsHelper.h"
 #include "screens/MenuButton.h"
 #include "screens/TapLock.h"
@@ -85,8 +86,8 @@ void HomeUI::Subscribe() {
         }));
     // Every equip recomputes the new-skins badge from the profile.
     if (achievementsManager)
-        subscriptions.emplace_back(
-            achievementsManager->OnEquiped.Subscribe([this](RewardUI*) { RefreshBadge(); }));
+        subscriptions.emplace_back(achievementsManager->OnEquiped.Subscribe(
+            [this](Achievement::REWARD_TYPE, int) { RefreshBadge(); }));
     if (adsManager)
         subscriptions.emplace_back(adsManager->OnReady.Subscribe(
             [this] { adsManager->ShowBanner(AdsManager::LocationList::in_game_banner); }));
@@ -141,6 +142,10 @@ void HomeUI::HideHome() {
 }
 
 void HomeUI::OnHomePlay() {
+    if (daily && daily->playIsDaily) {
+        OnHomeDaily();
+        return;
+    }
     // Nothing starts a game before the licence is accepted.
     if (profile && !profile->Data().hideCLUF) return;
     LeaveHome();
@@ -148,6 +153,19 @@ void HomeUI::OnHomePlay() {
     hexfall::GameManager* session = gameManager;
     Vellum::Delayable::StartWithDelay(
         gameManager->GetGameObject(), PLAY_DELAY, [session] { session->Retry(); }, "home play");
+}
+
+void HomeUI::TapDaily() {
+    if (Displayed() && !tapLock->DoTapLock()) OnHomeDaily();
+}
+
+void HomeUI::OnHomeDaily() {
+    if (profile && !profile->Data().hideCLUF) return;
+    if (!daily) return;
+    LeaveHome();
+    DailyChallenge* challenge = daily;
+    Vellum::Delayable::StartWithDelay(
+        challenge->GetGameObject(), PLAY_DELAY, [challenge] { challenge->Begin(); }, "home daily");
 }
 
 void HomeUI::OnHomeContinue() {

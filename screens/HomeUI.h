@@ -25,6 +25,7 @@ namespace hexfall {
 class AchievementManager;
 class AdsManager;
 class AnimsHelper;
+class DailyChallenge;
 class GameManager;
 class MenuButton;
 class Profile;
@@ -46,6 +47,8 @@ public:
     engine::ui::Button* continueButton = nullptr;
     /// The kept run; the scene sets it.
     RunKeeper* runKeeper = nullptr;
+    /// The daily challenge; the scene sets it. With its playIsDaily, play starts the daily too.
+    DailyChallenge* daily = nullptr;
     engine::ui::Button* skinsButton = nullptr;
     engine::ui::Button* soundButton = nullptr;
     MenuButton* leaderboardButton = nullptr;
@@ -78,6 +81,10 @@ public:
     void ShowHome();
     void HideHome();
     void OnHomePlay();
+    /// Starts the day's challenge after the same pause as play.
+    void OnHomeDaily();
+    /// The daily button's tap: ignored like any tap while the screen is leaving.
+    void TapDaily();
     /// Starts the kept run after the same pause as play.
     void OnHomeContinue();
     /// Shows the continue button when a kept run can be resumed.

@@ -5,7 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "framework/ioc/ComponentExtensions.h"
 #include "skins/ShapeMarks.h"
-#include "skins/SkinsPanelUI.h"
+#include "skins/SkinSelection.h"
 #include "skins/Theme.h"
 
 namespace hexfall {

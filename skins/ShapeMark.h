@@ -14,7 +14,7 @@ class SpriteRenderer;
 
 namespace hexfall {
 
-class SkinsPanelUI;
+class SkinSelection;
 class Theme;
 
 class ShapeMark : public engine::Component {
@@ -23,8 +23,9 @@ public:
     engine::SpriteRenderer* source = nullptr;
     engine::SpriteRenderer* mark = nullptr;
 
-    SkinsPanelUI* SkinsUI() const { return skinsUI; }
-    void SetSkinsUI(SkinsPanelUI* value) { skinsUI = value; }
+    /// The equipped skins, as the skins panel wrote them.
+    SkinSelection* SkinsUI() const { return skinsUI; }
+    void SetSkinsUI(SkinSelection* value) { skinsUI = value; }
 
     /// Index of `c` among the theme's four ball colours (red, green and blue within a small
     /// tolerance, since tints are stored as floats), or -1.
@@ -36,7 +37,7 @@ public:
 private:
     void Refresh();
 
-    SkinsPanelUI* skinsUI = nullptr;
+    SkinSelection* skinsUI = nullptr;
     const Theme* theme = nullptr;
     engine::ScopedSubscription themeChanged;
     int shown = -2;

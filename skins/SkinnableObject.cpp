@@ -10,9 +10,8 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "framework/ioc/ComponentExtensions.h"
-#include "skins/SkinsPanelUI.h"
+#include "skins/SkinSelection.h"
 #include "skins/Theme.h"
-#include "skins/ThemeUI.h"
 
 namespace hexfall {
 
@@ -40,8 +39,7 @@ void SkinnableObject::OnDestroy() {
 void SkinnableObject::EquipTheme() {
     if (!skinsUI) Vellum::IOC::ComponentExtensions::Inject(this);
     if (!skinsUI) return;
-    if (const ThemeUI* equiped = skinsUI->EquipedTheme(); equiped && equiped->Theme())
-        OnThemeChange(*equiped->Theme());
+    if (const Theme* equiped = skinsUI->CurrentTheme()) OnThemeChange(*equiped);
 }
 
 void SkinnableObject::OnThemeChange(const Theme& t) {

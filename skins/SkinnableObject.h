@@ -23,7 +23,7 @@ class Text;
 
 namespace hexfall {
 
-class SkinsPanelUI;
+class SkinSelection;
 class Theme;
 
 class SkinnableObject : public engine::Component {
@@ -47,8 +47,9 @@ public:
     /// The colour last taken from the theme; for NONE the object's own colour.
     engine::Color color = engine::Color::White();
 
-    SkinsPanelUI* SkinsUI() const { return skinsUI; }
-    void SetSkinsUI(SkinsPanelUI* value) { skinsUI = value; }
+    /// The equipped skins, as the skins panel wrote them.
+    SkinSelection* SkinsUI() const { return skinsUI; }
+    void SetSkinsUI(SkinSelection* value) { skinsUI = value; }
 
     /// Applies the equipped theme now (injecting first when the skins service is missing).
     void EquipTheme();
@@ -60,7 +61,7 @@ public:
     void OnDestroy() override;
 
 private:
-    SkinsPanelUI* skinsUI = nullptr;
+    SkinSelection* skinsUI = nullptr;
     engine::ScopedSubscription themeChanged;
 };
 

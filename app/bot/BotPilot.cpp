@@ -8,8 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "gameplay/GameManager.h"
-#include "progression/achievements/AchievementManager.h"
-#include "progression/achievements/HomeAchievementPopupUI.h"
+#include "achievements/AchievementManager.h"
+#include "screens/skins/HomeAchievementPopupUI.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
@@ -20,10 +20,10 @@
 #include "screens/ReviveUI.h"
 #include "screens/TutoManager.h"
 #include "screens/TutoMatchUI.h"
-#include "skins/LockedSkinPopupUI.h"
-#include "skins/RewardUI.h"
-#include "skins/SkinsPanelUI.h"
-#include "skins/ThemeUI.h"
+#include "screens/skins/LockedSkinPopupUI.h"
+#include "screens/skins/RewardUI.h"
+#include "screens/skins/SkinsPanelUI.h"
+#include "screens/skins/ThemeUI.h"
 
 namespace hexfall {
 

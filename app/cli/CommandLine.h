@@ -24,6 +24,8 @@ struct Options {
     int games = 1;
     ReviveChoice revive = ReviveChoice::RANDOM;
     std::uint32_t seed = 1;
+    /// Every play of the run is the day's challenge (its seed comes from the UTC date).
+    bool daily = false;
     /// Stop after this many frames (0: no limit).
     long frames = 0;
     std::string dataDir;

@@ -18,9 +18,13 @@ public:
     explicit ReplayClock(std::vector<std::int64_t> readings) : readings(std::move(readings)) {}
 
     engine::LocalDateTime Now() const override;
+    /// Kept in the same list as the local readings: a playback asks in the same order.
+    engine::LocalDateTime UtcNow() const override;
     const std::vector<std::int64_t>& Readings() const { return readings; }
 
 private:
+    engine::LocalDateTime Reading(bool utc) const;
+
     const engine::SystemClock* real = nullptr;
     mutable std::vector<std::int64_t> readings;
     mutable std::size_t next = 0;

@@ -12,6 +12,7 @@
 
 #include "engine/core/BitCast.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Date.h"
 
 namespace hexfall {
 
@@ -180,6 +181,10 @@ void WriteBody(const Replay& replay, Writer& w) {
     w.Varint(replay.seed);
     w.Text(replay.contentVersion);
     w.Varint(replay.flags);
+    if (replay.flags & Replay::DAILY) {
+        w.Text(replay.dailyDate);
+        w.Varint(replay.dailySeed);
+    }
     w.Fixed(engine::BitCast<std::uint64_t>(replay.fixedDeltaTime), 8);
     w.Varint(static_cast<std::uint64_t>(replay.frames));
 
@@ -291,6 +296,12 @@ void ReadBody(Reader& r, Replay& replay) {
     replay.seed = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "the seed"));
     replay.contentVersion = r.Text(64, "the content version's length");
     replay.flags = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "the flags"));
+    if (replay.flags & Replay::DAILY) {
+        replay.dailyDate = r.Text(10, "the daily's date length");
+        if (r.ok() && !engine::Date::Parse(replay.dailyDate))
+            r.Fail("the daily's date is not a YYYY-MM-DD date");
+        replay.dailySeed = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "the daily's seed"));
+    }
     replay.fixedDeltaTime = engine::BitCast<double>(r.Fixed(8));
     if (r.ok() && !(replay.fixedDeltaTime > 0.0 && replay.fixedDeltaTime <= 1.0))
         r.Fail("the fixed frame step is not a time a frame can take");
@@ -348,8 +359,8 @@ void ReadBody(Reader& r, Replay& replay) {
             e.event.key = static_cast<engine::Key>(
                 r.Bounded(static_cast<std::uint64_t>(engine::kKeyCount - 1), "a key"));
         } else if (IsPadButton(e.event.type)) {
-            e.event.padButton = static_cast<engine::PadButton>(r.Bounded(
-                static_cast<std::uint64_t>(engine::kPadButtonCount - 1), "a pad button"));
+            e.event.padButton = static_cast<engine::PadButton>(
+                r.Bounded(static_cast<std::uint64_t>(engine::kPadButtonCount - 1), "a pad button"));
         } else if (e.event.type == engine::InputEventType::PadAxisMotion) {
             e.event.padAxis = static_cast<engine::PadAxis>(
                 r.Bounded(static_cast<std::uint64_t>(engine::kPadAxisCount - 1), "a pad axis"));

@@ -90,11 +90,19 @@ struct Replay {
         CONSOLE_SCRIPT = 1u << 4,
         /// Nothing was drawn and there was no UI (--fast): the bot pressed buttons directly.
         NO_UI = 1u << 5,
+        /// The kept game is the daily challenge of `dailyDate`.
+        DAILY = 1u << 6,
+        /// Every play of the run started the daily challenge (--daily).
+        DAILY_RUN = 1u << 7,
     };
 
     std::uint32_t seed = 1;
     std::string contentVersion;
     std::uint32_t flags = 0;
+    /// "YYYY-MM-DD" with the DAILY flag, else empty.
+    std::string dailyDate;
+    /// The seed of that day's challenge, with the DAILY flag.
+    std::uint32_t dailySeed = 0;
     double fixedDeltaTime = 1.0 / 60.0;
     /// Frames the recording covers; a playback runs exactly these.
     long frames = 0;

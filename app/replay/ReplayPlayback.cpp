@@ -13,6 +13,7 @@
 #include "engine/core/Host.h"
 #include "engine/input/PlaybackInputSource.h"
 #include "engine/platform/LocalFileSystem.h"
+#include "gameplay/DailyChallenge.h"
 #include "services/ads/AdsManager.h"
 
 namespace hexfall {
@@ -73,6 +74,7 @@ std::unique_ptr<ReplayPlayback> ReplayPlayback::Open(Options& options, std::stri
     options.seed = r.seed;
     options.games = static_cast<int>(r.games.size());
     options.bot = false;
+    options.daily = (r.flags & Replay::DAILY_RUN) != 0;
     // The console makes the session a debug build, so it is there exactly when it was.
     options.console = (r.flags & Replay::CONSOLE) != 0;
     options.consoleStdin = (r.flags & Replay::CONSOLE_SCRIPT) != 0;
@@ -148,6 +150,7 @@ void ReplayPlayback::Attach(engine::Host& h) {
     });
     engine::Scene& scene = h.GetScene();
     trace.emplace(scene);
+    daily = scene.FindObjectOfType<DailyChallenge>(true);
     if (auto* ads = scene.FindObjectOfType<AdsManager>(true)) ads->PlayAnswers(replay.adAnswers);
     if (!replay.presses.empty())
         scene.CreateObject("ReplayPresses").AddComponent<ReplayPresses>().presses = replay.presses;
@@ -210,6 +213,18 @@ std::string ReplayPlayback::Verdict(bool& matched) const {
                            Describe(replay.games[i]),
                            i < games.size() ? "played " + Describe(games[i])
                                             : std::string("the playback's game did not end"));
+    }
+    if (replay.flags & Replay::DAILY) {
+        // The mark is the recording's word; the playback's own daily challenge must agree.
+        const bool agrees = daily && !daily->Finished().empty() &&
+                            daily->Finished().back().date.ToString() == replay.dailyDate &&
+                            daily->Finished().back().seed == replay.dailySeed &&
+                            daily->Finished().back().frame == replay.Game().endFrame;
+        if (!agrees)
+            return fmt::format(
+                "replay differs: its last game is marked as the daily challenge of {0}, and the "
+                "playback's was not",
+                replay.dailyDate);
     }
     matched = true;
     const ReplayGame& g = replay.Game();

@@ -23,6 +23,7 @@ class Scene;
 
 namespace hexfall {
 
+class DailyChallenge;
 struct Options;
 
 class ReplayPlayback {
@@ -68,6 +69,7 @@ private:
     std::istringstream console;
     std::filesystem::path folder;
     engine::Host* host = nullptr;
+    const DailyChallenge* daily = nullptr;
     std::optional<ReplayTrace> trace;
     std::size_t stepRun = 0;
     std::uint32_t stepInRun = 0;

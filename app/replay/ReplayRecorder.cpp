@@ -12,6 +12,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/GuardedFile.h"
 #include "engine/ui/Button.h"
+#include "gameplay/DailyChallenge.h"
 #include "gameplay/RunKeeper.h"
 #include "progression/ProfileStore.h"
 #include "services/ads/AdsManager.h"
@@ -59,8 +60,11 @@ ReplayRecorder::ReplayRecorder(Replay start, engine::Host& host,
                                                  false);
     best = std::make_unique<engine::GuardedFile>(files, folder, BEST, "best replay",
                                                  Replay::MAX_BYTES, false);
+    daily = std::make_unique<engine::GuardedFile>(files, folder, DAILY, "daily replay",
+                                                  Replay::MAX_BYTES, false);
     last->DiscardInterruptedWrite();
     best->DiscardInterruptedWrite();
+    daily->DiscardInterruptedWrite();
     const double fixed = this->start.fixedDeltaTime;
     host.SetFrameTimeFilter([this, fixed](double seconds) {
         const std::uint32_t code = Replay::StepCode(seconds, fixed);
@@ -78,7 +82,18 @@ ReplayRecorder::~ReplayRecorder() {
 
 void ReplayRecorder::Watch(engine::Scene& scene) {
     trace.emplace(scene);
-    subscriptions.emplace_back(trace->OnGameEnded.Subscribe([this] { gameEnded = true; }));
+    subscriptions.emplace_back(trace->OnGameEnded.Subscribe([this] {
+        gameEnded = true;
+        dailyDate.clear();
+    }));
+    // Raised in the same frame as the game's end, after it.
+    if (auto* daily = scene.FindObjectOfType<DailyChallenge>(true))
+        subscriptions.emplace_back(
+            daily->OnFinished.Subscribe([this](const DailyChallenge::Finish& f) {
+                dailyDate = f.date.ToString();
+                dailySeed = f.seed;
+                dailyCounted = f.counted;
+            }));
     if (auto* script = scene.FindObjectOfType<ConsoleScript>(true)) {
         subscriptions.emplace_back(script->OnLineRun.Subscribe([this](const std::string& line) {
             consoleLines.push_back({host.Clock().FrameCount(), line});
@@ -109,6 +124,11 @@ Replay ReplayRecorder::Current() const {
     r.input = input.Recorded();
     r.consoleLines = consoleLines;
     r.presses = presses;
+    if (!dailyDate.empty()) {
+        r.flags |= Replay::DAILY;
+        r.dailyDate = dailyDate;
+        r.dailySeed = dailySeed;
+    }
     if (trace) {
         r.views = trace->Views();
         r.turns = trace->Turns();
@@ -137,6 +157,12 @@ void ReplayRecorder::Keep() {
     if (engine::Status saved = last->Save(bytes); !saved)
         engine::Log::Warning("replay: cannot write {0}: {1}", last->Path().string(), saved.Error());
     KeepBest(replay, bytes);
+    // The day's counted attempt, the one a leaderboard takes.
+    if (!dailyDate.empty() && dailyCounted) {
+        if (engine::Status saved = daily->Save(bytes); !saved)
+            engine::Log::Warning("replay: cannot write {0}: {1}", daily->Path().string(),
+                                 saved.Error());
+    }
 }
 
 void ReplayRecorder::KeepBest(const Replay& replay, const std::string& bytes) {

@@ -1,9 +1,10 @@
 #pragma once
-// Records the run as a replay and keeps two of them in the data folder's "replays" folder:
-// "last.replay", the run up to the end of its latest game, and "best.replay", the run up to the
-// end of the game with the highest wave so far. A replay covers the run from its first frame:
-// a later game of the run grows out of everything before it, so only the whole run plays it
-// back the same. Both files are written atomically when a game ends.
+// Records the run as a replay and keeps them in the data folder's "replays" folder:
+// "last.replay", the run up to the end of its latest game, "best.replay", the run up to the
+// end of the game with the highest wave so far, and "daily.replay", the run up to the latest
+// counted daily challenge (marked as such, with its date). A replay covers the run from its first
+// frame: a later game of the run grows out of everything before it, so only the whole run plays it
+// back the same. Each file is written atomically when a game ends.
 
 #include <filesystem>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     static constexpr const char* FOLDER = "replays";
     static constexpr const char* LAST = "last.replay";
     static constexpr const char* BEST = "best.replay";
+    /// The latest counted daily challenge.
+    static constexpr const char* DAILY = "daily.replay";
 
     /// The data files a run starts from (profile, game services, kept run, and the previous
     /// saves they fall back on), as they are before the run reads them.
@@ -70,12 +73,17 @@ private:
     engine::DataFolder folder;
     std::unique_ptr<engine::GuardedFile> last;
     std::unique_ptr<engine::GuardedFile> best;
+    std::unique_ptr<engine::GuardedFile> daily;
     std::optional<ReplayTrace> trace;
     std::vector<ReplayStepRun> steps;
     std::vector<ReplayConsoleLine> consoleLines;
     std::vector<ReplayPress> presses;
     std::vector<AdAnswer> adAnswers;
     bool gameEnded = false;
+    /// The date of the game that just ended when it was a daily, else empty.
+    std::string dailyDate;
+    std::uint32_t dailySeed = 0;
+    bool dailyCounted = false;
     bool tooLongReported = false;
     std::vector<engine::ScopedSubscription> subscriptions;
 };

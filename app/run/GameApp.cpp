@@ -246,6 +246,7 @@ void GameApp::BuildScene(Parts& run, const SceneBuilder& build) {
     UseInstantAdNetwork(options);
     run.context.emplace(AppContext{options, run.platform, host, !options.fast});
     if (run.playback) run.context->consoleInput = run.playback->ConsoleInput();
+    run.context->contentVersion = run.contentVersion;
     if (!run.playback)
         run.startFiles =
             ReplayRecorder::SnapshotDataFiles(*run.platform.files, *run.platform.dataFolder);
@@ -271,7 +272,7 @@ void GameApp::RecordOrPlayBack(Parts& run) {
                   (options.bot ? Replay::BOT : 0u) |
                   (ConsoleEnabled(options) ? Replay::CONSOLE : 0u) |
                   (options.consoleStdin ? Replay::CONSOLE_SCRIPT : 0u) |
-                  (options.fast ? Replay::NO_UI : 0u);
+                  (options.fast ? Replay::NO_UI : 0u) | (options.daily ? Replay::DAILY_RUN : 0u);
     start.fixedDeltaTime = run.hostSettings.fixedDeltaTime;
     start.dataFiles = std::move(run.startFiles);
     run.recorder.emplace(std::move(start), host, recorded, *run.recordingClock,

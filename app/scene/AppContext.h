@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <istream>
+#include <string>
 
 #include "app/cli/CommandLine.h"
 
@@ -23,6 +24,8 @@ struct AppContext {
     bool rendering;
     /// Where a console script is read from (a replay's lines); null: standard input.
     std::istream* consoleInput = nullptr;
+    /// The version of the content the run loaded (the daily challenge's seed depends on it).
+    std::string contentVersion{};
 };
 
 using SceneBuilder = std::function<void(engine::Scene&, AppContext&)>;

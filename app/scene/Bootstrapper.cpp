@@ -1,5 +1,6 @@
 #include "app/scene/Bootstrapper.h"
 
+#include "achievements/AchievementManager.h"
 #include "debug/AverageFpsLogger.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/BubblesCollector.h"
@@ -9,12 +10,12 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/Profile.h"
-#include "progression/achievements/AchievementManager.h"
 #include "screens/UIManager.h"
+#include "screens/skins/SkinsPanelUI.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"
 #include "services/sound/SoundManager.h"
-#include "skins/SkinsPanelUI.h"
+#include "skins/SkinSelection.h"
 
 namespace hexfall {
 
@@ -34,6 +35,7 @@ void Bootstrapper::Configure(Vellum::IOC::IOCContainer& container) {
     container.Bind<GameBalance>(gameBalance);
     container.Bind<SoundManager>(soundManager);
     container.Bind<AverageFpsLogger>(avgFpsLogger);
+    container.Bind<SkinSelection>(skinSelection);
 }
 
 }  // namespace hexfall

@@ -17,6 +17,7 @@ class GameBalance;
 class GameManager;
 class Launcher;
 class Profile;
+class SkinSelection;
 class SkinsPanelUI;
 class SocialManager;
 class SoundManager;
@@ -40,6 +41,8 @@ public:
     GameBalance* gameBalance = nullptr;
     SoundManager* soundManager = nullptr;
     AverageFpsLogger* avgFpsLogger = nullptr;
+    /// The equipped skins the field reads and the panel writes.
+    SkinSelection* skinSelection = nullptr;
 
 protected:
     void Configure(Vellum::IOC::IOCContainer& container) override;

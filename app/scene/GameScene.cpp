@@ -3,6 +3,7 @@
 #include "app/scene/BoosterScene.h"
 #include "app/scene/BottomEdgeScene.h"
 #include "app/scene/CameraScene.h"
+#include "app/scene/DailyScene.h"
 #include "app/scene/DebugConsoleScene.h"
 #include "app/scene/FieldLayout.h"
 #include "app/scene/FieldScene.h"
@@ -41,6 +42,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     MultiplierBooster& booster = BuildBooster(scene, assets, layout);
     UIManager& uiManager = BuildScreens(scene, assets, context.platform, layout.Frame());
     BuildRun(scene, context, {services.gameManager, field.grid, &launcher, &booster});
+    BuildDaily(scene, assets, context, *services.gameManager, services.social);
     const SkinsSceneParts skins = BuildSkinsScene(scene, assets);
 
     auto& bootstrapper = scene.CreateObject("Bootstrapper").AddComponent<Bootstrapper>();
@@ -54,6 +56,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     bootstrapper.cameraScaleManager = camera.scale;
     bootstrapper.adsManager = services.ads;
     bootstrapper.skinsUI = skins.panel;
+    bootstrapper.skinSelection = skins.selection;
     bootstrapper.achievementsManager = skins.achievements;
     bootstrapper.socialManager = services.social;
     bootstrapper.gameBalance = services.gameBalance;

@@ -39,8 +39,7 @@ engine::Picture MoreGamesArt::Draw(engine::PictureGenerator& generator, int fram
     // The grid of games breathes once per cycle; the mark pulses against it.
     const int iconSize =
         static_cast<int>(std::lround(124.0f + 18.0f * std::sin(2.0f * PI * phase)));
-    const int markSize =
-        static_cast<int>(std::lround(88.0f - 10.0f * std::sin(2.0f * PI * phase)));
+    const int markSize = static_cast<int>(std::lround(88.0f - 10.0f * std::sin(2.0f * PI * phase)));
     const int starSize = markSize * 3 / 5;
     // Handles only: the parts are drawn with the picture, when the button first shows it.
     const engine::Picture badge = generator.RoundedRect(badgeSize, badgeSize, 60.0f);
@@ -55,45 +54,48 @@ engine::Picture MoreGamesArt::Draw(engine::PictureGenerator& generator, int fram
         std::string(notification ? MoreFreeGamesButton::NOTIFICATION_PICTURE_PATH
                                  : MoreFreeGamesButton::PICTURE_PATH) +
         std::to_string(frame);
-    return engine::Picture(SIZE, SIZE, [=] {
-        const int badgeOffset = (SIZE - badgeSize) / 2;
-        const engine::Image& badgeImage = badge.GetImage();
-        engine::Image img(SIZE, SIZE);
+    return engine::Picture(
+        SIZE, SIZE,
+        [=] {
+            const int badgeOffset = (SIZE - badgeSize) / 2;
+            const engine::Image& badgeImage = badge.GetImage();
+            engine::Image img(SIZE, SIZE);
 
-        // The badge: warm at the bottom left, pink at the top right, with a gleam moving along
-        // the same diagonal.
-        const engine::Color low = engine::Color::FromBytes(255, 138, 40);
-        const engine::Color high = engine::Color::FromBytes(232, 62, 140);
-        const float gleamAt = -0.2f + 1.4f * phase;
-        for (int y = 0; y < badgeSize; ++y) {
-            for (int x = 0; x < badgeSize; ++x) {
-                float cover = badgeImage.At(x, y).a / 255.0f;
-                if (cover <= 0.0f) continue;
-                float t = (static_cast<float>(x) + static_cast<float>(badgeSize - y)) /
-                          (2.0f * badgeSize);
-                engine::Color c = engine::Color::Lerp(low, high, t);
-                float gleam = std::exp(-std::pow((t - gleamAt) / 0.07f, 2.0f)) * 0.45f;
-                c = engine::Color::Lerp(c, engine::Color::White(), gleam);
-                img.Set(badgeOffset + x, badgeOffset + y,
-                        engine::Rgba8::FromColor(c.WithAlpha(cover)));
+            // The badge: warm at the bottom left, pink at the top right, with a gleam moving along
+            // the same diagonal.
+            const engine::Color low = engine::Color::FromBytes(255, 138, 40);
+            const engine::Color high = engine::Color::FromBytes(232, 62, 140);
+            const float gleamAt = -0.2f + 1.4f * phase;
+            for (int y = 0; y < badgeSize; ++y) {
+                for (int x = 0; x < badgeSize; ++x) {
+                    float cover = badgeImage.At(x, y).a / 255.0f;
+                    if (cover <= 0.0f) continue;
+                    float t = (static_cast<float>(x) + static_cast<float>(badgeSize - y)) /
+                              (2.0f * badgeSize);
+                    engine::Color c = engine::Color::Lerp(low, high, t);
+                    float gleam = std::exp(-std::pow((t - gleamAt) / 0.07f, 2.0f)) * 0.45f;
+                    c = engine::Color::Lerp(c, engine::Color::White(), gleam);
+                    img.Set(badgeOffset + x, badgeOffset + y,
+                            engine::Rgba8::FromColor(c.WithAlpha(cover)));
+                }
             }
-        }
 
-        const int iconOffset = (SIZE - iconSize) / 2;
-        Over(img, icon.GetImage(), iconOffset, iconOffset + 6, engine::Color(0, 0, 0, 0.25f));
-        Over(img, icon.GetImage(), iconOffset, iconOffset, engine::Color::White());
+            const int iconOffset = (SIZE - iconSize) / 2;
+            Over(img, icon.GetImage(), iconOffset, iconOffset + 6, engine::Color(0, 0, 0, 0.25f));
+            Over(img, icon.GetImage(), iconOffset, iconOffset, engine::Color::White());
 
-        if (notification) {
-            // A red mark with a star at the top left corner.
-            const int markOffset = 44 - markSize / 2;
-            Over(img, halo.GetImage(), markOffset - 6, markOffset - 6, engine::Color::White());
-            Over(img, mark.GetImage(), markOffset, markOffset,
-                 engine::Color::FromBytes(230, 30, 45));
-            Over(img, star.GetImage(), markOffset + (markSize - starSize) / 2,
-                 markOffset + (markSize - starSize) / 2, engine::Color::White());
-        }
-        return img;
-    }, name);
+            if (notification) {
+                // A red mark with a star at the top left corner.
+                const int markOffset = 44 - markSize / 2;
+                Over(img, halo.GetImage(), markOffset - 6, markOffset - 6, engine::Color::White());
+                Over(img, mark.GetImage(), markOffset, markOffset,
+                     engine::Color::FromBytes(230, 30, 45));
+                Over(img, star.GetImage(), markOffset + (markSize - starSize) / 2,
+                     markOffset + (markSize - starSize) / 2, engine::Color::White());
+            }
+            return img;
+        },
+        name);
 }
 
 void MoreGamesArt::DrawAll(engine::PictureGenerator& generator) {

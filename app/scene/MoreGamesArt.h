@@ -1,7 +1,8 @@
 #pragma once
 // The more-games button's twenty pictures, kept under the asset paths the button loads and drawn
-// the first time the button shows each: a badge with a grid of games that pulses while a gleam sweeps across it, ten
-// pictures a cycle, and the same with a notification mark for a feed with new games.
+// the first time the button shows each: a badge with a grid of games that pulses while a gleam
+// sweeps across it, ten pictures a cycle, and the same with a notification mark for a feed with new
+// games.
 
 #include "engine/core/Component.h"
 #include "engine/render/Picture.h"

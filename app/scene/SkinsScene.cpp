@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "achievements/AchievementManager.h"
 #include "app/scenekit/SceneAssets.h"
 #include "app/scenekit/SceneKit.h"
 #include "app/scene/SkinsScreens.h"
@@ -15,9 +16,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "progression/achievements/AchievementManager.h"
+#include "screens/skins/SkinsPanelUI.h"
+#include "skins/SkinSelection.h"
 #include "skins/SkinnableObject.h"
-#include "skins/SkinsPanelUI.h"
 
 namespace hexfall {
 
@@ -119,6 +120,7 @@ void FollowThemeOnScreens(engine::Scene& scene, const UiColors& ui) {
 
 SkinsSceneParts BuildSkinsScene(engine::Scene& scene, SceneAssets& assets) {
     SkinsSceneParts parts;
+    parts.selection = &scene.CreateObject("SkinSelection").AddComponent<SkinSelection>();
     // The panel's object goes inactive after its start-up; the items live under it.
     engine::GameObject& panelObject = scene.CreateObject("SkinsPanel");
     parts.panel = &panelObject.AddComponent<SkinsPanelUI>();

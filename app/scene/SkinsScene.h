@@ -10,9 +10,11 @@ namespace hexfall {
 
 class AchievementManager;
 class SceneAssets;
+class SkinSelection;
 class SkinsPanelUI;
 
 struct SkinsSceneParts {
+    SkinSelection* selection = nullptr;
     SkinsPanelUI* panel = nullptr;
     AchievementManager* achievements = nullptr;
 };

@@ -14,15 +14,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "progression/achievements/AchievementPopupUI.h"
-#include "progression/achievements/HomeAchievementPopupUI.h"
 #include "screens/AnimsHelper.h"
 #include "screens/MenuButton.h"
-#include "skins/BallUI.h"
-#include "skins/LockedSkinPopupUI.h"
+#include "screens/skins/AchievementPopupUI.h"
+#include "screens/skins/BallUI.h"
+#include "screens/skins/HomeAchievementPopupUI.h"
+#include "screens/skins/LockedSkinPopupUI.h"
+#include "screens/skins/SkinsPanelUI.h"
+#include "screens/skins/ThemeUI.h"
 #include "skins/SkinnableObject.h"
-#include "skins/SkinsPanelUI.h"
-#include "skins/ThemeUI.h"
 
 namespace hexfall {
 

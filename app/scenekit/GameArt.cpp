@@ -22,7 +22,8 @@ float DiscCoverage(float d, float r) {
 
 engine::Picture GameArt::Sphere(int diameter) {
     if (auto it = spheres.find(diameter); it != spheres.end()) return it->second;
-    engine::Picture made(diameter, diameter, [diameter] { return SpherePixels(diameter); }, "sphere");
+    engine::Picture made(
+        diameter, diameter, [diameter] { return SpherePixels(diameter); }, "sphere");
     return spheres.emplace(diameter, made).first->second;
 }
 
@@ -55,7 +56,8 @@ engine::Image GameArt::SpherePixels(int diameter) {
 
 engine::Picture GameArt::Shine(int diameter) {
     if (shine) return shine;
-    shine = engine::Picture(diameter, diameter, [diameter] { return ShinePixels(diameter); }, "shine");
+    shine = engine::Picture(
+        diameter, diameter, [diameter] { return ShinePixels(diameter); }, "shine");
     return shine;
 }
 

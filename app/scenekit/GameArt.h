@@ -1,7 +1,7 @@
 #pragma once
-// The game's pictures, each drawn the first time it is shown: shaded bubbles and balls that take their colour from
-// the sprite tint, outlines, guide dots, walls, the launcher and the backdrop. Nothing is loaded
-// from files, so the game ships no third-party art.
+// The game's pictures, each drawn the first time it is shown: shaded bubbles and balls that take
+// their colour from the sprite tint, outlines, guide dots, walls, the launcher and the backdrop.
+// Nothing is loaded from files, so the game ships no third-party art.
 
 #include <map>
 

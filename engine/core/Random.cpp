@@ -21,6 +21,18 @@ bool Random::LoadState(const std::string& state) {
     return true;
 }
 
+bool Random::StateIsStuck(const std::string& state) {
+    std::istringstream in(state);
+    std::mt19937 loaded;
+    in >> loaded;
+    if (in.fail()) return false;
+    // A state with any live bit gives a non-zero draw within two turns of its table.
+    for (std::size_t i = 0; i < 2 * std::mt19937::state_size; ++i) {
+        if (loaded() != 0) return false;
+    }
+    return true;
+}
+
 std::uint32_t Random::DeriveSeed(std::uint32_t seed, std::uint32_t stream) {
     // SplitMix64's finaliser: neighbouring seeds and streams land far apart.
     std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32 | stream) + 0x9E3779B97F4A7C15ull;

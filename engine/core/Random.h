@@ -24,6 +24,10 @@ public:
     std::string SaveState() const;
     /// False, leaving the generator as it was, when `state` is not a saved state.
     bool LoadState(const std::string& state);
+    /// Whether `state` loads into a generator stuck at zero (an all-zero state, which no
+    /// generator ever reaches): every draw would be the same, and waits for another value
+    /// would never end.
+    static bool StateIsStuck(const std::string& state);
     /// The seed of another stream of the run `seed` seeds (effects, a bot, one turn of it),
     /// whose draws share nothing with the run's own.
     static std::uint32_t DeriveSeed(std::uint32_t seed, std::uint32_t stream);

@@ -53,6 +53,21 @@ std::string Date::ToString() const {
     return fmt::format("{0:04}-{1:02}-{2:02}", year, month, day);
 }
 
+std::optional<Date> Date::Parse(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    auto number = [&](std::size_t from, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    Date date{number(0, 4), number(5, 2), number(8, 2)};
+    if (date.year < 0 || date.month < 0 || date.day < 0 || !date.IsValid()) return std::nullopt;
+    return date;
+}
+
 std::int64_t LocalDateTime::WallSeconds() const {
     return date.DayNumber() * SECONDS_PER_DAY + hour * 3600 + minute * 60 + second;
 }

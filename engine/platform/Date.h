@@ -5,7 +5,9 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -25,6 +27,8 @@ struct Date {
     bool IsValid() const;
     /// "YYYY-MM-DD".
     std::string ToString() const;
+    /// Exactly "YYYY-MM-DD" of a valid date; anything else gives nothing.
+    static std::optional<Date> Parse(std::string_view text);
 
     static bool IsLeapYear(int year);
     static int DaysInMonth(int year, int month);

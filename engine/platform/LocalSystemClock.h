@@ -1,5 +1,5 @@
 #pragma once
-// The machine's wall clock in its local time zone.
+// The machine's wall clock, in its local time zone and in UTC.
 
 #include "engine/platform/SystemClock.h"
 
@@ -8,6 +8,7 @@ namespace engine {
 class LocalSystemClock : public SystemClock {
 public:
     LocalDateTime Now() const override;
+    LocalDateTime UtcNow() const override;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/log/PrintableText.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Date.h"
 #include "engine/platform/FileSystem.h"
 
 namespace hexfall {
@@ -77,6 +78,11 @@ void TrimBoard(std::map<std::string, std::int64_t>& board) {
     }
 }
 
+/// "YYYY-MM-DD" of a real date.
+bool IsDailyDate(const std::string& text) {
+    return engine::Date::Parse(text).has_value();
+}
+
 }  // namespace
 
 void GameServicesStore::AddScore(const std::string& leaderboardId, const std::string& player,
@@ -85,6 +91,23 @@ void GameServicesStore::AddScore(const std::string& leaderboardId, const std::st
     auto [entry, added] = board.try_emplace(player, score);
     if (!added) entry->second = std::max(entry->second, score);
     TrimBoard(board);
+}
+
+bool GameServicesStore::AddDaily(const std::string& date, std::int64_t wave) {
+    auto [entry, added] = content.dailies.try_emplace(date);
+    if (added) {
+        entry->second.wave = wave;
+    } else {
+        entry->second.practiceGames += 1;
+        entry->second.practiceBest = std::max(entry->second.practiceBest, wave);
+    }
+    while (content.dailies.size() > MAX_DAILIES) content.dailies.erase(content.dailies.begin());
+    return added;
+}
+
+const GameServicesStore::DailyResult* GameServicesStore::Daily(const std::string& date) const {
+    auto found = content.dailies.find(date);
+    return found == content.dailies.end() ? nullptr : &found->second;
 }
 
 std::vector<std::int64_t> GameServicesStore::Scores(const std::string& leaderboardId) const {
@@ -120,6 +143,12 @@ std::string GameServicesStore::Serialize() const {
     for (const auto& [id, state] : content.achievements)
         unlocks[id] = {{"progress", state.progress}, {"unlocked", state.unlocked}};
     root["achievements"] = std::move(unlocks);
+    json dailies = json::object();
+    for (const auto& [date, result] : content.dailies)
+        dailies[date] = {{"wave", result.wave},
+                         {"practiceGames", result.practiceGames},
+                         {"practiceBest", result.practiceBest}};
+    root["dailies"] = std::move(dailies);
     return root.dump(2) + "\n";
 }
 
@@ -182,8 +211,32 @@ engine::Status GameServicesStore::Parse(const std::string& text) {
         }
     }
 
+    // Files from before the daily challenge have no dailies.
+    std::map<std::string, DailyResult> newDailies;
+    if (root.contains("dailies")) {
+        const json& dailies = root["dailies"];
+        if (!dailies.is_object()) return Invalid("\"dailies\" is not an object");
+        for (const auto& [date, entry] : dailies.items()) {
+            if (!IsDailyDate(date))
+                return Invalid(
+                    fmt::format("daily \"{0}\" is not a date", engine::PrintableText(date)));
+            DailyResult result;
+            for (auto [key, value] : {std::pair{"wave", &result.wave},
+                                      std::pair{"practiceGames", &result.practiceGames},
+                                      std::pair{"practiceBest", &result.practiceBest}}) {
+                if (!entry.is_object() || !entry.contains(key) || !entry[key].is_number_integer() ||
+                    entry[key].get<std::int64_t>() < 0)
+                    return Invalid(fmt::format("daily \"{0}\" has no {1}", date, key));
+                *value = entry[key].get<std::int64_t>();
+            }
+            newDailies[date] = result;
+        }
+        while (newDailies.size() > MAX_DAILIES) newDailies.erase(newDailies.begin());
+    }
+
     content.leaderboards = std::move(newBoards);
     content.achievements = std::move(newAchievements);
+    content.dailies = std::move(newDailies);
     return engine::Status::Ok();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // What the local game-services stand-in remembers between runs: for each leaderboard the best
 // score of each player who reported to it (a leaderboard ranks players, not attempts), and for each
-// achievement its progress (unlocked at 100 %). It lives in one JSON file, "game_services.json" in
-// the data folder, rewritten whole and atomically after each change. A file that cannot be read is
-// reported, kept aside under a new name ("game_services.json.corrupt-<n>") and replaced by a fresh
-// store; one that may not be read at all stays as it is and is not saved over.
+// achievement its progress (unlocked at 100 %), and the local board of the daily challenge: per
+// date the wave of the first finished attempt and the practice games after it. It lives in one JSON
+// file, "game_services.json" in the data folder, rewritten whole and atomically after each change.
+// A file that cannot be read is reported, kept aside under a new name
+// ("game_services.json.corrupt-<n>") and replaced by a fresh store; one that may not be read at all
+// stays as it is and is not saved over.
 
 #include <cstddef>
 #include <cstdint>
@@ -71,11 +73,29 @@ public:
     /// Progress 0 and locked for an achievement never reported.
     AchievementState Achievement(const std::string& achievementId) const;
 
+    /// One date of the daily challenge: the first finished attempt counts, later ones are
+    /// practice.
+    struct DailyResult {
+        std::int64_t wave = 0;
+        std::int64_t practiceGames = 0;
+        std::int64_t practiceBest = 0;
+        bool operator==(const DailyResult&) const = default;
+    };
+    /// Dates of the daily challenge kept; older ones are dropped first.
+    static constexpr std::size_t MAX_DAILIES = 400;
+    /// Keeps a finished daily of `date` ("YYYY-MM-DD"): the first one as the day's result, the
+    /// others as practice. True when this one counted.
+    bool AddDaily(const std::string& date, std::int64_t wave);
+    /// Null for a date without a finished daily.
+    const DailyResult* Daily(const std::string& date) const;
+
     /// Everything the file holds.
     struct Content {
         /// Per leaderboard, each player's best.
         std::map<std::string, std::map<std::string, std::int64_t>> leaderboards;
         std::map<std::string, AchievementState> achievements;
+        /// By date, "YYYY-MM-DD" (so in date order).
+        std::map<std::string, DailyResult> dailies;
     };
     const Content& GetContent() const { return content; }
     /// Puts back an earlier content (a change whose save failed is undone this way).

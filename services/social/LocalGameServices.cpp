@@ -91,6 +91,17 @@ void LocalGameServices::ReportProgress(const std::string& achievementId, double 
     });
 }
 
+std::optional<bool> LocalGameServices::RecordDaily(const std::string& date, std::int64_t wave) {
+    if (!store) return std::nullopt;
+    GameServicesStore::Content before = store->GetContent();
+    const bool counted = store->AddDaily(date, wave);
+    if (!Persist()) {
+        store->SetContent(std::move(before));
+        return std::nullopt;
+    }
+    return counted;
+}
+
 void LocalGameServices::ShowLeaderboardUI() {
     if (!authenticated) {
         engine::Log::Debug("game services: sign in to see the leaderboard");

@@ -50,6 +50,9 @@ public:
                      SuccessCallback callback) override;
     void ReportProgress(const std::string& achievementId, double progress,
                         SuccessCallback callback) override;
+    /// Keeps a finished daily challenge on the device's own daily board, signed in or not.
+    /// Whether it counted (the day's first), or nothing when the store could not keep it.
+    std::optional<bool> RecordDaily(const std::string& date, std::int64_t wave);
     void ShowLeaderboardUI() override;
     void ShowAchievementsUI() override;
     void Update() override;

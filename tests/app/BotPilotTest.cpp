@@ -8,9 +8,9 @@
 #include "GameSceneFixture.h"
 #include "engine/core/Scene.h"
 #include "gameplay/GameManager.h"
-#include "progression/achievements/Achievement.h"
-#include "progression/achievements/AchievementManager.h"
-#include "progression/achievements/HomeAchievementPopupUI.h"
+#include "achievements/Achievement.h"
+#include "achievements/AchievementManager.h"
+#include "screens/skins/HomeAchievementPopupUI.h"
 
 namespace hexfall::test {
 namespace {

@@ -25,9 +25,9 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
-#include "progression/achievements/Achievement.h"
-#include "progression/achievements/AchievementManager.h"
-#include "skins/SkinsPanelUI.h"
+#include "achievements/Achievement.h"
+#include "achievements/AchievementManager.h"
+#include "screens/skins/SkinsPanelUI.h"
 #include "services/publishing/NativeApi.h"
 
 namespace hexfall {

@@ -1,6 +1,7 @@
 #pragma once
 // The whole game scene, headless, with the bot playing and the profile in memory.
 
+#include <functional>
 #include <memory>
 
 #include "app/cli/CommandLine.h"
@@ -18,8 +19,10 @@ class GameSceneFixture {
 public:
     /// With `shared`, the scene keeps its files there, so a later scene finds them. `drawn`
     /// gives the scene a headless renderer (text is measured with the real font).
+    /// `adjust` changes the options before the scene is built.
     explicit GameSceneFixture(int games, std::uint32_t seed = 1,
-                              engine::FakePlatform* shared = nullptr, bool drawn = false)
+                              engine::FakePlatform* shared = nullptr, bool drawn = false,
+                              const std::function<void(Options&)>& adjust = {})
         : platform(shared ? *shared : ownPlatform) {
         // The stand-in publishing library is built beside the game, not beside the tests.
         DizedavedaVEV::NativeLibrary::SetSearchFolders({HEXFALL_PUBLISHER_DIR});
@@ -30,6 +33,7 @@ public:
         options.bot = true;
         options.games = games;
         options.seed = seed;
+        if (adjust) adjust(options);
         engine::HostSettings settings;
         settings.seed = seed;
         host = std::make_unique<engine::Host>(settings);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -110,15 +111,86 @@ INSTANTIATE_TEST_SUITE_P(
                [](const std::string& s) { return Replace(s, "\"checksum\"", "\"checksun\""); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(KeptRun, ACheckedFileWithBadValuesIsRefused) {
-    // A whole file with a fitting checksum can still hold values no run has.
+// A whole file with a fitting checksum can still hold values no run has: hand-edited, each
+// must be refused, naming the field, before the game plays it (a huge weight or ball count
+// never ends a turn).
+struct OutOfRange {
+    const char* name;
+    void (*edit)(KeptRun&);
+    const char* field;  ///< named in the reason
+};
+
+class KeptRunOutOfRange : public ::testing::TestWithParam<OutOfRange> {};
+
+TEST_P(KeptRunOutOfRange, IsRefusedNamingTheField) {
     KeptRun run = Sample();
-    run.wavesCount = 0;
+    GetParam().edit(run);
     std::string error;
     EXPECT_FALSE(KeptRun::Decode(run.Encode(), error));
-    run = Sample();
-    run.cells[0].index = -3;
-    EXPECT_FALSE(KeptRun::Decode(run.Encode(), error));
+    EXPECT_NE(error.find(GetParam().field), std::string::npos) << error;
+}
+
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr int MAX = std::numeric_limits<int>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeptRunOutOfRange,
+    ::testing::Values(
+        OutOfRange{"NoWave", [](KeptRun& r) { r.wavesCount = 0; }, "wavesCount"},
+        OutOfRange{"LastWave", [](KeptRun& r) { r.wavesCount = MAX; }, "wavesCount"},
+        OutOfRange{"NoBalls", [](KeptRun& r) { r.ballsLaunchCount = 0; }, "ballsLaunchCount"},
+        OutOfRange{"HundredThousandBalls", [](KeptRun& r) { r.ballsLaunchCount = 100000; },
+                   "ballsLaunchCount"},
+        OutOfRange{"NegativeIndex", [](KeptRun& r) { r.cells[0].index = -3; }, "cells[0].index"},
+        OutOfRange{"IndexPastTheLargestField", [](KeptRun& r) { r.cells[1].index = 100000; },
+                   "cells[1].index"},
+        OutOfRange{"TwoCellsInOnePlace", [](KeptRun& r) { r.cells[1].index = r.cells[0].index; },
+                   "cells[1].index"},
+        OutOfRange{"HugeWeight", [](KeptRun& r) { r.cells[0].weight = MAX; }, "cells[0].weight"},
+        OutOfRange{"NegativeWeight", [](KeptRun& r) { r.cells[0].weight = -1; }, "cells[0].weight"},
+        OutOfRange{"NegativeNumber", [](KeptRun& r) { r.cells[0].resistance = -5; },
+                   "cells[0].resistance"},
+        OutOfRange{"HugeNumber", [](KeptRun& r) { r.cells[0].initialResistance = MAX; },
+                   "cells[0].initialResistance"},
+        OutOfRange{"NaNPlace", [](KeptRun& r) { r.cells[1].position.x = NaN; },
+                   "cells[1].position"},
+        OutOfRange{"NaNOffset", [](KeptRun& r) { r.fieldOffset = NaN; }, "fieldOffset"},
+        OutOfRange{"InfiniteOffset", [](KeptRun& r) { r.fieldOffset = -Inf; }, "fieldOffset"},
+        OutOfRange{"NaNColour", [](KeptRun& r) { r.cells[0].color.g = NaN; }, "cells[0].color"},
+        OutOfRange{"ColourPastOne", [](KeptRun& r) { r.launcherColor.r = 2.0f; }, "launcherColor"},
+        OutOfRange{"NegativeBooster", [](KeptRun& r) { r.boosterScore = -1; }, "boosterScore"},
+        OutOfRange{"HugeBooster", [](KeptRun& r) { r.boosterPrevScore = MAX; }, "boosterPrevScore"},
+        OutOfRange{"TurnsPastAnyLine", [](KeptRun& r) { r.endOfTurnCount = MAX; },
+                   "endOfTurnCount"},
+        OutOfRange{"ColourMetPastThePalette",
+                   [](KeptRun& r) {
+                       r.colorsMet = {0, 100000};
+                   },
+                   "colorsMet[1]"},
+        OutOfRange{"TooManyCells",
+                   [](KeptRun& r) { r.cells.resize(KeptRun::MAX_CELLS + 1, r.cells[0]); },
+                   "cells has"},
+        OutOfRange{"StuckGenerator",
+                   [](KeptRun& r) {
+                       std::string zeros;
+                       for (int i = 0; i < 624; ++i) zeros += "0 ";
+                       r.randomState = zeros + "624";
+                   },
+                   "random"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeptRun, ValuesAtTheEdgesTheGameReachesStillRead) {
+    KeptRun run = Sample();
+    run.wavesCount = KeptRun::MAX_WAVES;
+    run.ballsLaunchCount = KeptRun::MAX_START_BALLS;
+    run.cells[0].weight = KeptRun::MAX_WEIGHT;
+    run.cells[1].index = KeptRun::MAX_CELLS - 1;
+    run.cells[0].resistance = 0;
+    std::string error;
+    const auto back = KeptRun::Decode(run.Encode(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, run);
 }
 
 }  // namespace

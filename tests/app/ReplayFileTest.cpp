@@ -15,7 +15,9 @@ Replay Sample() {
     Replay r;
     r.seed = 4000000000u;
     r.contentVersion = "0123456789abcdef";
-    r.flags = Replay::HEADLESS | Replay::CONSOLE_SCRIPT;
+    r.flags = Replay::HEADLESS | Replay::CONSOLE_SCRIPT | Replay::DAILY;
+    r.dailyDate = "2027-01-05";
+    r.dailySeed = 3000000000u;
     r.frames = 300;
     r.dataFiles = {{"data.bin", std::string("\0\1\2profile", 10)}, {"run.json", "{}"}};
     r.clockReadings = {1735000000, 1735000000, 1734990000};
@@ -52,6 +54,8 @@ TEST(ReplayFile, EverythingComesBackFromTheBytes) {
     EXPECT_EQ(back->seed, r.seed);
     EXPECT_EQ(back->contentVersion, r.contentVersion);
     EXPECT_EQ(back->flags, r.flags);
+    EXPECT_EQ(back->dailyDate, r.dailyDate);
+    EXPECT_EQ(back->dailySeed, r.dailySeed);
     EXPECT_EQ(back->fixedDeltaTime, r.fixedDeltaTime);
     EXPECT_EQ(back->frames, r.frames);
     EXPECT_EQ(back->dataFiles, r.dataFiles);
@@ -136,6 +140,8 @@ TEST(ReplayFile, DamagedAndForeignFilesAreRefusedWithTheReason) {
          edited([](Replay& r) { r.input[0].event.position.x = NAN; }), "is not a number"},
         {"an ad type the network has not", edited([](Replay& r) { r.adAnswers[1].first = 3; }),
          "ad answer's value 3 is out of range"},
+        {"a daily without a date", edited([](Replay& r) { r.dailyDate = "2027-02-30"; }),
+         "daily's date is not"},
         {"a frame step of no time", edited([](Replay& r) { r.fixedDeltaTime = 0.0; }),
          "not a time a frame can take"},
     };

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "app/replay/ReplayFile.h"
+#include "engine/platform/LocalSystemClock.h"
 #include "tests/app/GameProcess.h"
 
 namespace hexfall {
@@ -108,6 +109,39 @@ TEST_F(ReplayTest, AChangedInputNamesTheFirstTurnThatDiffers) {
                                           turn - replay.turns.begin() + 1, turn->wave)),
               std::string::npos)
         << played.out;
+}
+
+TEST_F(ReplayTest, ADailysReplayIsMarkedWithItsDateAndAForgedMarkIsRefused) {
+    const fs::path data = dir / "daily";
+    const fs::path daily = data / "replays" / "daily.replay";
+    const std::string today = engine::LocalSystemClock().UtcNow().date.ToString();
+    test::GameOutcome run =
+        RunGame(fmt::format("--fast --daily --revive never --data-dir '{0}'", data.string()));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::string error;
+    std::optional<Replay> kept = Replay::Decode(Read(daily), error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_TRUE(kept->flags & Replay::DAILY);
+    EXPECT_EQ(kept->dailyDate, today);
+    test::GameOutcome played = RunGame(Play(daily));
+    EXPECT_EQ(played.exitCode, 0) << played.out;
+    EXPECT_NE(played.out.find("replay matches: game 1"), std::string::npos) << played.out;
+
+    // A second attempt the same day is practice: the day's replay stays the first one.
+    const std::string first = Read(daily);
+    ASSERT_EQ(RunGame(fmt::format("--fast --daily --data-dir '{0}'", data.string())).exitCode, 0);
+    EXPECT_EQ(Read(daily), first);
+    EXPECT_NE(Read(data / "replays" / "last.replay"), first);
+
+    // A plain game marked as the day's: the playback's own daily challenge disagrees.
+    Replay forged = Recorded();
+    forged.flags |= Replay::DAILY;
+    forged.dailyDate = today;
+    Write(dir / "forged.replay", forged.Encode());
+    test::GameOutcome refused = RunGame(Play(dir / "forged.replay"));
+    EXPECT_EQ(refused.exitCode, 1) << refused.out;
+    EXPECT_NE(refused.out.find("marked as the daily challenge of " + today), std::string::npos)
+        << refused.out;
 }
 
 TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithOneLine) {

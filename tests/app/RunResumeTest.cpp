@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/bot/BotPilot.h"
+#include "engine/log/Log.h"
+#include "engine/log/MemorySink.h"
 #include "engine/platform/FakePlatform.h"
 #include "engine/ui/Button.h"
 #include "gameplay/KeptRun.h"
@@ -161,18 +163,33 @@ TEST(RunResumeFile, PlayDropsTheKeptRun) {
     EXPECT_FALSE(keeper->CanResume());
 }
 
-TEST(RunResumeFile, AnUnusableFileIsSetAsideAndANewGameStarts) {
-    engine::FakePlatform disk;
-    ASSERT_TRUE(disk.files.CreateFolders("/data"));
-    ASSERT_TRUE(disk.files.WriteAtomic(RUN_FILE, "{\"format\":\"hexfall-kept-run\",\"vers"));
-    GameSceneFixture game(1, 3, &disk);
-    game.Play(5);
-    auto* keeper = game.host->GetScene().FindObjectOfType<RunKeeper>();
-    ASSERT_NE(keeper, nullptr);
-    EXPECT_FALSE(keeper->CanResume());
-    EXPECT_EQ(FileText(disk), "");
-    const auto aside = std::filesystem::path("/data") / "run.json.corrupt-1";
-    EXPECT_TRUE(disk.files.Exists(aside));
+TEST(RunResumeFile, AnUnusableFileIsSetAsideWithALineThatSaysWhereAndANewGameStarts) {
+    for (const std::string& text : {std::string("{\"format\":\"hexfall-kept-run\",\"vers"),
+                                    // The parser's reason quotes the unfinished text.
+                                    "{\"format\":\"" + std::string(20000, 'x')}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        auto sink = std::make_shared<engine::MemorySink>();
+        engine::ScopedLogSink scoped(sink);
+        engine::FakePlatform disk;
+        ASSERT_TRUE(disk.files.CreateFolders("/data"));
+        ASSERT_TRUE(disk.files.WriteAtomic(RUN_FILE, text));
+        GameSceneFixture game(1, 3, &disk);
+        game.Play(5);
+        auto* keeper = game.host->GetScene().FindObjectOfType<RunKeeper>();
+        ASSERT_NE(keeper, nullptr);
+        EXPECT_FALSE(keeper->CanResume());
+        EXPECT_EQ(FileText(disk), "");
+        const auto aside = std::filesystem::path("/data") / "run.json.corrupt-1";
+        EXPECT_TRUE(disk.files.Exists(aside));
+        bool said = false;
+        for (const engine::LogLine& line : sink->Lines()) {
+            if (line.text.find("kept run: ") != 0) continue;
+            said = line.text.find("set aside as " + aside.string() + ", a new game starts") !=
+                   std::string::npos;
+            EXPECT_LT(line.text.size(), 1000u) << "the quote is cut";
+        }
+        EXPECT_TRUE(said);
+    }
 }
 
 }  // namespace

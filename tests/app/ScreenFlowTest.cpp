@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "achievements/AchievementManager.h"
 #include "app/cli/CommandLine.h"
 #include "app/run/GameApp.h"
 #include "app/scene/GameScene.h"
@@ -28,7 +29,6 @@
 #include "gameplay/Launcher.h"
 #include "gameplay/Profile.h"
 #include "progression/SkinState.h"
-#include "progression/achievements/AchievementManager.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
@@ -44,7 +44,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/publishing/DizedavedaVEV.h"
 #include "services/publishing/NativeApi.h"
-#include "skins/SkinsPanelUI.h"
+#include "screens/skins/SkinsPanelUI.h"
 
 namespace hexfall::test {
 namespace {
@@ -436,10 +436,10 @@ TEST_F(ScreenFlowTest, EveryEquipRecomputesTheNewSkinsBadge) {
     auto* achievements = Find<AchievementManager>();
     engine::GameObject& badge = home->themeNotification->GetGameObject();
     profile->Data().ballStates[7] = SKIN_STATE::NEW;
-    achievements->OnEquiped.Raise(nullptr);
+    achievements->OnEquiped.Raise(Achievement::REWARD_TYPE::BALL, 0);
     EXPECT_TRUE(badge.ActiveSelf()) << "a new skin to see";
     profile->Data().ballStates[7] = SKIN_STATE::UNLOCKED;
-    achievements->OnEquiped.Raise(nullptr);
+    achievements->OnEquiped.Raise(Achievement::REWARD_TYPE::BALL, 0);
     EXPECT_FALSE(badge.ActiveSelf()) << "nothing new any more";
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "achievements/AchievementManager.h"
 #include "app/cli/CommandLine.h"
 #include "app/run/GameApp.h"
 #include "app/scene/GameScene.h"
@@ -26,16 +27,15 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/MultiplierBooster.h"
 #include "progression/ProfileSerializer.h"
-#include "progression/achievements/AchievementManager.h"
-#include "progression/achievements/AchievementPopupUI.h"
-#include "progression/achievements/HomeAchievementPopupUI.h"
 #include "screens/MenuButton.h"
 #include "screens/UIManager.h"
+#include "screens/skins/AchievementPopupUI.h"
+#include "screens/skins/BallUI.h"
+#include "screens/skins/HomeAchievementPopupUI.h"
+#include "screens/skins/LockedSkinPopupUI.h"
+#include "screens/skins/SkinsPanelUI.h"
+#include "screens/skins/ThemeUI.h"
 #include "services/publishing/NativeApi.h"
-#include "skins/BallUI.h"
-#include "skins/LockedSkinPopupUI.h"
-#include "skins/SkinsPanelUI.h"
-#include "skins/ThemeUI.h"
 
 namespace hexfall {
 namespace {

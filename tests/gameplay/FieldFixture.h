@@ -35,7 +35,7 @@
 #include "gameplay/MultiplierBubble.h"
 #include "gameplay/TagsManager.h"
 #include "services/sound/SoundManager.h"
-#include "skins/SkinsPanelUI.h"
+#include "skins/SkinSelection.h"
 
 namespace hexfall::testing {
 
@@ -125,7 +125,7 @@ protected:
         container->Bind<GameBalance>(balance);
         container->Bind<SoundManager>(static_cast<SoundManager*>(nullptr));
         container->Bind<Launcher>(static_cast<Launcher*>(nullptr));
-        container->Bind<SkinsPanelUI>(static_cast<SkinsPanelUI*>(nullptr));
+        container->Bind<SkinSelection>(static_cast<SkinSelection*>(nullptr));
         Vellum::IOC::ComponentExtensions::SetIOCContainer(container);
 
         scene.Build([&](engine::Scene& s) {

@@ -56,7 +56,7 @@
 #include "gameplay/Wall.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/sound/SoundManager.h"
-#include "skins/SkinsPanelUI.h"
+#include "skins/SkinSelection.h"
 
 namespace hexfall::shooting {
 
@@ -188,7 +188,7 @@ protected:
         container->Bind<GameBalance>(balance);
         container->Bind<SoundManager>(sound);
         container->Bind<Launcher>(launcher);
-        container->Bind<SkinsPanelUI>(static_cast<SkinsPanelUI*>(nullptr));
+        container->Bind<SkinSelection>(static_cast<SkinSelection*>(nullptr));
         container->Bind<CameraScreenShaker>(shaker);
         Vellum::IOC::ComponentExtensions::SetIOCContainer(container);
 

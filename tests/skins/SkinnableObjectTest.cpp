@@ -18,7 +18,7 @@
 #include "skins/ShapeMark.h"
 #include "skins/ShapeMarks.h"
 #include "skins/SkinnableObject.h"
-#include "tests/skins/SkinsFixture.h"
+#include "tests/screens/skins/SkinsFixture.h"
 
 namespace hexfall::testing {
 namespace {

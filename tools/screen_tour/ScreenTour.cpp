@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "achievements/AchievementManager.h"
 #include "app/bot/Bot.h"
 #include "app/bot/BotPilot.h"
 #include "app/cli/CommandLine.h"
@@ -34,8 +35,6 @@
 #include "gameplay/MultiplierBooster.h"
 #include "gameplay/MultiplierBubble.h"
 #include "gameplay/Profile.h"
-#include "progression/achievements/AchievementManager.h"
-#include "progression/achievements/HomeAchievementPopupUI.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
@@ -48,10 +47,11 @@
 #include "screens/ReviveUI.h"
 #include "screens/TutoManager.h"
 #include "screens/TutoUI.h"
+#include "screens/skins/BallUI.h"
+#include "screens/skins/HomeAchievementPopupUI.h"
+#include "screens/skins/LockedSkinPopupUI.h"
+#include "screens/skins/SkinsPanelUI.h"
 #include "services/ads/AdsManager.h"
-#include "skins/BallUI.h"
-#include "skins/LockedSkinPopupUI.h"
-#include "skins/SkinsPanelUI.h"
 
 namespace {
 

@@ -66,5 +66,21 @@ TEST(SystemClockTest, LocalClockGivesAValidCurrentDate) {
     EXPECT_LT(now.hour, 24);
 }
 
+TEST(DateTest, ParseTakesExactlyAValidYearMonthDay) {
+    EXPECT_EQ(Date::Parse("2027-01-05"), (Date{2027, 1, 5}));
+    EXPECT_EQ(Date::Parse("2024-02-29"), (Date{2024, 2, 29}));
+    for (const char* bad : {"2023-02-29", "2027-13-01", "2027-00-10", "2027-1-05", "2027-01-05 ",
+                            "27-01-05", "2027/01/05", "2027-01-0x", "+027-01-05", ""})
+        EXPECT_FALSE(Date::Parse(bad).has_value()) << bad;
+}
+
+TEST(SystemClockTest, LocalClockGivesUtcWithinADayOfLocalTime) {
+    LocalSystemClock clock;
+    const std::int64_t gap = clock.Now().WallSeconds() - clock.UtcNow().WallSeconds();
+    EXPECT_LE(gap < 0 ? -gap : gap, 14 * 3600 + 60) << "time zones stay within 14 hours of UTC";
+    FakeSystemClock fake;
+    EXPECT_EQ(fake.UtcNow(), fake.Now());
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,5 @@
-// The local game-services store: best scores, achievements at 100 %, a file that survives a
-// restart, and unreadable files reported and replaced.
+// The local game-services store: best scores, achievements at 100 %, the daily board, a file
+// that survives a restart, and unreadable files reported and replaced.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
+#include "engine/platform/Date.h"
 #include "engine/platform/FakePlatform.h"
 #include "services/social/GameServicesStore.h"
 
@@ -104,6 +105,32 @@ TEST_F(GameServicesStoreTest, LeftoverOfAnInterruptedWriteIsDiscarded) {
     EXPECT_FALSE(platform.files.FileContent(FilePath() + ".tmp").has_value());
 }
 
+TEST_F(GameServicesStoreTest, TheFirstDailyOfADateCountsAndLaterOnesArePractice) {
+    EXPECT_TRUE(store.AddDaily("2027-01-05", 12));
+    EXPECT_FALSE(store.AddDaily("2027-01-05", 30));
+    EXPECT_FALSE(store.AddDaily("2027-01-05", 20));
+    EXPECT_TRUE(store.AddDaily("2027-01-06", 4));
+    EXPECT_EQ(*store.Daily("2027-01-05"), (GameServicesStore::DailyResult{12, 2, 30}))
+        << "a better practice game never replaces the day's result";
+    EXPECT_EQ(store.Daily("2027-01-07"), nullptr);
+
+    // Kept across a restart; a file from before the daily challenge reads as having none.
+    ASSERT_TRUE(store.Save());
+    GameServicesStore restarted(platform.files, platform.dataFolder);
+    ASSERT_EQ(restarted.Load().outcome, Outcome::LOADED);
+    EXPECT_EQ(restarted.GetContent().dailies, store.GetContent().dailies);
+    platform.files.SetFile(FilePath(), R"({"format": 2, "leaderboards": {}})");
+    ASSERT_EQ(restarted.Load().outcome, Outcome::LOADED);
+    EXPECT_TRUE(restarted.GetContent().dailies.empty());
+
+    // The oldest dates go first once the board is full.
+    for (int d = 0; d < static_cast<int>(GameServicesStore::MAX_DAILIES) + 5; ++d)
+        store.AddDaily(engine::Date{2030, 1, 1}.AddDays(d).ToString(), d);
+    EXPECT_EQ(store.GetContent().dailies.size(), GameServicesStore::MAX_DAILIES);
+    EXPECT_EQ(store.Daily("2027-01-05"), nullptr);
+    EXPECT_NE(store.Daily(engine::Date{2030, 1, 1}.AddDays(5).ToString()), nullptr);
+}
+
 struct BadFile {
     const char* name;
     std::string content;
@@ -140,6 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"format": 2, "leaderboards": {"b": {"ann": "two"}}})"},
         BadFile{"ProgressMissing", R"({"format": 1, "achievements": {"a": {"unlocked": true}}})"},
         BadFile{"ProgressOutOfRange", R"({"format": 1, "achievements": {"a": {"progress": 120}}})"},
+        BadFile{"DailiesNotAnObject", R"({"format": 2, "dailies": [1]})"},
+        BadFile{"DailyNotADate",
+                R"({"format": 2, "dailies": {"2027-02-30": {"wave": 1, "practiceGames": 0,
+                                                             "practiceBest": 0}}})"},
+        BadFile{"DailyWithoutItsWave",
+                R"({"format": 2, "dailies": {"2027-01-05": {"practiceGames": 0,
+                                                             "practiceBest": 0}}})"},
+        BadFile{"DailyWaveNegative",
+                R"({"format": 2, "dailies": {"2027-01-05": {"wave": -3, "practiceGames": 0,
+                                                             "practiceBest": 0}}})"},
         BadFile{"NestedTooDeep", std::string(400000, '[') + std::string(400000, ']')},
         BadFile{"OverTheSizeLimit", R"({"format": 1, "leaderboards": {"b": [1]}, "pad": ")" +
                                         std::string(GameServicesStore::MAX_FILE_BYTES, ' ') +

@@ -1,0 +1,30 @@
+#include "achievements/ExactScoreAchievement.h"
+
+#include "gameplay/GameManager.h"
+#include "gameplay/Profile.h"
+
+namespace hexfall {
+
+void ExactScoreAchievement::DeclareDependencies(
+    Vellum::IOC::SlotList<ExactScoreAchievement>& slots) {
+    (void)slots;
+}
+
+int ExactScoreAchievement::CurrentScore() const {
+    return profile ? profile->Data().highScore : 0;
+}
+
+void ExactScoreAchievement::Register() {
+    Achievement::Register();
+    instantDisplay = false;
+    if (gameManager)
+        subscription =
+            gameManager->OnGameOverEnded.Subscribe([this] { GameManagerOnGameOverEnded(); });
+}
+
+void ExactScoreAchievement::GameManagerOnGameOverEnded() {
+    UpdateProgress();
+    if (gameManager && gameManager->WavesCount() == targetScore) Achieve();
+}
+
+}  // namespace hexfall
