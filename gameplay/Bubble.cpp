@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/ColorScience.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -142,9 +143,27 @@ void Bubble::UpdateBubbleText() {
     text->SetFontSize(fontSizes[static_cast<std::size_t>(at)]);
 }
 
+engine::Color Bubble::DigitColorFor(engine::Color bubble) {
+    // The body around the digits: the tint times the sphere's even middle.
+    constexpr float MIDDLE_SHADE = 0.9f;
+    const engine::Color body{bubble.r * MIDDLE_SHADE, bubble.g * MIDDLE_SHADE,
+                             bubble.b * MIDDLE_SHADE};
+    return engine::ContrastRatio(DARK_DIGITS, body) > engine::ContrastRatio(LIGHT_DIGITS, body)
+               ? DARK_DIGITS
+               : LIGHT_DIGITS;
+}
+
 void Bubble::SetSpriteColor(engine::Color value) {
     for (engine::SpriteRenderer* r : toColorize) {
         if (r) r->SetColor(value);
+    }
+    if (text) {
+        const engine::Color digits = DigitColorFor(value);
+        text->SetColor(digits);
+        // A soft shadow of the other tone lifts the digits off the shading.
+        const bool dark = digits == DARK_DIGITS;
+        text->SetShadowColor(dark ? engine::Color(1.0f, 1.0f, 1.0f, 0.35f)
+                                  : engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
     }
     if (!applyColorToDestroyEffect) return;
     if (destroyEffect) destroyEffect->SetStartColor(value);

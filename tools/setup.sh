@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core xvfb xauth
   gnuplot-nox
   dpkg-dev file help2man desktop-file-utils appstream lintian
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql-15 wrk
 )
 web_packages=(emscripten chromium ccache fonttools)
 

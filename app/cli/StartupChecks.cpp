@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/log/PrintableText.h"
+
 namespace hexfall {
 
 namespace {
@@ -59,7 +61,8 @@ std::string CheckDataFolder(const std::filesystem::path& folder) {
 std::string CheckReplayFile(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const std::string shown = path.string();
+    // Names are quoted made safe: one with a line break must not split the refusal's line.
+    const std::string shown = engine::PrintableText(path.string(), 300);
     if (fs::is_directory(path, ec))
         return fmt::format("--replay \"{0}\" is a folder: name a replay file in it, such as {1}",
                            shown, (path / "last.replay").string());
@@ -67,6 +70,12 @@ std::string CheckReplayFile(const std::filesystem::path& path) {
         return fmt::format(
             "--replay \"{0}\" does not exist: name a replay file, such as replays/last.replay "
             "in the data folder",
+            shown);
+    // A pipe or a device would block the read, or never end it.
+    if (!fs::is_regular_file(path, ec))
+        return fmt::format(
+            "--replay \"{0}\" is not a regular file (a pipe, a device or a socket): name a "
+            "replay file",
             shown);
     std::ifstream in(path, std::ios::binary);
     if (!in)

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/BitCast.h"
+#include "engine/log/PrintableText.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Date.h"
 
@@ -313,7 +314,8 @@ void ReadBody(Reader& r, Replay& replay) {
         f.name = r.Text(255, "a data file's name length");
         f.bytes = r.Text(Replay::MAX_BYTES, "a data file's length");
         if (r.ok() && !engine::DataFolder::CheckName(f.name))
-            r.Fail(fmt::format("\"{0}\" is not a plain file name", f.name));
+            r.Fail(
+                fmt::format("\"{0}\" is not a plain file name", engine::PrintableText(f.name, 80)));
         replay.dataFiles.push_back(std::move(f));
     }
     std::int64_t reading = 0;

@@ -1,6 +1,11 @@
 #include "app/replay/ReplayPlayback.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
+
+#include <csignal>
+#include <iterator>
 
 #include <fstream>
 #include <system_error>
@@ -8,8 +13,8 @@
 #include <fmt/format.h>
 
 #include "app/cli/CommandLine.h"
-#include "app/replay/ReplayPresses.h"
 #include "app/cli/StartupChecks.h"
+#include "app/replay/ReplayPresses.h"
 #include "engine/core/Host.h"
 #include "engine/input/PlaybackInputSource.h"
 #include "engine/platform/LocalFileSystem.h"
@@ -31,6 +36,16 @@ std::string Describe(const ReplayTurn& t) {
 std::string Describe(const ReplayGame& g) {
     return fmt::format("wave {0} with {1} bursts at frame {2}", g.wave, g.bursts, g.endFrame);
 }
+
+// The signal that asked a playback to stop (Ctrl-C, a terminal closed, kill), or 0. The loop
+// sees it after the frame in progress, so the playback's folder is removed on the way out.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
 /// Turn numbers count from 1 within their game.
 int TurnInGame(const std::vector<ReplayTurn>& turns, std::size_t index) {
@@ -101,6 +116,8 @@ ReplayPlayback::ReplayPlayback(Replay recorded)
 }
 
 ReplayPlayback::~ReplayPlayback() {
+    for (std::size_t i = 0; i < previousHandlers.size(); ++i)
+        ::sigaction(STOP_SIGNALS[i], &previousHandlers[i], nullptr);
     if (folder.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
@@ -114,6 +131,17 @@ std::filesystem::path ReplayPlayback::MakeDataFolder(std::string& error) {
         return {};
     }
     folder = pattern;
+    // From here on the folder holds copies of a player's data: a signal stops the playback
+    // (a second one ends the process at once) rather than leaving them behind.
+    stopSignal = 0;
+    previousHandlers.resize(std::size(STOP_SIGNALS));
+    for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i) {
+        struct sigaction stop {};
+        stop.sa_handler = OnStopSignal;
+        stop.sa_flags = SA_RESETHAND;
+        sigemptyset(&stop.sa_mask);
+        ::sigaction(STOP_SIGNALS[i], &stop, &previousHandlers[i]);
+    }
     for (const ReplayDataFile& f : replay.dataFiles) {
         std::ofstream out(folder / f.name, std::ios::binary | std::ios::trunc);
         out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
@@ -161,12 +189,15 @@ void ReplayPlayback::EndFrame() {
 }
 
 bool ReplayPlayback::Done() const {
-    return host && host->Clock().FrameCount() >= replay.frames;
+    return stopSignal != 0 || (host && host->Clock().FrameCount() >= replay.frames);
 }
 
 std::string ReplayPlayback::Verdict(bool& matched) const {
     matched = false;
     const long ran = host ? host->Clock().FrameCount() : 0;
+    if (stopSignal != 0)
+        return fmt::format("replay stopped at frame {0} of {1}: {2}", ran, replay.frames,
+                           ::strsignal(stopSignal));
     if (!trace || ran < replay.frames)
         return fmt::format("replay stopped at frame {0} of {1}, before its game ended", ran,
                            replay.frames);

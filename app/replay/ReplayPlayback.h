@@ -4,11 +4,14 @@
 // input, console lines and the bot's button presses are the recorded ones, and when the
 // recorded frames have run, what the run reached is compared with what the recording reached.
 
+#include <signal.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/replay/ReplayClock.h"
 #include "app/replay/ReplayFile.h"
@@ -68,6 +71,8 @@ private:
     ReplayNetwork network;
     std::istringstream console;
     std::filesystem::path folder;
+    /// The stop signals' handlers before the playback's own, put back when it ends.
+    std::vector<struct sigaction> previousHandlers;
     engine::Host* host = nullptr;
     const DailyChallenge* daily = nullptr;
     std::optional<ReplayTrace> trace;

@@ -47,6 +47,10 @@ engine::Image GameArt::SpherePixels(int diameter) {
             const float e = std::min(d2, 1.0f);
             float rim = e * e * e;
             shade *= 1.0f - 0.25f * rim;
+            // An even middle where the number sits, so one digit tone reads on all of it; the
+            // shading shows from there to the rim.
+            const float t = std::clamp((std::sqrt(d2) - PLATEAU_START) / PLATEAU_WIDTH, 0.0f, 1.0f);
+            shade = PLATEAU_SHADE + (shade - PLATEAU_SHADE) * t * t * (3.0f - 2.0f * t);
             std::uint8_t v = Byte(shade);
             img.Set(x, y, {v, v, v, Byte(cover)});
         }

@@ -12,8 +12,12 @@ namespace hexfall {
 
 class GameArt {
 public:
-    /// A lit white sphere: tinted, it reads as a glossy coloured bubble.
+    /// A lit white sphere: tinted, it reads as a glossy coloured bubble. Its middle, out to
+    /// PLATEAU_START of the radius, is one even shade, so a number there has one background.
     engine::Picture Sphere(int diameter = 128);
+    static constexpr float PLATEAU_SHADE = 0.9f;
+    static constexpr float PLATEAU_START = 0.7f;
+    static constexpr float PLATEAU_WIDTH = 0.28f;
     /// The soft highlight laid over a bubble's upper left.
     engine::Picture Shine(int diameter = 64);
     engine::Picture Ring(int diameter = 128, float thickness = 9.0f);

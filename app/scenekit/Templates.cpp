@@ -53,8 +53,9 @@ Bubble& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets
     const float d = pitch * 0.98f;
     auto& fill = AddSprite(Child(scene, graphics.GetTransform(), "Body"), art.Sphere(), {d, d},
                            kWhite, Order::BUBBLES);
-    AddSprite(Child(scene, graphics.GetTransform(), "Shine", {-0.16f * d, 0.2f * d, 0}),
-              art.Shine(), {d * 0.5f, d * 0.32f}, kWhite.WithAlpha(0.9f), Order::BUBBLES + 1);
+    // The highlight sits up on the rim, clear of the number, so it never washes the digits out.
+    AddSprite(Child(scene, graphics.GetTransform(), "Shine", {-0.18f * d, 0.3f * d, 0}),
+              art.Shine(), {d * 0.44f, d * 0.2f}, kWhite.WithAlpha(0.9f), Order::BUBBLES + 1);
     engine::GameObject& outline = Child(scene, graphics.GetTransform(), "Outline");
     AddSprite(outline, art.Ring(128, 10.0f), {d * 1.12f, d * 1.12f}, kWhite, Order::BUBBLES + 3);
     engine::GameObject& label = Child(scene, graphics.GetTransform(), "Number", {0, -0.01f, 0});

@@ -43,6 +43,9 @@ public:
         style.shadowOffset = offset;
     }
 
+    void SetShadowColor(engine::Color color) { style.shadowColor = color; }
+    engine::Color ShadowColor() const { return style.shadowColor; }
+
     /// This label's own font material (outline colour and width).
     Material& FontMaterial() { return *fontMaterial; }
     const Material& FontMaterial() const { return *fontMaterial; }

@@ -1,5 +1,6 @@
 #include "services/publishing/Dispatcher.h"
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -11,6 +12,7 @@ namespace {
 struct Queue {
     std::mutex s_lock;
     std::deque<Dispatcher::ActionPtr> s_events;
+    std::condition_variable s_queued;
 };
 
 Queue& State() {
@@ -24,8 +26,11 @@ Queue& State() {
 void Dispatcher::Enqueue(ActionPtr e) {
     if (!e || !*e) return;
     Queue& q = State();
-    std::lock_guard<std::mutex> hold(q.s_lock);
-    q.s_events.push_back(std::move(e));
+    {
+        std::lock_guard<std::mutex> hold(q.s_lock);
+        q.s_events.push_back(std::move(e));
+    }
+    q.s_queued.notify_all();
 }
 
 void Dispatcher::Enqueue(Action e) {
@@ -51,6 +56,12 @@ std::size_t Dispatcher::Count() {
     Queue& q = State();
     std::lock_guard<std::mutex> hold(q.s_lock);
     return q.s_events.size();
+}
+
+bool Dispatcher::WaitForAction(std::chrono::milliseconds limit) {
+    Queue& q = State();
+    std::unique_lock<std::mutex> hold(q.s_lock);
+    return q.s_queued.wait_for(hold, limit, [&q] { return !q.s_events.empty(); });
 }
 
 void Dispatcher::Clear() {

@@ -7,6 +7,7 @@
 // The queue and its lock live for the whole process (they are never destroyed, so a library
 // thread that calls back while the process exits finds them intact).
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ public:
     static void Update();
     /// Actions waiting.
     static std::size_t Count();
+    /// Blocks until an action is waiting or `limit` has passed; true when one is waiting.
+    /// For a caller with nothing to do until the library answers (a test, a lockstep wait).
+    static bool WaitForAction(std::chrono::milliseconds limit);
     /// Drops every waiting action (a fresh process state for tests).
     static void Clear();
 };

@@ -1,6 +1,8 @@
 // The built game run headless with a console script on its standard input, as a tester would.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -49,9 +51,11 @@ std::vector<std::string> SelectedCommands(const std::string& out) {
 class ConsoleStdinTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id too: the same test may run at once from another build folder.
         dir = std::filesystem::temp_directory_path() /
               ("hexfall-console-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

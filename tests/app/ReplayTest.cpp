@@ -3,6 +3,12 @@
 // that cannot be played are refused with one line.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -160,6 +166,11 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithOneLine) {
     Write(dir / "content.replay", otherContent.Encode());
     Write(dir / "ui.replay", withUi.Encode());
     Write(dir / "text.replay", "not a replay\n");
+    Replay badName = Recorded();
+    badName.dataFiles.push_back({"data.bin\nreplay matches: forged", "x"});
+    Write(dir / "name.replay", badName.Encode());
+    fs::remove(dir / "pipe.replay");
+    ASSERT_EQ(::mkfifo((dir / "pipe.replay").c_str(), 0600), 0);
     struct Case {
         std::string arguments;
         std::string expected;
@@ -174,6 +185,9 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithOneLine) {
              Case{Play(dir / "text.replay"), "it is not a replay file"},
              Case{Play(dir / "none.replay"), "does not exist: name a replay file"},
              Case{Play(dir), "is a folder: name a replay file in it"},
+             // Opening a pipe would wait for a writer for ever.
+             Case{Play(dir / "pipe.replay"), "is not a regular file"},
+             Case{Play(dir / "name.replay"), "\"data.bin\\x0areplay matches: forged\" is not"},
              Case{"--replay", "--replay needs the path of a replay file", false},
              Case{Play(Last()) + " --seed 3", "leave out --seed", false},
          }) {
@@ -183,6 +197,41 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithOneLine) {
         if (c.oneLine) {
             EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
         }
+    }
+}
+
+// Ctrl-C or kill during a playback: the folder holding the copies of a player's data goes too.
+TEST_F(ReplayTest, AStopSignalDuringAPlaybackLeavesNoTemporaryFolder) {
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    auto leftovers = [&tmp] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(tmp))
+            n += entry.path().filename().string().rfind("hexfall-replay-", 0) == 0;
+        return n;
+    };
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(::strsignal(signal));
+        const std::string last = Last().string();
+        const char* argv[] = {HEXFALL_GAME_BINARY, "--fast", "--replay", last.c_str(), nullptr};
+        const std::string tmpdir = "TMPDIR=" + tmp.string();
+        const char* env[] = {tmpdir.c_str(), "SDL_AUDIODRIVER=dummy", nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t game = -1;
+        ASSERT_EQ(::posix_spawn(&game, HEXFALL_GAME_BINARY, &quiet, nullptr,
+                                const_cast<char* const*>(argv), const_cast<char* const*>(env)),
+                  0);
+        posix_spawn_file_actions_destroy(&quiet);
+        for (int i = 0; i < 20000 && leftovers() == 0; ++i) ::usleep(500);
+        ASSERT_EQ(leftovers(), 1) << "the playback made its folder";
+        ::kill(game, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(game, &status, 0), game);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+        EXPECT_EQ(leftovers(), 0);
     }
 }
 

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "achievements/AchievementManager.h"
 #include "app/cli/CommandLine.h"
@@ -111,10 +109,10 @@ protected:
     void OfferRevive() {
         auto* ads = Find<AdsManager>();
         ads->DebugDeactivateInternetConnection(AdsManager::DEBUG_STATE::FORCE_INTERNET);
-        for (int i = 0; i < 400 && !ads->SdkReady(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Run(1);
-        }
+        // Headless, each frame waits for the network's open answers (lockstep): readiness has
+        // come by the frame after the request.
+        ASSERT_TRUE(ads->lockstep);
+        Run(1);
         ASSERT_TRUE(ads->SdkReady());
         gm->GameOver();
         gm->DisplayContinue();

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -19,6 +18,7 @@
 #include "engine/log/MemorySink.h"
 #include "engine/platform/FakePlatform.h"
 #include "services/ads/AdsManager.h"
+#include "services/publishing/Dispatcher.h"
 #include "services/publishing/DizedavedaVEV.h"
 
 namespace hexfall::test {
@@ -100,16 +100,16 @@ protected:
         return answer;
     }
 
-    /// Runs frames until `done` holds (true) or `seconds` of real time passed (false). The
-    /// library answers from its own thread, so frames are spaced by a short sleep.
-    bool RunUntil(const std::function<bool()>& done, double seconds = 10.0) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
+    /// Runs frames until `done` holds (true), or until the library stays silent for `quiet`
+    /// (false). The library answers from its own thread: between frames this waits for its
+    /// next callback rather than spinning.
+    bool RunUntil(const std::function<bool()>& done,
+                  std::chrono::milliseconds quiet = std::chrono::seconds(10)) {
+        for (;;) {
             host.RunFrame();
             if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!DizedavedaVEV::Dispatcher::WaitForAction(quiet)) return false;
         }
-        return false;
     }
     bool Saw(const std::string& event) const {
         for (const std::string& e : events)

@@ -88,6 +88,7 @@ TEST_F(MoreGamesFixture, HiddenUntilAStatusArrivesAndAClickThenDoesNothing) {
 }
 
 struct StatusCase {
+    const char* name;
     bool startEnabled;
     bool startNotification;
     int status;
@@ -106,14 +107,18 @@ TEST_P(StatusTest, SetsVisibilityAndNotification) {
     EXPECT_EQ(MoreFreeGamesButton::hasNotification, c.notification);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StatusTest,
-                         ::testing::Values(StatusCase{false, false, 2, true, true},
-                                           StatusCase{true, true, 1, true, false},
-                                           StatusCase{false, false, 1, true, false},
-                                           StatusCase{true, true, 0, false, false},
-                                           // Any other value changes nothing.
-                                           StatusCase{true, true, 7, true, true},
-                                           StatusCase{false, false, -1, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatusTest,
+    ::testing::Values(StatusCase{"NewGamesShowTheButtonWithItsMark", false, false, 2, true, true},
+                      StatusCase{"SeenGamesKeepTheButtonAndClearTheMark", true, true, 1, true,
+                                 false},
+                      StatusCase{"SeenGamesShowAHiddenButton", false, false, 1, true, false},
+                      StatusCase{"NoGamesHideTheButtonAndItsMark", true, true, 0, false, false},
+                      // Any other value changes nothing.
+                      StatusCase{"UnknownStatusKeepsAShownButton", true, true, 7, true, true},
+                      StatusCase{"NegativeStatusKeepsAHiddenButton", false, false, -1, false,
+                                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MoreGamesFixture, AnimatesAndSwitchesToThePlainPicturesAtTheSameIndex) {
     ads->MoreFreeGamesStatusChanged(Status::AVAILABLE_WITH_NEW_GAMES);
