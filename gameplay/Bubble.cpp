@@ -146,11 +146,8 @@ void Bubble::UpdateBubbleText() {
 engine::Color Bubble::DigitColorFor(engine::Color bubble) {
     // The body around the digits: the tint times the sphere's even middle.
     constexpr float MIDDLE_SHADE = 0.9f;
-    const engine::Color body{bubble.r * MIDDLE_SHADE, bubble.g * MIDDLE_SHADE,
-                             bubble.b * MIDDLE_SHADE};
-    return engine::ContrastRatio(DARK_DIGITS, body) > engine::ContrastRatio(LIGHT_DIGITS, body)
-               ? DARK_DIGITS
-               : LIGHT_DIGITS;
+    return engine::ReadableTone(
+        {bubble.r * MIDDLE_SHADE, bubble.g * MIDDLE_SHADE, bubble.b * MIDDLE_SHADE});
 }
 
 void Bubble::SetSpriteColor(engine::Color value) {
@@ -161,7 +158,7 @@ void Bubble::SetSpriteColor(engine::Color value) {
         const engine::Color digits = DigitColorFor(value);
         text->SetColor(digits);
         // A soft shadow of the other tone lifts the digits off the shading.
-        const bool dark = digits == DARK_DIGITS;
+        const bool dark = digits == engine::Color::Black();
         text->SetShadowColor(dark ? engine::Color(1.0f, 1.0f, 1.0f, 0.35f)
                                   : engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
     }

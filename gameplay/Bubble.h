@@ -123,8 +123,6 @@ public:
     /// the body around the number (the sphere's even middle). One of the two always reaches
     /// 4.58:1.
     static engine::Color DigitColorFor(engine::Color bubble);
-    static constexpr engine::Color DARK_DIGITS{0.0f, 0.0f, 0.0f, 1.0f};
-    static constexpr engine::Color LIGHT_DIGITS{1.0f, 1.0f, 1.0f, 1.0f};
 
     // --- Hits and bursts.
     /// A ball hit; the number never goes below 0.

@@ -22,7 +22,13 @@ engine::Vec3 CameraScreenShaker::ShakeOffset(float maxMove, float theta, float z
     return {maxMove * std::cos(theta), maxMove * std::sin(theta), z};
 }
 
+void CameraScreenShaker::SetShakeAllowed(bool allowed) {
+    shakeAllowed = allowed;
+    if (!allowed) StopScreenShake();
+}
+
 void CameraScreenShaker::StartScreenShake() {
+    if (!shakeAllowed) return;
     StopScreenShake();
     shakeRoutine = StartRoutine(DoScreenShake(shakeParams));
 }

@@ -24,7 +24,10 @@ public:
     ShakeParameters shakeParams;
 
     /// Stops any shake, then starts one with the current `shakeParams`.
+    /// Does nothing while the player turned screen shake off.
     void StartScreenShake();
+    void SetShakeAllowed(bool allowed);
+    bool ShakeAllowed() const { return shakeAllowed; }
     /// Ends the shake and puts the camera back at its initial local position at once.
     void StopScreenShake();
 
@@ -42,6 +45,7 @@ private:
 
     engine::Vec3 initialPos;
     engine::RoutineHandle shakeRoutine;
+    bool shakeAllowed = true;
 };
 
 }  // namespace hexfall

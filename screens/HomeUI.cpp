@@ -1,3 +1,4 @@
+#include "screens/SettingsUI.h"
 #include "screens/HomeUI.h"
 
 #include <string>
@@ -118,6 +119,10 @@ void HomeUI::WireButtons() {
             if (!accepts()) return;
             RefreshBadge();
             if (uiManager) uiManager->ShowSkinsMenu();
+        }));
+    if (settingsButton)
+        subscriptions.emplace_back(settingsButton->OnClick.Subscribe([this, accepts] {
+            if (accepts() && settings) settings->Open();
         }));
     if (soundButton)
         subscriptions.emplace_back(soundButton->OnClick.Subscribe([this, accepts] {

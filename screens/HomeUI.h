@@ -22,6 +22,8 @@ class Text;
 
 namespace hexfall {
 
+class SettingsUI;
+
 class AchievementManager;
 class AdsManager;
 class AnimsHelper;
@@ -50,6 +52,9 @@ public:
     /// The daily challenge; the scene sets it. With its playIsDaily, play starts the daily too.
     DailyChallenge* daily = nullptr;
     engine::ui::Button* skinsButton = nullptr;
+    /// Opens `settings` (both optional: a scene without settings has no button).
+    engine::ui::Button* settingsButton = nullptr;
+    SettingsUI* settings = nullptr;
     engine::ui::Button* soundButton = nullptr;
     MenuButton* leaderboardButton = nullptr;
     engine::ui::Text* bestText = nullptr;

@@ -1,3 +1,4 @@
+#include "screens/SettingsUI.h"
 #include "screens/PauseUI.h"
 
 #include "engine/core/GameObject.h"
@@ -53,6 +54,19 @@ void PauseUI::Start() {
         gameManager->GoToHome();
         AnalyticsManager::LogHome(AnalyticsManager::FROM::PAUSE);
     });
+    if (settingsButton && settings) {
+        subscriptions.emplace_back(settingsButton->OnClick.Subscribe([this] {
+            if (tapLock->DoTapLock()) return;
+            Hide();
+            settings->Open();
+            backFromSettings = true;
+        }));
+        subscriptions.emplace_back(settings->OnClosed.Subscribe([this] {
+            if (!backFromSettings) return;
+            backFromSettings = false;
+            if (gameManager && gameManager->State() == GameManager::STATE::PAUSE) Show();
+        }));
+    }
     GetGameObject().SetActive(false);
 }
 

@@ -16,6 +16,7 @@ namespace hexfall {
 
 class AnimsHelper;
 class GameManager;
+class SettingsUI;
 class TapLock;
 
 class PauseUI : public engine::Component {
@@ -28,6 +29,9 @@ public:
     engine::ui::Button* playButton = nullptr;
     engine::ui::Button* retryButton = nullptr;
     engine::ui::Button* homeButton = nullptr;
+    /// Opens `settings` over the paused game; the pause panel comes back when they close.
+    engine::ui::Button* settingsButton = nullptr;
+    SettingsUI* settings = nullptr;
 
     hexfall::GameManager* GameManager() const { return gameManager; }
     void SetGameManager(hexfall::GameManager* v) { gameManager = v; }
@@ -50,6 +54,7 @@ private:
     long shownFrame = -1;
     bool pressSeen = false;
     std::vector<engine::ScopedSubscription> subscriptions;
+    bool backFromSettings = false;
 };
 
 }  // namespace hexfall

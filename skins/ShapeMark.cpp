@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ColorScience.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/ioc/ComponentExtensions.h"
 #include "skins/ShapeMarks.h"
@@ -39,6 +40,11 @@ void ShapeMark::Start() {
             SetResting(false);
             Refresh();
         });
+        marksChanged = skinsUI->OnShapeMarksChange.Subscribe([this] {
+            shown = -2;
+            SetResting(false);
+            Refresh();
+        });
     }
     Refresh();
 }
@@ -49,7 +55,7 @@ void ShapeMark::LateUpdate() {
 
 void ShapeMark::Refresh() {
     if (!mark) return;
-    const bool on = theme && theme->shapeMarks && source;
+    const bool on = theme && skinsUI && skinsUI->ShowsShapeMarks() && source;
     if (!on) {
         if (shown != -1) mark->SetEnabled(false);
         shown = -1;
@@ -63,6 +69,7 @@ void ShapeMark::Refresh() {
     const int index = MarkIndex(*theme, c);
     // A colour outside the palette (a flash, a multicolour ball) keeps the last mark.
     if (index < 0 && shown >= 0) return;
+    if (index >= 0) mark->SetColor(engine::ReadableTone(c).WithAlpha(0.9f));
     if (index == shown) return;
     shown = index;
     mark->SetEnabled(index >= 0);

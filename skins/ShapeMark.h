@@ -1,7 +1,8 @@
 #pragma once
-// Draws the shape mark of its object's colour while the equipped theme asks for marks (the
-// colour-blind theme): `source` is the sprite whose tint is the bubble's or ball's colour,
-// `mark` the sprite that shows the shape. With any other theme the mark stays hidden.
+// Draws the shape mark of its object's colour while the selection shows marks (the colour-blind
+// theme, or any theme when the player asks for them): `source` is the sprite whose tint is the
+// bubble's or ball's colour, `mark` the sprite that shows the shape, filled in the tone (black
+// or white) that reads on that colour.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -40,6 +41,7 @@ private:
     SkinSelection* skinsUI = nullptr;
     const Theme* theme = nullptr;
     engine::ScopedSubscription themeChanged;
+    engine::ScopedSubscription marksChanged;
     int shown = -2;
     engine::Color lastColor{-1.0f, -1.0f, -1.0f, -1.0f};
 };

@@ -12,8 +12,6 @@ namespace hexfall {
 namespace {
 
 constexpr int SIZE = 96;
-/// Width of the outline as a share of the picture.
-constexpr float BAND = 0.11f;
 
 float Distance(MarkShape shape, float x, float y) {
     switch (shape) {
@@ -46,7 +44,8 @@ engine::Image Paint(MarkShape shape) {
     for (int py = 0; py < SIZE; ++py) {
         for (int px = 0; px < SIZE; ++px) {
             const float x = (px + 0.5f - half) / half, y = (half - (py + 0.5f)) / half;
-            const float d = std::fabs(Distance(shape, x, y) + BAND * 0.5f) - BAND * 0.5f;
+            // Filled: a solid shape reads at a glance where a thin outline would not.
+            const float d = Distance(shape, x, y);
             const float c = engine::PictureGenerator::Coverage(d * half);
             img.Set(px, py, {255, 255, 255, static_cast<std::uint8_t>(std::lround(c * 255.0f))});
         }

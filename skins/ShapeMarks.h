@@ -1,6 +1,6 @@
 #pragma once
 // The four shape marks of the colour-blind theme, one per bubble colour: circle, triangle,
-// square, diamond. Drawn as thick white outlines, so the number in the middle stays readable.
+// square, diamond. Drawn as filled white shapes, tinted by whoever shows them.
 
 #include "engine/render/Picture.h"
 

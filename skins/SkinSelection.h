@@ -21,6 +21,16 @@ public:
     const Theme* CurrentTheme() const { return theme; }
     const Ball* CurrentBall() const { return ball; }
 
+    /// Raised when ShowsShapeMarks may have changed (the theme, or the player's switch).
+    engine::Event<> OnShapeMarksChange;
+
+    /// The player's choice to see the shape marks with every theme (those that carry them
+    /// always show them).
+    bool ShapeMarksForAll() const { return shapeMarksForAll; }
+    void SetShapeMarksForAll(bool on);
+    /// Whether bubbles and balls show their shape marks now.
+    bool ShowsShapeMarks() const;
+
     /// Equips `t` and raises OnThemeChange (also when it is the equipped one: a repaint).
     void SelectTheme(const Theme& t);
     void SelectBall(const Ball& b);
@@ -28,6 +38,7 @@ public:
 private:
     const Theme* theme = nullptr;
     const Ball* ball = nullptr;
+    bool shapeMarksForAll = false;
 };
 
 }  // namespace hexfall

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "gameplay/DailyChallenge.h"
 #include "gameplay/RunKeeper.h"
+#include "progression/settings/PlayerSettings.h"
 #include "progression/ProfileStore.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/GameServicesStore.h"
@@ -30,7 +31,7 @@ std::vector<ReplayDataFile> ReplayRecorder::SnapshotDataFiles(engine::FileSystem
     std::vector<ReplayDataFile> kept;
     for (std::string base :
          {std::string(ProfileStore::FILE_DATA), std::string(GameServicesStore::FILE_NAME),
-          std::string(RunKeeper::FILE_NAME)}) {
+          std::string(RunKeeper::FILE_NAME), std::string(PlayerSettings::FILE_NAME)}) {
         for (const std::string& name : {base, base + engine::GuardedFile::PREVIOUS_SUFFIX}) {
             const std::filesystem::path path = folder.Root() / name;
             if (!files.Exists(path)) continue;

@@ -10,6 +10,7 @@
 #include "app/scene/AppContext.h"
 #include "app/scene/LauncherScene.h"
 #include "app/scene/RunScene.h"
+#include "app/scene/SettingsScene.h"
 #include "app/scenekit/SceneAssets.h"
 #include "app/scene/ScreensScene.h"
 #include "app/scene/ServicesScene.h"
@@ -41,6 +42,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     BubblesCollector& collector = BuildBottomEdge(scene, assets, layout);
     MultiplierBooster& booster = BuildBooster(scene, assets, layout);
     UIManager& uiManager = BuildScreens(scene, assets, context.platform, layout.Frame());
+    BuildSettings(scene, assets, context, {services.sound, camera.shaker, &booster});
     BuildRun(scene, context, {services.gameManager, field.grid, &launcher, &booster});
     BuildDaily(scene, assets, context, *services.gameManager, services.social);
     const SkinsSceneParts skins = BuildSkinsScene(scene, assets);

@@ -145,14 +145,18 @@ void BuildHome(UiKit& kit) {
               {0, 290}, {600, 50})
         .SetFontSize(30.0f);
 
-    // The more-games corner button belongs to the home screen and leaves with it.
+    // The more-games corner button belongs to the home screen and leaves with it; the settings
+    // sit in the other top corner, their centre level with its.
     BuildMoreGamesButton(kit.GetScene(), kit.Assets(), t);
+    Button& settings = kit.RoundButton(t, "Settings", IconKind::Gear, c.buttonQuiet, c.icon,
+                                       {0.0f, 1.0f}, {123, -148}, 150);
 
     auto& home = root.AddComponent<HomeUI>();
     home.playButton = &playButton;
     home.continueButton = &continueButton;
     home.skinsButton = &skins;
     home.soundButton = &sound;
+    home.settingsButton = &settings;
     home.leaderboardButton = &menuButton;
     home.bestText = &bestText;
     home.bestContainer = &best;
@@ -262,6 +266,8 @@ void BuildPause(UiKit& kit) {
     pause.homeButton =
         &kit.PillButton(t, "Home", "HOME", c.buttonQuiet, CENTRE, {0, -240}, {640, 160}, &home);
     QuietInk(*pause.homeButton, c);
+    pause.settingsButton = &kit.RoundButton(t, "Settings", IconKind::Gear, c.buttonQuiet, c.icon,
+                                            {1.0f, 1.0f}, {-100, -100}, 132);
     kit.Label(t, "Hint", "Tap anywhere to resume", TextRole::Caption, c.textDim, BOTTOM, {0, 70},
               {800, 50});
 }

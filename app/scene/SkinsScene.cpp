@@ -163,7 +163,7 @@ SkinsSceneParts BuildSkinsScene(engine::Scene& scene, SceneAssets& assets) {
 
     if (engine::GameObject* next = FindPath(scene, "Launcher/Body/NextColor")) {
         if (auto* sprite = next->GetComponent<engine::SpriteRenderer>())
-            AddShapeMark(scene, next->GetTransform(), *sprite, sprite->Size().x * 0.7f,
+            AddShapeMark(scene, next->GetTransform(), *sprite, sprite->Size().x * 0.55f,
                          sprite->SortingOrder() + 1);
     }
     return parts;

@@ -85,8 +85,8 @@ engine::ParticleSystem& AddGlow(engine::GameObject& object, GameArt& art, float 
 }
 
 void AddShapeMark(engine::Scene& scene, engine::Transform& parent, engine::SpriteRenderer& source,
-                  float size, int order) {
-    engine::GameObject& markObject = Child(scene, parent, "ShapeMark");
+                  float size, int order, engine::Vec2 offset) {
+    engine::GameObject& markObject = Child(scene, parent, "ShapeMark", {offset.x, offset.y, 0});
     auto& sprite = markObject.AddComponent<engine::SpriteRenderer>();
     sprite.SetSize({size, size});
     sprite.SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.5f));

@@ -43,8 +43,9 @@ engine::ParticleSystem& AddBurst(engine::GameObject& object, GameArt& art, int c
 /// A looping glow that breathes around its object while playing.
 engine::ParticleSystem& AddGlow(engine::GameObject& object, GameArt& art, float size, int order);
 
-/// A shape mark of `size` world units over `source`, shown only while the theme asks for marks.
+/// A shape mark of `size` world units at `offset` from `source`'s centre, shown only while the
+/// selection shows marks.
 void AddShapeMark(engine::Scene& scene, engine::Transform& parent, engine::SpriteRenderer& source,
-                  float size, int order);
+                  float size, int order, engine::Vec2 offset = {});
 
 }  // namespace hexfall

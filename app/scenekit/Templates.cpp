@@ -53,9 +53,10 @@ Bubble& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets
     const float d = pitch * 0.98f;
     auto& fill = AddSprite(Child(scene, graphics.GetTransform(), "Body"), art.Sphere(), {d, d},
                            kWhite, Order::BUBBLES);
-    // The highlight sits up on the rim, clear of the number, so it never washes the digits out.
-    AddSprite(Child(scene, graphics.GetTransform(), "Shine", {-0.18f * d, 0.3f * d, 0}),
-              art.Shine(), {d * 0.44f, d * 0.2f}, kWhite.WithAlpha(0.9f), Order::BUBBLES + 1);
+    // The highlight sits on the upper-left rim, clear of the number and of the shape mark, so it
+    // never washes the digits out.
+    AddSprite(Child(scene, graphics.GetTransform(), "Shine", {-0.3f * d, 0.26f * d, 0}),
+              art.Shine(), {d * 0.22f, d * 0.12f}, kWhite.WithAlpha(0.9f), Order::BUBBLES + 1);
     engine::GameObject& outline = Child(scene, graphics.GetTransform(), "Outline");
     AddSprite(outline, art.Ring(128, 10.0f), {d * 1.12f, d * 1.12f}, kWhite, Order::BUBBLES + 3);
     engine::GameObject& label = Child(scene, graphics.GetTransform(), "Number", {0, -0.01f, 0});
@@ -77,7 +78,10 @@ Bubble& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets
     ring.Settings().endSize = 2.0f;
     ring.Settings().radius = 0.0f;
 
-    AddShapeMark(scene, graphics.GetTransform(), fill, d * 0.7f, Order::BUBBLES + 2);
+    // Above the number, against the rim: clear of one to three digits and of the highlight,
+    // a fifth of the bubble across and more.
+    AddShapeMark(scene, graphics.GetTransform(), fill, d * 0.33f, Order::BUBBLES + 5,
+                 {0.0f, d * 0.355f});
 
     Bubble& bubble = addBubble(root);
     bubble.toColorize = {&fill};
@@ -148,7 +152,7 @@ void RegisterTemplates(engine::Scene& scene, SceneAssets& assets, const Template
             engine::GameObject& graphics = Child(s, root.GetTransform(), "Graphics");
             const float d = ballPicture;
             auto& sprite = AddSprite(graphics, art.Sphere(64), {d, d}, kWhite, Order::BALLS);
-            AddShapeMark(s, graphics.GetTransform(), sprite, d * 0.7f, Order::BALLS + 1);
+            AddShapeMark(s, graphics.GetTransform(), sprite, d * 0.55f, Order::BALLS + 1);
             auto& trail = graphics.AddComponent<engine::TrailRenderer>();
             trail.SetTime(0.18f);
             trail.SetStartWidth(d * 0.8f);

@@ -57,6 +57,12 @@ float ContrastRatio(Color a, Color b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
+Color ReadableTone(Color background) {
+    return ContrastRatio(Color::Black(), background) > ContrastRatio(Color::White(), background)
+               ? Color::Black()
+               : Color::White();
+}
+
 Color Over(Color top, Color bottom) {
     const float t = Clamp01(top.a);
     return {bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,

@@ -11,6 +11,8 @@ namespace engine {
 float RelativeLuminance(Color c);
 /// WCAG 2 contrast ratio of two opaque colours, 1 (same) to 21 (black on white).
 float ContrastRatio(Color a, Color b);
+/// Black or white, whichever contrasts more with `background` (never below 4.58:1).
+Color ReadableTone(Color background);
 /// `top` drawn over the opaque `bottom` with `top`'s alpha.
 Color Over(Color top, Color bottom);
 

@@ -17,6 +17,13 @@ public:
     /// Raises OnClick as a click would, when interactable (for keyboard shortcuts and bots).
     void Press();
 
+    /// Left or Right while the focus is on this button: a control that takes them (a slider)
+    /// answers true and the focus stays.
+    virtual bool NavigateSideways(int direction) {
+        (void)direction;
+        return false;
+    }
+
     /// Escape or pad B presses this button while it is reachable: the screen's way back.
     bool IsBackAction() const { return backAction; }
     void SetBackAction(bool value) { backAction = value; }

@@ -19,7 +19,6 @@ constexpr float kRingMoveSeconds = 0.12f;
 // The ring's thickness and its gap to the button, in reference units.
 constexpr float kRingWidth = 6.0f;
 constexpr float kRingGap = 6.0f;
-constexpr float kButtonCorner = 36.0f;
 
 Vec2 Center(const RectF& r) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
@@ -235,6 +234,10 @@ void FocusNavigator::Poll(InputSystem& input, const std::vector<FocusTarget>& ta
         const long n = static_cast<long>(order.size());
         MoveTo(*order[static_cast<std::size_t>(((at + in.tab) % n + n) % n)]);
     } else if (in.hasDirection) {
+        const int sideways = in.direction == Direction::Left    ? -1
+                             : in.direction == Direction::Right ? 1
+                                                                : 0;
+        if (sideways != 0 && current->button->NavigateSideways(sideways)) return;
         if (const FocusTarget* next = Neighbour(targets, *current, in.direction)) MoveTo(*next);
     } else if (in.activate) {
         current->button->Press();
@@ -246,7 +249,8 @@ void FocusNavigator::Draw(UIDrawList& list) const {
     const float u = ringUnit;
     const RectF inner = Grown(ring, kRingGap * u);
     const RectF outer = Grown(ring, (kRingGap + kRingWidth) * u);
-    const float corner = std::min(kButtonCorner * u, ring.height * 0.5f);
+    // The game's buttons are pills and discs: the ring follows their round ends.
+    const float corner = ring.height * 0.5f;
     std::vector<Vec2> in, out;
     RoundedOutline(inner, corner + kRingGap * u, in);
     RoundedOutline(outer, corner + (kRingGap + kRingWidth) * u, out);

@@ -281,8 +281,9 @@ void UISystem::CollectReachable(std::vector<FocusTarget>& out) const {
         HandlerFor(e.graphic, &owner);
         auto* button = dynamic_cast<Button*>(owner);
         if (!button || !button->IsInteractable()) continue;
-        // A button faded or shrunk away is not on the screen for the player.
-        if (e.graphic->DrawColor().a * e.graphic->passGroupAlpha < 0.05f) continue;
+        // A button faded away with its group (a hidden screen) is not there for the player; its
+        // own graphic may well be clear (a slider takes presses on an invisible strip).
+        if (e.graphic->passGroupAlpha < 0.05f) continue;
         if (std::any_of(out.begin(), out.end(),
                         [&](const FocusTarget& t) { return t.button == button; }))
             continue;

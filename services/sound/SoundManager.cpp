@@ -1,5 +1,7 @@
 #include "services/sound/SoundManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <iterator>
@@ -119,13 +121,28 @@ void SoundManager::PlayMusic(const engine::AudioClipPtr& clip) {
 }
 
 void SoundManager::SetSoundActive(bool active) {
-    for (const auto& handle : soundSources) {
-        if (engine::AudioSource* source = handle.GetLive()) source->SetVolume(active ? 1.0f : 0.0f);
-    }
+    soundActive = active;
+    ApplyVolumes();
 }
 
 void SoundManager::SetMusicActive(bool active) {
-    if (engine::AudioSource* music = musicSource.GetLive()) music->SetVolume(active ? 1.0f : 0.0f);
+    musicActive = active;
+    ApplyVolumes();
+}
+
+void SoundManager::SetVolumes(float music, float effects) {
+    musicVolume = std::clamp(music, 0.0f, 1.0f);
+    effectsVolume = std::clamp(effects, 0.0f, 1.0f);
+    ApplyVolumes();
+}
+
+void SoundManager::ApplyVolumes() {
+    for (const auto& handle : soundSources) {
+        if (engine::AudioSource* source = handle.GetLive())
+            source->SetVolume(soundActive ? effectsVolume : 0.0f);
+    }
+    if (engine::AudioSource* music = musicSource.GetLive())
+        music->SetVolume(musicActive ? musicVolume : 0.0f);
 }
 
 }  // namespace hexfall

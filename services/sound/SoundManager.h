@@ -91,7 +91,12 @@ public:
     void PlayMusic(const engine::AudioClipPtr& clip);
     /// Every effect channel's volume to 1 or 0.
     void SetSoundActive(bool active);
-    /// The music source's volume to 1 or 0.
+    /// Levels of the music and of the effect channels (0..1) set by the player; the switches
+    /// above still mute everything.
+    void SetVolumes(float music, float effects);
+    float MusicVolume() const { return musicVolume; }
+    float EffectsVolume() const { return effectsVolume; }
+    /// The music source's volume to its level or 0.
     void SetMusicActive(bool active);
 
     /// Adds a filter of kind T (an engine::AudioFilter) to the music and returns it, or null
@@ -110,6 +115,11 @@ private:
     void CreateSources();
     engine::Routine ComposeMusic();
 
+    void ApplyVolumes();
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
+    bool soundActive = true;
+    bool musicActive = true;
     bool composingMusic = false;
     bool musicPending = false;
     engine::AudioSource* Channel(int channel) const;

@@ -1,18 +1,22 @@
 // The numbers on the bubbles as drawn: for every bubble colour of every shipped theme, the
 // digits keep 4.5:1 against the body drawn around them (shading and shine included), measured
-// on the software renderer's pixels. The lowest figure of each theme is printed.
+// on the software renderer's pixels (the lowest figure of each theme is printed); and the shape
+// marks, shown with any theme, sit clear of the number and are a fifth of the bubble across.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/scenekit/SceneAssets.h"
 #include "app/scenekit/Templates.h"
 #include "engine/core/ColorScience.h"
 #include "engine/render/WorldText.h"
 #include "gameplay/Bubble.h"
+#include "skins/ShapeMark.h"
+#include "skins/SkinSelection.h"
 #include "skins/Theme.h"
 #include "tests/engine/render/SceneFixture.h"
 
@@ -59,6 +63,27 @@ protected:
         return lowest;
     }
 
+    /// Pixels that differ between two frames, and their box.
+    struct Changed {
+        std::vector<bool> at;
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    };
+    static Changed Diff(const engine::Image& a, const engine::Image& b) {
+        Changed c;
+        c.at.assign(static_cast<std::size_t>(a.Width() * a.Height()), false);
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) {
+                const engine::Rgba8 p = a.At(x, y), q = b.At(x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 24) continue;
+                c.at[static_cast<std::size_t>(y * a.Width() + x)] = true;
+                c.x0 = std::min(c.x0, x);
+                c.y0 = std::min(c.y0, y);
+                c.x1 = std::max(c.x1, x);
+                c.y1 = std::max(c.y1, y);
+            }
+        return c;
+    }
+
     engine::test::TestScene scene;
     SceneAssets* assets = nullptr;
     Bubble* bubble = nullptr;
@@ -82,6 +107,47 @@ TEST_F(BubbleDigitsTest, EveryNumberReadsOnEveryBubbleColourOfEveryTheme) {
             }
         std::printf("digits %-12s lowest %.2f:1\n", theme.Value().themeName.c_str(), themeLowest);
     }
+}
+
+TEST_F(BubbleDigitsTest, ShapeMarksShowWithAnyThemeClearOfTheNumber) {
+    auto files = assets->Files().LoadJsonFolder("Themes");
+    ASSERT_TRUE(files && !files.Value().empty() && files.Value().front().json);
+    // The first theme, which carries no marks of its own: the player's switch shows them.
+    auto theme = Theme::FromJson(files.Value().front().json.Value(), "first theme");
+    ASSERT_TRUE(theme);
+    ASSERT_FALSE(theme.Value().shapeMarks);
+    SkinSelection* selection = nullptr;
+    scene.GetScene().Build([&](engine::Scene& s) {
+        selection = &s.CreateObject("Selection").AddComponent<SkinSelection>();
+    });
+    selection->SelectTheme(theme.Value());
+    auto* mark = bubble->GetGameObject().GetComponentInChildren<ShapeMark>(true);
+    ASSERT_NE(mark, nullptr);
+    mark->SetSkinsUI(selection);
+    const float diameterPixels = PITCH * 0.98f * 96.0f;
+    for (engine::Color c : theme.Value().BallColors())
+        for (int number : {8, 88, 188}) {
+            bubble->Init({-1, -1, -1, -1, -1, -1}, nullptr, 0, BubbleWeight{c, 1});
+            bubble->SetInitialResistance(number);
+            bubble->text->SetEnabled(false);
+            selection->SetShapeMarksForAll(false);
+            const engine::Image bare = scene.Frame();
+            selection->SetShapeMarksForAll(true);
+            const engine::Image marked = scene.Frame();
+            selection->SetShapeMarksForAll(false);
+            bubble->text->SetEnabled(true);
+            const engine::Image numbered = scene.Frame();
+            const Changed markPixels = Diff(marked, bare), digitPixels = Diff(numbered, bare);
+            ASSERT_GE(markPixels.x1, 0) << "no mark drawn for " << number;
+            EXPECT_GE(markPixels.x1 - markPixels.x0 + 1, 0.2f * diameterPixels) << number;
+            EXPECT_GE(markPixels.y1 - markPixels.y0 + 1, 0.2f * diameterPixels) << number;
+            int covered = 0;
+            for (std::size_t i = 0; i < markPixels.at.size(); ++i)
+                covered += markPixels.at[i] && digitPixels.at[i];
+            EXPECT_EQ(covered, 0) << "the number " << number << " covers its mark: digits rows "
+                                  << digitPixels.y0 << "-" << digitPixels.y1 << ", mark rows "
+                                  << markPixels.y0 << "-" << markPixels.y1;
+        }
 }
 
 }  // namespace

@@ -20,9 +20,13 @@
 #include "engine/platform/FakePlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/BubbleGrid.h"
+#include "gameplay/CameraScreenShaker.h"
+#include "gameplay/MultiplierBooster.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/Profile.h"
@@ -37,11 +41,13 @@
 #include "screens/PleaseWaitPopup.h"
 #include "screens/RateThisApp.h"
 #include "screens/ReviveUI.h"
+#include "screens/SettingsUI.h"
 #include "screens/TutoManager.h"
 #include "screens/TutoUI.h"
 #include "services/ads/AdsManager.h"
 #include "services/publishing/DizedavedaVEV.h"
 #include "services/publishing/NativeApi.h"
+#include "services/sound/SoundManager.h"
 #include "screens/skins/SkinsPanelUI.h"
 
 namespace hexfall::test {
@@ -551,6 +557,41 @@ TEST_P(NoPointerTest, AWholeGameAndEveryScreenAroundIt) {
     Do(c.back, FPS);
     EXPECT_FALSE(skins->Shown()) << "back closes the panel";
     EXPECT_EQ(retries, 1);
+}
+
+TEST_P(NoPointerTest, SettingsChangeByKeysAndApplyAtOnce) {
+    const Controls& c = GetParam();
+    profile->Data().hideCLUF = true;
+    Run(FPS * 2);
+    auto* settings = Find<SettingsUI>();
+    auto* sound = Find<SoundManager>();
+    auto* shaker = Find<CameraScreenShaker>();
+    auto* booster = Find<MultiplierBooster>();
+    const auto* boosterRect = booster->button->GetGameObject().GetComponent<engine::ui::RectTransform>();
+    const float leftX = boosterRect->AnchoredPosition().x;
+    ASSERT_NE(home->settingsButton, nullptr);
+    home->settingsButton->Press();
+    Run(FPS / 2);
+    ASSERT_TRUE(settings->Displayed());
+
+    Do(c.left);  // shows the focus, on the music slider
+    EXPECT_EQ(Focused(), settings->music);
+    for (int i = 0; i < 3; ++i) Do(c.left);
+    EXPECT_NEAR(sound->MusicVolume(), 0.7f, 1e-5f) << "three steps down, heard at once";
+    Do(c.down);
+    Do(c.down);
+    ASSERT_EQ(Focused(), settings->shake.button);
+    Do(c.confirm);
+    EXPECT_FALSE(shaker->ShakeAllowed());
+    EXPECT_EQ(settings->shake.state->GetText(), "OFF");
+    Do(c.down);
+    Do(c.down);
+    ASSERT_EQ(Focused(), settings->boosterSide.button);
+    Do(c.confirm);
+    EXPECT_EQ(boosterRect->AnchoredPosition().x, -leftX) << "the booster moved to the right";
+    Do(c.back, FPS / 2);
+    EXPECT_FALSE(settings->Displayed());
+    EXPECT_EQ(Focused(), home->playButton) << "back on home, the focus on PLAY";
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, NoPointerTest, ::testing::Values(KEYBOARD, GAMEPAD),

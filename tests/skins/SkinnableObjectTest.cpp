@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ColorScience.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
 #include "engine/render/Camera.h"
@@ -219,6 +220,19 @@ TEST_F(SkinnableRules, ShapeMarksFollowTheBubbleColourOnlyInAThemeThatAsksForThe
     EXPECT_EQ(markSprite->Sprite(), ShapeMarkPicture(MarkShape::TRIANGLE));
 
     panel->SelectTheme(ThemeItem(0));
+    host.RunFrame();
+    EXPECT_FALSE(markSprite->Enabled());
+
+    // The player's switch shows them with any theme, in the tone that reads on the colour.
+    const Theme& plain = ThemeData(0);
+    body->SetColor(plain.Get(ColorType::COLOR_BALL_1));
+    selection->SetShapeMarksForAll(true);
+    host.RunFrame();
+    EXPECT_TRUE(markSprite->Enabled());
+    EXPECT_EQ(markSprite->Sprite(), ShapeMarkPicture(MarkShape::CIRCLE));
+    EXPECT_EQ(markSprite->Color().WithAlpha(1.0f),
+              engine::ReadableTone(plain.Get(ColorType::COLOR_BALL_1)));
+    selection->SetShapeMarksForAll(false);
     host.RunFrame();
     EXPECT_FALSE(markSprite->Enabled());
 }

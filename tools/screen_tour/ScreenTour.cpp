@@ -22,6 +22,8 @@
 #include "engine/log/Log.h"
 #include "engine/log/StderrSink.h"
 #include "engine/platform/FakePlatform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Button.h"
@@ -35,6 +37,7 @@
 #include "gameplay/MultiplierBooster.h"
 #include "gameplay/MultiplierBubble.h"
 #include "gameplay/Profile.h"
+#include "screens/SettingsUI.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
@@ -112,6 +115,11 @@ public:
         bot->SetEnabled(false);
     }
     void Play(bool on) { bot->SetEnabled(on); }
+    /// The scripted input the bot also drives, for key presses.
+    engine::ScriptedInputSource& Keys() {
+        return *dynamic_cast<engine::ScriptedInputSource*>(
+            host->GetScene().GetSystem<engine::InputSystem>()->Source());
+    }
 
     int Go() {
         // Start-up: the licence over the home screen.
@@ -122,6 +130,9 @@ public:
             if (b->GetGameObject().Name() == "Accept") Tap(b);
         Run(40);
         Shot("home");
+        Keys().PressKey(engine::Key::Tab);
+        Run(15);
+        Shot("home_focus");
 
         // A game: the start hint, then the hints of a new colour and of another colour's hit.
         auto* home = Find<HomeUI>();
@@ -166,6 +177,15 @@ public:
         Tap(Find<InGameUI>()->pauseButton);
         Run(30);
         Shot("pause");
+        // The settings over the paused game, then the same with the keyboard's focus on them.
+        Tap(Find<PauseUI>()->settingsButton);
+        Run(30);
+        Shot("settings");
+        Keys().PressKey(engine::Key::Down).NextFrame().NextFrame().PressKey(engine::Key::Down);
+        Run(20);
+        Shot("settings_focus");
+        Tap(Find<SettingsUI>()->closeButton);
+        Run(30);
         Tap(Find<PauseUI>()->playButton);
         Run(40);
         Find<InGameUI>()->NewBest();

@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Slider.h"
 
 namespace engine::ui::test {
 namespace {
@@ -136,6 +137,39 @@ TEST_F(FocusFixture, TheRingIsDrawnAroundTheFocusedButton) {
     }
     // Play is 600 wide at the reference size; the ring sits 6 + 6 outside it.
     EXPECT_NEAR(maxX - minX, 600 + 24, 1.0f);
+}
+
+TEST_F(FocusFixture, ASliderTakesLeftAndRightInStepsAndFollowsADrag) {
+    GameObject& canvas = MakeCanvas("settings", 5);
+    MakeImage("cover", canvas, {0, 0}, {1080, 1920});
+    GameObject& o = MakeElement("volume", canvas, {0, 200}, {600, 100});
+    o.AddComponent<Image>();
+    Slider& slider = o.AddComponent<Slider>();
+    Button& below = MakeButton("below", canvas, {0, -200}, {300, 150}, nullptr);
+    std::vector<float> heard;
+    subscriptions.push_back(slider.OnValueChanged.Subscribe([&](float v) { heard.push_back(v); }));
+    slider.SetValueWithoutNotify(0.75f);
+
+    Key(engine::Key::Tab);  // show
+    ASSERT_EQ(Focused(), &slider);
+    Key(engine::Key::Left);
+    Key(engine::Key::Left);
+    EXPECT_NEAR(slider.Value(), 0.6f, 1e-6f) << "0.75 snaps to whole steps going down";
+    EXPECT_EQ(Focused(), &slider) << "left and right stay on the slider";
+    for (int i = 0; i < 8; ++i) Key(engine::Key::Left);
+    EXPECT_EQ(slider.Value(), 0.0f);
+    Key(engine::Key::Down);
+    EXPECT_EQ(Focused(), &below) << "up and down still move the focus";
+
+    // Pressed at a quarter of its width, then dragged to its right end and past it.
+    script->Press(Screen({-150, 200})).NextFrame().Move(Screen({400, 200})).NextFrame();
+    script->Release(Screen({400, 200})).NextFrame();
+    host.RunFrames(1);
+    EXPECT_NEAR(slider.Value(), 0.25f, 0.01f);
+    host.RunFrames(2);
+    EXPECT_EQ(slider.Value(), 1.0f);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), 1.0f);
 }
 
 }  // namespace

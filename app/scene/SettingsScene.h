@@ -1,0 +1,28 @@
+#pragma once
+// The player's settings in the game scene: the keeper of their file, the settings panel opened
+// from home and pause, and what each setting changes (the sound levels, the screen shake, the
+// booster's side).
+
+namespace engine {
+class Scene;
+}
+
+namespace hexfall {
+
+struct AppContext;
+class CameraScreenShaker;
+class MultiplierBooster;
+class SceneAssets;
+class SettingsUI;
+class SoundManager;
+
+struct SettingsTargets {
+    SoundManager* sound = nullptr;
+    CameraScreenShaker* shaker = nullptr;
+    MultiplierBooster* booster = nullptr;
+};
+
+SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext& context,
+                          const SettingsTargets& targets);
+
+}  // namespace hexfall
