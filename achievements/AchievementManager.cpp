@@ -3,16 +3,27 @@
 #include "achievements/AchievementFile.h"
 #include "engine/assets/Assets.h"
 #include "engine/log/Log.h"
+#include "services/social/SocialManager.h"
 
 namespace hexfall {
 
 void AchievementManager::Start() {
     LoadAssets();
+    hexfall::SocialManager* social = nullptr;
     for (const std::unique_ptr<Achievement>& a : achievements) {
         a->Register();
         subscriptions.emplace_back(a->OnAchieved.Subscribe(
             [this](Achievement* achieved) { AchievementOnAchieved(achieved); }));
+        if (a->SocialManager()) social = a->SocialManager();
     }
+    if (!social) return;
+    // Achievements lost with a damaged game-services store are earned still: report them again.
+    subscriptions.emplace_back(social->OnSignedIn.Subscribe([this, social] {
+        if (!social->LocalProgressLost()) return;
+        for (const std::unique_ptr<Achievement>& a : achievements)
+            if (a->Achieved() && !a->socialRewardId.empty())
+                social->UnlockAchievement(a->socialRewardId);
+    }));
 }
 
 void AchievementManager::LoadAssets() {

@@ -1,9 +1,8 @@
 # The browser build (emcmake, through tools/web.sh): the libraries come from tools/web-deps.sh's
 # prefix, exceptions are caught as on the desktop, and the game becomes a page with its assets
-# and fonts packed beside it. Routines resume each other by tail call (symmetric transfer), which
-# WebAssembly only has as an extension that current browsers run.
-add_compile_options(-fexceptions -mtail-call)
-add_link_options(-fexceptions -mtail-call)
+# and fonts packed beside it.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 
 # The same targets as the desktop's pkg-config ones, from the libraries' own CMake packages.
 find_package(SDL2 CONFIG REQUIRED)
@@ -58,17 +57,23 @@ file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.json
   "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
 # Makes `target` the page: index.html from app/web/shell.html, with index.js, index.wasm and
-# index.data (the assets at /assets, the fonts at their desktop paths) in <build>/web.
+# index.data (the assets at /assets, the fonts at their desktop paths) in <build>/web; then the
+# site in <build>/site (tools/web-site.py: content-named files, their brotli and gzip copies, the
+# manifest, icons and service worker), which tools/web.sh serves.
 function(hexfall_web_target target)
-  # The page's title carries the game's version.
-  set(shell ${CMAKE_BINARY_DIR}/web-shell.html)
-  configure_file(${PROJECT_SOURCE_DIR}/app/web/shell.html ${shell} @ONLY)
+  set(shell ${PROJECT_SOURCE_DIR}/app/web/shell.html)
+  set(library ${PROJECT_SOURCE_DIR}/app/web/library.js)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME index
     SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web
-    LINK_DEPENDS "${shell}")
+    # The site's sources too, so that a change to them writes the site again.
+    LINK_DEPENDS "${shell};${library};${PROJECT_SOURCE_DIR}/app/web/service-worker.js;${PROJECT_SOURCE_DIR}/app/web/manifest.webmanifest;${PROJECT_SOURCE_DIR}/tools/web-site.py;${PROJECT_SOURCE_DIR}/tools/web_icons.py")
   set(packed "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
+  # The notes and the balance plots beside the tuning files are for the people who tune it.
+  foreach(pattern *.md *.png *.csv)
+    list(APPEND packed "SHELL:--exclude-file ${pattern}")
+  endforeach()
   # Each font's subset sits where the desktop finds the whole font.
   foreach(font IN LISTS HEXFALL_WEB_FONTS)
     get_filename_component(name ${font} NAME)
@@ -78,6 +83,7 @@ function(hexfall_web_target target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${HEXFALL_WEB_FONT_FILES})
   target_link_options(${target} PRIVATE
     "SHELL:--shell-file ${shell}"
+    "SHELL:--js-library ${library}"
     ${packed}
     -sMINIFY_HTML=0
     -sENVIRONMENT=web
@@ -87,4 +93,10 @@ function(hexfall_web_target target)
     -lidbfs.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=FS,ENV")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/web-site.py ${CMAKE_BINARY_DIR}/web
+            ${CMAKE_BINARY_DIR}/site ${PROJECT_SOURCE_DIR}/app/web
+    COMMENT "Writing the site: content-named files, compressed copies, manifest, service worker"
+    VERBATIM)
 endfunction()

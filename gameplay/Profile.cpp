@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
+#include "engine/log/PrintableText.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "framework/ioc/ComponentExtensions.h"
@@ -46,7 +47,17 @@ engine::Status Profile::Flush() {
     if (!dirty) return engine::Status::Ok();
     dirty = false;
     lastWrite = Clock().PreciseTime();
-    return store->Save();
+    engine::Status saved = store->Save();
+    if (saved) {
+        failedSaves = 0;
+        saveNotice.clear();
+    } else if (!store->SavesBlocked() && ++failedSaves >= FAILED_SAVES_BEFORE_NOTICE) {
+        // Saving turned off at the load has its own notice already.
+        saveNotice = "Your progress cannot be saved right now (" +
+                     engine::PrintableText(saved.Error(), 120) +
+                     "). It is kept while the game runs: free some space or fix the data folder.";
+    }
+    return saved;
 }
 
 void Profile::Update() {
@@ -93,6 +104,13 @@ void Profile::DebugCleanProfile() {
 
 void Profile::Start() {
     Vellum::IOC::ComponentExtensions::Inject(this);
+    if (socialManager) {
+        // A leaderboard lost with a damaged store gets the profile's best back.
+        onSignedIn = socialManager->OnSignedIn.Subscribe([this] {
+            if (socialManager->LocalProgressLost() && Data().highScore > 0)
+                socialManager->SubmitScore(Data().highScore, "leaderboard");
+        });
+    }
     if (!gameManager) return;
     onEndOfTurn = gameManager->OnEndOfTurn.Subscribe([this] { GameManagerOnEndOfTurn(); });
     onBubbleCollected = gameManager->OnBubbleCollected.Subscribe(

@@ -9,8 +9,8 @@
 // something changed, so the file is never more than a second behind the record.
 
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -62,6 +62,11 @@ public:
     /// A short text for the player when the save was damaged or cannot be written (the home
     /// screen shows it); empty when nothing happened.
     const std::string& LoadNotice() const { return lastLoad.notice; }
+    /// A short text for the player while writes of the save keep failing (a full disk, a
+    /// folder that went read-only); empty again after the next write that succeeds.
+    const std::string& SaveNotice() const { return saveNotice; }
+    /// Failed writes in a row before the player is told.
+    static constexpr int FAILED_SAVES_BEFORE_NOTICE = 3;
 
     void GameManagerOnBubbleCollected(Bubble* b);
     void GameManagerOnEndOfTurn();
@@ -84,7 +89,10 @@ private:
     std::unique_ptr<ProfileStore> store;
     ProfileData fallback;  // the record while there is no store (no platform given)
     ProfileStore::LoadResult lastLoad;
+    int failedSaves = 0;
+    std::string saveNotice;
     engine::ScopedSubscription onEndOfTurn;
+    engine::ScopedSubscription onSignedIn;
     engine::ScopedSubscription onBubbleCollected;
     std::vector<engine::ScopedSubscription> flushPoints;
     engine::RoutineHandle endOfFrameFlush;

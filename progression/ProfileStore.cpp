@@ -30,6 +30,9 @@ constexpr const char* NOTICE_RECOVERED =
     "Your save was damaged. Your previous save has been restored.";
 constexpr const char* NOTICE_NEW_PROFILE =
     "Your save was damaged and has been kept aside. A new profile was started.";
+constexpr const char* NOTICE_LINKED =
+    "Your save is a link to another file, which the game does not follow. Progress will not "
+    "be saved this session.";
 constexpr const char* NOTICE_NOT_SAVING =
     "Your save could not be read. Progress will not be saved this session.";
 
@@ -108,6 +111,14 @@ void ProfileStore::KeepFilesUnread(const std::filesystem::path& which, std::stri
 void ProfileStore::LoadFiles(LoadResult& result) {
     data = ProfileData();
     file.DiscardInterruptedWrite();
+    // A save replaced by a rename would cut the link and leave its target stale, so a linked
+    // save (or copy) is neither read nor written: the player puts the file itself back.
+    for (const std::filesystem::path& which : {file.Path(), file.PreviousPath()}) {
+        if (!file.IsLink(which)) continue;
+        KeepFilesUnread(which, "it is a symbolic link, which the game does not follow", result);
+        result.notice = NOTICE_LINKED;
+        return;
+    }
 
     engine::BoundedRead read = file.Read();
     if (read.failure == engine::ReadFailure::MISSING) {

@@ -136,6 +136,8 @@ void HomeUI::WireButtons() {
 void HomeUI::ShowHome() {
     if (adsManager) adsManager->ShowBanner(AdsManager::LocationList::in_game_banner);
     shown = true;
+    // Saves that keep failing are said every time the player comes back here.
+    if (profile && !profile->SaveNotice().empty()) ShowNotice(profile->SaveNotice());
     if (animsHelper) animsHelper->Show();
     if (leaderboardButton)
         leaderboardButton->SetButtonActive(socialManager && socialManager->IsSignedIn());
@@ -213,7 +215,10 @@ void HomeUI::LeaveHome() {
 }
 
 void HomeUI::ShowLoadNotice() {
-    const std::string notice = profile ? profile->LoadNotice() : std::string();
+    ShowNotice(profile ? profile->LoadNotice() : std::string());
+}
+
+void HomeUI::ShowNotice(const std::string& notice) {
     if (noticeText) noticeText->SetText(notice);
     if (noticeContainer) noticeContainer->SetActive(!notice.empty());
 }

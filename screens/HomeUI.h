@@ -3,6 +3,7 @@
 // panel with its new-skins badge, the leaderboard (its look follows the sign-in) and the sound
 // switch, whose stored choice is applied before the screen first shows.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -109,6 +110,7 @@ private:
     engine::Routine StartUp();
     void Subscribe();
     void ShowLoadNotice();
+    void ShowNotice(const std::string& notice);
     void WireButtons();
     void LeaveHome();
 

@@ -97,6 +97,11 @@ LeaderboardServer::LeaderboardServer(const ServerConfig& config, ScoreStore& sto
     http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http->set_payload_max_length(config.maxRequestBytes);
     http->set_read_timeout(10, 0);
+    // Answers are small: sent at once, not held back for more bytes to fill a packet.
+    http->set_tcp_nodelay(true);
+    // A client (or a load balancer) keeps its connection for many requests.
+    http->set_keep_alive_max_count(10000);
+    http->set_keep_alive_timeout(30);
     http->set_write_timeout(10, 0);
     Routes();
 }
@@ -249,30 +254,39 @@ void LeaderboardServer::Routes() {
         if (std::optional<std::string> why = CheckReplayFits(*replay, *b, rules))
             return Refuse(res, 422, *why);
 
-        std::optional<std::future<PlaybackResult>> pending = queue.Submit(req.body);
-        if (!pending)
-            return TooMany(res, queue.RetryAfterSeconds(), "the server is busy verifying replays");
-        const PlaybackResult played = pending->get();
-        if (!played.matched)
-            return Refuse(res, 422, "the replay does not play back: " + played.reason);
-        if (played.games != static_cast<int>(replay->games.size()))
-            return Refuse(res, 422, "the playback ended another game than the replay's");
-
         Score score;
         score.board = *b;
         score.keyHash = keyHash;
-        score.wave = played.wave;
-        score.bursts = played.bursts;
         score.replayHash = Sha256Hex(req.body);
-        score.acceptedAt = NowSeconds();
-        store.EnsurePlayer(keyHash, DefaultName(keyHash));
-        const AddOutcome outcome = store.AddScore(score);
+        // A retry, a practice daily or a stolen replay is answered without a playback.
+        std::optional<AddOutcome> outcome = store.DecidedBeforePlayback(score);
+        PlaybackResult played;
+        if (!outcome) {
+            std::optional<std::future<PlaybackResult>> pending = queue.Submit(req.body);
+            if (!pending)
+                return TooMany(res, queue.RetryAfterSeconds(),
+                               "the server is busy verifying replays");
+            played = pending->get();
+            if (!played.matched)
+                return Refuse(res, 422, "the replay does not play back: " + played.reason);
+            if (played.games != static_cast<int>(replay->games.size()))
+                return Refuse(res, 422, "the playback ended another game than the replay's");
+            score.wave = played.wave;
+            score.bursts = played.bursts;
+            score.acceptedAt = NowSeconds();
+            store.EnsurePlayer(keyHash, DefaultName(keyHash));
+            outcome = store.AddScore(score);
+        }
         const std::optional<BoardEntry> mine = store.Rank(*b, keyHash);
-        json answer = {{"board", b->Key()}, {"wave", played.wave}};
-        if (mine) answer["rank"] = mine->rank;
-        switch (outcome) {
+        json answer = {{"board", b->Key()}};
+        if (mine) {
+            answer["rank"] = mine->rank;
+            answer["wave"] = mine->wave;
+        }
+        switch (*outcome) {
             case AddOutcome::ADDED:
                 answer["recorded"] = true;
+                answer["wave"] = played.wave;
                 return Reply(res, 201, answer);
             case AddOutcome::NOT_BETTER:
                 answer["recorded"] = false;

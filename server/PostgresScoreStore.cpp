@@ -172,6 +172,19 @@ AddOutcome PostgresScoreStore::AddScore(const Score& score) {
     return outcome;
 }
 
+std::optional<AddOutcome> PostgresScoreStore::DecidedBeforePlayback(const Score& score) {
+    Lease c(*this);
+    pqxx::read_transaction t(*c);
+    const pqxx::result owner = t.exec_prepared("replay_owner", score.replayHash);
+    if (!owner.empty() && owner[0][0].as<std::string>() != score.keyHash)
+        return AddOutcome::OTHER_PLAYERS;
+    const pqxx::result kept = t.exec_prepared("kept_score", score.board.Key(), score.keyHash);
+    if (!kept.empty() && kept[0][0].as<std::string>() == score.replayHash)
+        return AddOutcome::SAME_REPLAY;
+    if (!kept.empty() && score.board.IsDaily()) return AddOutcome::ALREADY_PLAYED;
+    return std::nullopt;
+}
+
 std::vector<BoardEntry> PostgresScoreStore::Top(const Board& board, long offset, long limit) {
     Lease c(*this);
     pqxx::read_transaction t(*c);

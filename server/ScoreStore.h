@@ -58,6 +58,10 @@ public:
     /// Adds a verified score in one transaction: a daily once per player and date, a best
     /// only when higher.
     virtual AddOutcome AddScore(const Score& score) = 0;
+    /// The outcome AddScore would have whatever the wave: another player's replay, this
+    /// player's same replay again, a daily already played. Nothing when the wave decides (the
+    /// replay must be played first).
+    virtual std::optional<AddOutcome> DecidedBeforePlayback(const Score& score) = 0;
 
     /// The board from `offset`, best first, up to `limit` lines.
     virtual std::vector<BoardEntry> Top(const Board& board, long offset, long limit) = 0;

@@ -218,6 +218,22 @@ AddOutcome SqliteScoreStore::AddScore(const Score& score) {
     }
 }
 
+std::optional<AddOutcome> SqliteScoreStore::DecidedBeforePlayback(const Score& score) {
+    std::lock_guard lock(mutex);
+    std::string owner;
+    auto& owned = Prepared("SELECT key_hash FROM replays WHERE replay_hash = ?1");
+    Run(owned.Bind(1, score.replayHash), [&] { owner = owned.Text(0); });
+    if (!owner.empty() && owner != score.keyHash) return AddOutcome::OTHER_PLAYERS;
+    std::optional<std::string> kept;
+    auto& existing =
+        Prepared("SELECT replay_hash, wave FROM scores WHERE board = ?1 AND key_hash = ?2");
+    Run(existing.Bind(1, score.board.Key()).Bind(2, score.keyHash),
+        [&] { kept = existing.Text(0); });
+    if (kept && *kept == score.replayHash) return AddOutcome::SAME_REPLAY;
+    if (kept && score.board.IsDaily()) return AddOutcome::ALREADY_PLAYED;
+    return std::nullopt;
+}
+
 namespace {
 constexpr const char* TOP =
     "SELECT p.name, s.wave, s.bursts, s.accepted_at FROM scores s "

@@ -23,6 +23,7 @@ public:
     bool RenamePlayer(const std::string& keyHash, const std::string& name) override;
     long DeletePlayer(const std::string& keyHash) override;
     AddOutcome AddScore(const Score& score) override;
+    std::optional<AddOutcome> DecidedBeforePlayback(const Score& score) override;
     std::vector<BoardEntry> Top(const Board& board, long offset, long limit) override;
     std::optional<BoardEntry> Rank(const Board& board, const std::string& keyHash) override;
     long Count(const Board& board) override;

@@ -16,7 +16,7 @@ packages=(
   dpkg-dev file help2man desktop-file-utils appstream lintian
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql-15 wrk
 )
-web_packages=(emscripten chromium ccache fonttools)
+web_packages=(emscripten chromium ccache fonttools brotli)
 
 missing_of() {
   local p

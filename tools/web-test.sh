@@ -27,6 +27,6 @@ fi
 cmake --build build -j "${HEXFALL_JOBS:-$(nproc)}" --target hexfall
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error >/dev/null
 built=$(date +%s)
-HEXFALL_CHROMIUM=$chromium node tests/web/browser-test.mjs --site build-web/web \
+HEXFALL_CHROMIUM=$chromium node tests/web/browser-test.mjs --site build-web/site \
     --native build/bin/hexfall --screenshot build-web/browser-test.png "$@"
 echo "browser test: build $((built - started)) s, test $(($(date +%s) - built)) s"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser version into build-web/ (the page is build-web/web/index.html) and serves it
-# on a local port. The libraries it needs are built once by tools/web-deps.sh into a cache folder
+# Builds the browser version into build-web/ (the site is build-web/site/, its page index.html)
+# and serves it on a local port with the headers a host should send (tools/web-serve.py). The libraries it needs are built once by tools/web-deps.sh into a cache folder
 # outside the clone (~/.cache/hexfall-web).
 # Usage: tools/web.sh [--build-only] [--port N]
 set -euo pipefail
@@ -42,10 +42,8 @@ emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" >build-web/configure.log 2>&1 ||
     { cat build-web/configure.log >&2; exit 1; }
 cmake --build build-web -j "$jobs" --target hexfall
-site=build-web/web
-echo "web: $(du -b "$site/index.wasm" | cut -f1) bytes of wasm, $(du -b "$site/index.data" | cut -f1) bytes of data"
+site=build-web/site
 $build_only && exit 0
 
-echo "web: serving $site until Ctrl-C; open it with:"
-echo "  xdg-open http://127.0.0.1:$port/"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+echo "web: serving $site until Ctrl-C"
+exec python3 tools/web-serve.py "$site" --port "$port"

@@ -116,23 +116,18 @@ ReplayPlayback::ReplayPlayback(Replay recorded)
 }
 
 ReplayPlayback::~ReplayPlayback() {
+    // The folder goes first: a signal meanwhile still only stops the playback.
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
     for (std::size_t i = 0; i < previousHandlers.size(); ++i)
         ::sigaction(STOP_SIGNALS[i], &previousHandlers[i], nullptr);
-    if (folder.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 std::filesystem::path ReplayPlayback::MakeDataFolder(std::string& error) {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "hexfall-replay-XXXXXX");
-    if (ec || !::mkdtemp(pattern.data())) {
-        error = "cannot make a folder for the replay's data in the temporary folder";
-        return {};
-    }
-    folder = pattern;
-    // From here on the folder holds copies of a player's data: a signal stops the playback
-    // (a second one ends the process at once) rather than leaving them behind.
+    // The folder will hold copies of a player's data: from before it exists, a signal stops
+    // the playback (a second one ends the process at once) rather than leaving them behind.
     stopSignal = 0;
     previousHandlers.resize(std::size(STOP_SIGNALS));
     for (std::size_t i = 0; i < std::size(STOP_SIGNALS); ++i) {
@@ -142,6 +137,13 @@ std::filesystem::path ReplayPlayback::MakeDataFolder(std::string& error) {
         sigemptyset(&stop.sa_mask);
         ::sigaction(STOP_SIGNALS[i], &stop, &previousHandlers[i]);
     }
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "hexfall-replay-XXXXXX");
+    if (ec || !::mkdtemp(pattern.data())) {
+        error = "cannot make a folder for the replay's data in the temporary folder";
+        return {};
+    }
+    folder = pattern;
     for (const ReplayDataFile& f : replay.dataFiles) {
         std::ofstream out(folder / f.name, std::ios::binary | std::ios::trunc);
         out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));

@@ -12,11 +12,15 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/log/LineStamp.h"
 #include "engine/render/RenderSystem.h"
+#include "gameplay/GameManager.h"
 
 // The page's side (web/shell.html): it shows progress and the final status, and writes the
 // data folder back to the browser's storage.
-EM_JS(void, hexfall_page_frame, (double frame), {
-    if (Module.onHexfallFrame) Module.onHexfallFrame(frame);
+EM_JS(void, hexfall_page_frame, (double frame, int drawn), {
+    if (Module.onHexfallFrame) Module.onHexfallFrame(frame, drawn);
+});
+EM_JS(void, hexfall_page_awake, (int wanted), {
+    if (Module.onHexfallAwake) Module.onHexfallAwake(!!wanted);
 });
 EM_JS(void, hexfall_page_done, (const char* status), {
     if (Module.onHexfallDone) Module.onHexfallDone(UTF8ToString(status));
@@ -44,6 +48,7 @@ struct Loop {
     long frames = 0;
     double lastMs = 0.0;
     double owedSeconds = 0.0;
+    bool awake = false;
 };
 
 Loop loop;
@@ -70,6 +75,17 @@ void Finish() {
     }
 }
 
+/// The screen stays on while a run or its revive offer is up; a pause or the home screen lets it
+/// sleep.
+void TellPageWhetherAwake() {
+    const auto* game = loop.host->GetScene().FindObjectOfType<GameManager>(true);
+    const bool awake = game && (game->State() == GameManager::STATE::PLAYING ||
+                                game->State() == GameManager::STATE::GAMEOVER);
+    if (awake == loop.awake) return;
+    loop.awake = awake;
+    hexfall_page_awake(awake ? 1 : 0);
+}
+
 /// The frames of one callback: all but the last run undrawn, so the picture costs the same
 /// however far the game has to catch up.
 bool RunFrames(int due) {
@@ -79,6 +95,7 @@ bool RunFrames(int due) {
 }
 
 void OnAnimationFrame() {
+    const long framesBefore = loop.frames;
     bool going = true;
     const double now = emscripten_get_now();
     if (loop.frameLimit > 0) {
@@ -99,7 +116,8 @@ void OnAnimationFrame() {
         loop.owedSeconds -= due * step;
         going = RunFrames(due);
     }
-    hexfall_page_frame(static_cast<double>(loop.frames));
+    hexfall_page_frame(static_cast<double>(loop.frames), loop.frames != framesBefore ? 1 : 0);
+    TellPageWhetherAwake();
     if (!going) Finish();
 }
 

@@ -171,6 +171,8 @@ int GameApp::OpenPlatform(Parts& run) {
         return 1;
     }
     run.desktop = std::move(created).Value();
+    // A playback's folder is thrown away afterwards: nothing it writes needs to last.
+    if (run.playback) run.desktop->files.SetDurable(false);
     run.platform = run.desktop->View();
     if (options.bot || run.playback) run.platform.urlOpener = &run.botUrlOpener;
     // The calendar and the network's reachability are outside the game too: their readings are

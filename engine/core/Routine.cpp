@@ -2,14 +2,14 @@
 
 namespace engine {
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     if (p.parent && p.state && !p.state->error) {
         p.state->current = p.parent;
-        return p.parent;
+        p.state->transfer = true;
+        return;
     }
     if (p.state) p.state->finished = true;
-    return coro::noop_coroutine();
 }
 
 void Routine::WaitAwaiter::await_suspend(coro::coroutine_handle<> h) noexcept {
@@ -19,13 +19,13 @@ void Routine::WaitAwaiter::await_suspend(coro::coroutine_handle<> h) noexcept {
     state->resumeAt = seconds;
 }
 
-coro::coroutine_handle<> Routine::NestedAwaiter::await_suspend(
-    coro::coroutine_handle<> parent) noexcept {
+void Routine::NestedAwaiter::await_suspend(coro::coroutine_handle<> parent) noexcept {
     promise_type& p = child.handle.promise();
     p.state = state;
     p.parent = parent;
-    if (state) state->current = child.handle;
-    return child.handle;
+    if (!state) return;  // an unstarted routine: nothing resumes it, it is just destroyed
+    state->current = child.handle;
+    state->transfer = true;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {

@@ -42,6 +42,10 @@ struct RoutineState {
     double resumeAt = 0.0;
     long waitFrame = 0;
     bool running = false;
+    /// `current` runs next, in the same resume: a nested routine starting, or the parent of one
+    /// that ended. The scheduler resumes it, so no frame resumes another from its own stack and
+    /// no target needs tail calls (the browser's WebAssembly runs without them).
+    bool transfer = false;
     bool finished = false;
     bool stopRequested = false;
     std::exception_ptr error;
@@ -57,7 +61,7 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -117,7 +121,7 @@ struct Routine::NestedAwaiter {
     Routine child;
     detail::RoutineState* state;
     bool await_ready() const noexcept { return !child.handle || child.handle.done(); }
-    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept;
+    void await_suspend(coro::coroutine_handle<> parent) noexcept;
     void await_resume() const noexcept {}
 };
 

@@ -39,7 +39,10 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 void RoutineScheduler::Resume(State& s) {
     s.running = true;
     // Remember when the wait was asked for, so a wait issued now never resumes in this stage.
-    s.current.resume();
+    do {
+        s.transfer = false;
+        s.current.resume();
+    } while (s.transfer);
     s.running = false;
     if (s.wait == detail::WaitKind::Seconds) {
         s.resumeAt += clock.PreciseTime();

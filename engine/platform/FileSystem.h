@@ -47,6 +47,8 @@ public:
     virtual BoundedRead ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) = 0;
     /// Whether anything is at the path; a link counts, whatever it points at (or not).
     virtual bool Exists(const std::filesystem::path& path) = 0;
+    /// Whether the path is a symbolic link (never followed).
+    virtual bool IsLink(const std::filesystem::path& path) = 0;
     /// Removes a file; a file that is already absent counts as removed.
     virtual Status Remove(const std::filesystem::path& path) = 0;
     /// Moves a file, replacing any file at `to`.

@@ -37,6 +37,8 @@ public:
     bool DiscardInterruptedWrite();
     BoundedRead Read() { return files.ReadBounded(path, maxBytes); }
     BoundedRead ReadPrevious() { return files.ReadBounded(previousPath, maxBytes); }
+    /// Whether `which` (Path() or PreviousPath()) is a symbolic link.
+    bool IsLink(const std::filesystem::path& which) { return files.IsLink(which); }
 
     /// Moves `which` (Path() or PreviousPath()) to a free "<which>.corrupt-<n>" and logs it. When
     /// it cannot be moved, later saves are refused (the reason is logged) and an empty path is

@@ -109,6 +109,11 @@ bool LocalFileSystem::Exists(const std::filesystem::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool LocalFileSystem::IsLink(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 Status LocalFileSystem::Remove(const std::filesystem::path& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Status::Ok();
     // An empty folder in the way (e.g. at a temporary name) is cleared too.
@@ -145,7 +150,7 @@ Status LocalFileSystem::Replace(const std::filesystem::path& path, std::string_v
         return Failed(what, temporary, error);
     };
     if (!WriteAll(fd, bytes)) return abandon("cannot write", errno);
-    if (::fsync(fd) != 0) return abandon("cannot flush", errno);
+    if (durable && ::fsync(fd) != 0) return abandon("cannot flush", errno);
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return abandon("cannot close", errno);
@@ -164,6 +169,7 @@ Status LocalFileSystem::Replace(const std::filesystem::path& path, std::string_v
 
     // The rename is only durable once the folder entry is on disk too. The new content is in
     // place either way, so a failure here is worth a warning, not a failed write.
+    if (!durable) return Status::Ok();
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

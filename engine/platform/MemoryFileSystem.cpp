@@ -56,6 +56,10 @@ BoundedRead MemoryFileSystem::ReadBounded(const std::filesystem::path& path, std
     return read;
 }
 
+bool MemoryFileSystem::IsLink(const std::filesystem::path&) {
+    return false;  // it has no links
+}
+
 bool MemoryFileSystem::Exists(const std::filesystem::path& path) {
     std::string key = Key(path);
     return files.count(key) != 0 || folders.count(key) != 0;

@@ -20,6 +20,7 @@ public:
 
     BoundedRead ReadBounded(const std::filesystem::path& path, std::size_t maxBytes) override;
     bool Exists(const std::filesystem::path& path) override;
+    bool IsLink(const std::filesystem::path& path) override;
     Status Remove(const std::filesystem::path& path) override;
     Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     Status Replace(const std::filesystem::path& path, std::string_view bytes,

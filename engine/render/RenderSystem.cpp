@@ -167,7 +167,8 @@ void RenderSystem::Render() {
         projection.screenHeight = screen.y;
         projection.background = fallbackBackground;
     }
-    renderer.BeginFrame(projection.background);
+    // The bars round the portrait field take its background, so the field meets the screen's edge.
+    renderer.BeginFrame(projection.background, projection.background);
 
     SortIfNeeded();
     if (camera) DrawWorld(projection, INT_MIN, frontOverlayId != 0 ? frontLayer : INT_MAX);

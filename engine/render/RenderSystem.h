@@ -1,7 +1,8 @@
 #pragma once
 // The scene's drawing: owns the window (or off-screen surface) and its renderer, the picture
 // generator, the registered world renderers and cameras, and the overlay drawers the UI toolkit
-// hooks in. Each frame, in the render stage, it clears to the main camera's background, draws
+// hooks in. Each frame, in the render stage, it clears to the main camera's background (the
+// letterbox bars too), draws
 // the world renderers in sorting order through the main camera, then the overlays in their
 // order on the 1080×1920 reference canvas, takes a requested screenshot, and presents.
 

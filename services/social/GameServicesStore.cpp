@@ -18,9 +18,22 @@ namespace hexfall {
 
 namespace {
 
-// 2: a leaderboard maps players to their best. 1 listed attempts; all were the local player's.
-constexpr int FORMAT = 2;
+// 3: a checksum of the rest. 2: a leaderboard maps players to their best (read unchecked).
+// 1 listed attempts; all were the local player's.
+constexpr int FORMAT = 3;
+constexpr int FORMAT_UNCHECKED = 2;
 constexpr int FORMAT_ATTEMPT_LISTS = 1;
+
+// FNV-1a over the compact text of everything but the checksum: enough to tell a damaged file
+// (one that still parses) from a whole one.
+std::string ChecksumOf(const nlohmann::json& root) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : root.dump()) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return fmt::format("{0:016x}", h);
+}
 
 using nlohmann::json;
 
@@ -31,7 +44,7 @@ engine::Status Invalid(const std::string& what) {
 }  // namespace
 
 GameServicesStore::GameServicesStore(engine::FileSystem& files, engine::DataFolder& folder)
-    : file(files, folder, FILE_NAME, "game services", MAX_FILE_BYTES, false) {}
+    : file(files, folder, FILE_NAME, "game services", MAX_FILE_BYTES, true) {}
 
 GameServicesStore::LoadResult GameServicesStore::Load() {
     LoadResult result;
@@ -39,7 +52,10 @@ GameServicesStore::LoadResult GameServicesStore::Load() {
     file.DiscardInterruptedWrite();
     engine::BoundedRead read = file.Read();
     if (read.failure == engine::ReadFailure::MISSING) {
-        result.outcome = LoadOutcome::NEW_STORE;
+        // A save cut off between its two renames leaves only the previous copy.
+        engine::BoundedRead previous = file.ReadPrevious();
+        result.outcome =
+            previous && Parse(previous.bytes) ? LoadOutcome::LOADED : LoadOutcome::NEW_STORE;
         return result;
     }
     engine::Status parsed = read ? Parse(read.bytes) : engine::Status::Failure(read.error);
@@ -52,11 +68,21 @@ GameServicesStore::LoadResult GameServicesStore::Load() {
     result.error = parsed.Error();
     engine::Log::Error("game services: cannot read {0}: {1}", FullPath().string(),
                        engine::PrintableText(result.error, 300));
-    if (read.failure == engine::ReadFailure::DENIED) {
-        file.BlockSaves("the store may not be read; it stays as it is");
+    // Only a file shown damaged is set aside; one that could not be read stays as it is.
+    if (read.failure == engine::ReadFailure::DENIED ||
+        read.failure == engine::ReadFailure::IO_ERROR) {
+        file.BlockSaves("the store could not be read; it stays as it is");
         return result;
     }
     result.keptAs = file.KeepAside(FullPath());
+    engine::BoundedRead previous = file.ReadPrevious();
+    if (previous && Parse(previous.bytes)) {
+        result.outcome = LoadOutcome::RESTORED;
+        engine::Log::Warning("game services: restored the previous copy {0}",
+                             file.PreviousPath().string());
+    } else {
+        content = Content();
+    }
     if (engine::Status saved = Save(); !saved)
         engine::Log::Error("game services: cannot write a fresh store: {0}", saved.Error());
     return result;
@@ -149,6 +175,7 @@ std::string GameServicesStore::Serialize() const {
                          {"practiceGames", result.practiceGames},
                          {"practiceBest", result.practiceBest}};
     root["dailies"] = std::move(dailies);
+    root["checksum"] = ChecksumOf(root);
     return root.dump(2) + "\n";
 }
 
@@ -160,8 +187,17 @@ engine::Status GameServicesStore::Parse(const std::string& text) {
     if (root.is_discarded()) return Invalid("not valid JSON");
     if (!root.is_object()) return Invalid("the top level is not an object");
     if (!root.contains("format") || !root["format"].is_number_integer() ||
-        (root["format"] != FORMAT && root["format"] != FORMAT_ATTEMPT_LISTS))
+        (root["format"] != FORMAT && root["format"] != FORMAT_UNCHECKED &&
+         root["format"] != FORMAT_ATTEMPT_LISTS))
         return Invalid(fmt::format("unknown format (expected \"format\": {0})", FORMAT));
+    if (root["format"] == FORMAT) {
+        if (!root.contains("checksum") || !root["checksum"].is_string())
+            return Invalid("no checksum");
+        const std::string checksum = root["checksum"].get<std::string>();
+        root.erase("checksum");
+        if (checksum != ChecksumOf(root))
+            return Invalid("the checksum does not match: the file was changed after it was saved");
+    }
     const bool attemptLists = root["format"] == FORMAT_ATTEMPT_LISTS;
 
     std::map<std::string, std::map<std::string, std::int64_t>> newBoards;

@@ -4,9 +4,10 @@
 // achievement its progress (unlocked at 100 %), and the local board of the daily challenge: per
 // date the wave of the first finished attempt and the practice games after it. It lives in one JSON
 // file, "game_services.json" in the data folder, rewritten whole and atomically after each change.
-// A file that cannot be read is reported, kept aside under a new name
-// ("game_services.json.corrupt-<n>") and replaced by a fresh store; one that may not be read at all
-// stays as it is and is not saved over.
+// The file carries a checksum and every save keeps the one it replaces as
+// "game_services.json.prev". A damaged file is reported, kept aside under a new name
+// ("game_services.json.corrupt-<n>") and replaced by the previous copy, or a fresh store; one
+// that could not be read at all stays as it is and is not saved over.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,7 @@ public:
         LOADED,     ///< the file was read
         NEW_STORE,  ///< there was no file yet
         REPLACED,   ///< the file was unreadable: kept aside (when possible) and started afresh
+        RESTORED,   ///< the file was damaged: kept aside, and the previous copy loaded
     };
     struct LoadResult {
         LoadOutcome outcome = LoadOutcome::NEW_STORE;

@@ -40,7 +40,10 @@ void SocialManager::ActivateLocalServices() {
         store = std::make_unique<GameServicesStore>(*platform->files, *platform->dataFolder);
     LocalGameServices::Settings settings = LocalGameServices::FromEnvironment({signInFails});
     auto services = std::make_unique<LocalGameServices>(std::move(store), Clock(), settings);
-    services->Activate();
+    const auto loaded = services->Activate();
+    // What the store lost (a damaged file set aside) the game reports again at sign-in.
+    localProgressLost = loaded && (loaded->outcome == GameServicesStore::LoadOutcome::REPLACED ||
+                                   loaded->outcome == GameServicesStore::LoadOutcome::RESTORED);
     if (assets) {
         if (auto asset = assets->LoadJson(NAME_TABLE_ASSET)) {
             if (auto catalog = GameServicesCatalog::Parse(asset.Value()))

@@ -69,6 +69,9 @@ public:
     engine::Event<const std::string&> OnAchievementErrorReported;
 
     bool IsSignedIn() const { return isSignedIn; }
+    /// The local store's file was damaged at the start: the best score and the earned
+    /// achievements, which the profile still holds, should be reported again at sign-in.
+    bool LocalProgressLost() const { return localProgressLost; }
 
     /// Asks the service to sign the player in, unless it already reports them signed in.
     void SignIn();
@@ -114,6 +117,7 @@ private:
     LocalGameServices* local = nullptr;
     engine::Handle<GameServicesOverlay> overlay;
     bool isSignedIn = false;
+    bool localProgressLost = false;
     bool debugSignedOut = false;
 };
 

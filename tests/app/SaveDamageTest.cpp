@@ -15,9 +15,13 @@
 #include "GameSceneFixture.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
 #include "progression/ProfileSerializer.h"
 #include "progression/ProfileStore.h"
+#include "services/social/GameServicesStore.h"
+#include "services/social/LocalGameServices.h"
+#include "services/social/SocialManager.h"
 
 namespace hexfall::test {
 namespace {
@@ -183,6 +187,57 @@ TEST(SaveDamage, TheNextStartRestoresThePreviousSaveAndTellsThePlayer) {
     EXPECT_EQ(next.platform.files.FileContent("/data/data.bin.corrupt-1"), damaged);
     EXPECT_GT(Decode(*next.platform.files.FileContent(SAVE)).gamePlayed,
               Decode(saves.previous).gamePlayed);
+}
+
+// What the profile still holds (the best score, the achievements earned) is reported again at
+// sign-in when a damaged game-services store had to be set aside.
+TEST(SaveDamage, ADamagedGameServicesStoreGetsTheProfilesBestAndAchievementsBack) {
+    const PlayedSaves saves = Play(2, 3);
+    const ProfileData played = Decode(saves.current);
+    ASSERT_GT(played.highScore, 0);
+    RestartedGame next({{SAVE, saves.current},
+                        {PREVIOUS, saves.previous},
+                        {"/data/game_services.json", "{\"format\": 3, damaged"}},
+                       4);
+    auto* social = next.host->GetScene().FindObjectOfType<SocialManager>();
+    ASSERT_TRUE(social && social->Local());
+    EXPECT_TRUE(social->LocalProgressLost());
+    for (int i = 0; i < 600 && !social->IsSignedIn(); ++i) next.Play(1);
+    next.Play(5);
+    const GameServicesStore* store = social->Local()->Store();
+    ASSERT_NE(store, nullptr);
+    bool best = false;
+    for (const auto& [board, players] : store->GetContent().leaderboards)
+        for (const auto& [player, score] : players) best |= score == played.highScore;
+    EXPECT_TRUE(best) << "the profile's best is on the leaderboard again";
+    int unlocked = 0;
+    for (const auto& [id, state] : store->GetContent().achievements) unlocked += state.unlocked;
+    EXPECT_GE(unlocked, played.achievedIds.empty() ? 0 : 1);
+}
+
+TEST(SaveDamage, SavesThatKeepFailingAreShownOnTheHomeScreenUntilOneSucceeds) {
+    const PlayedSaves saves = Play(1, 3);
+    RestartedGame next({{SAVE, saves.current}, {PREVIOUS, saves.previous}}, 4);
+    next.platform.files.SetCapacity(saves.current.size() + saves.previous.size());  // a full disk
+    Profile* profile = next.host->GetScene().FindObjectOfType<Profile>();
+    ASSERT_NE(profile, nullptr);
+    for (long i = 0; i < 60 * 60 * 10 && profile->SaveNotice().empty(); ++i) next.Play(1);
+    ASSERT_FALSE(profile->SaveNotice().empty()) << "the bot's turns were never saved";
+    EXPECT_NE(profile->SaveNotice().find("cannot be saved"), std::string::npos);
+
+    auto* gm = next.host->GetScene().FindObjectOfType<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    gm->GoToHome();
+    next.Play(2);
+    const HomeUI* home = next.host->GetScene().FindObjectOfType<HomeUI>(true);
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->noticeContainer->ActiveSelf());
+    EXPECT_EQ(home->noticeText->GetText(), profile->SaveNotice());
+
+    next.platform.files.SetCapacity(std::nullopt);
+    profile->Save();
+    EXPECT_TRUE(profile->Flush());
+    EXPECT_TRUE(profile->SaveNotice().empty());
 }
 
 }  // namespace

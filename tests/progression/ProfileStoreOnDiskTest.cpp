@@ -48,6 +48,34 @@ TEST_F(ProfileStoreOnDisk, APipeInPlaceOfTheSaveIsRefusedWithoutWaitingAndKept) 
     EXPECT_TRUE(fs::is_regular_file(Save()));
 }
 
+// A rename over a link would cut it and leave its target stale: a linked save or copy is
+// neither read nor written, and the player is told.
+TEST_F(ProfileStoreOnDisk, ALinkedSaveIsRefusedAndNeitherItNorItsTargetChanges) {
+    for (const char* linked : {"data.bin", "data.bin.prev"}) {
+        SCOPED_TRACE(linked);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const fs::path target = temp.Path() / "synced-profile.bin";
+        const auto bytes = ProfileSerializer().Serialize(FullProfile(4, 4));
+        std::ofstream(target, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (std::string(linked) != "data.bin")
+            std::ofstream(Save(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        fs::create_symlink(target, root / linked);
+
+        auto store = Restart();
+        const ProfileStore::LoadResult result = store->Load();
+        EXPECT_EQ(result.outcome, ProfileStore::LoadOutcome::FAILED);
+        EXPECT_NE(result.notice.find("link"), std::string::npos) << result.notice;
+        store->data = FullProfile(1, 1);
+        EXPECT_FALSE(store->Save());
+        EXPECT_TRUE(fs::is_symlink(root / linked));
+        EXPECT_EQ(fs::file_size(target), bytes.size());
+        EXPECT_FALSE(fs::exists(Kept()));
+    }
+}
+
 TEST_F(ProfileStoreOnDisk, AHugeSaveIsRefusedBeforeItIsReadAndKept) {
     fs::create_directories(root);
     std::ofstream(Save()) << "x";

@@ -48,7 +48,8 @@ std::string Key(int player) {
     return fmt::format("{0:064x}", 0x5eed0000u + static_cast<unsigned>(player));
 }
 
-/// The bot's replays, made once per build and content and day, shared by the tests' processes.
+/// The bot's replays, made once per build of the game, content and day, shared by the tests'
+/// processes.
 class Replays {
 public:
     static constexpr int BEST_RUNS = 8;
@@ -63,8 +64,10 @@ public:
 private:
     Replays() {
         engine::Assets content(engine::Assets::DefaultRoot());
+        // A new build of the game may play differently: its replays are made again.
+        const auto built = fs::last_write_time(HEXFALL_GAME_BINARY).time_since_epoch().count();
         const fs::path dir = fs::path(HEXFALL_TEST_REPLAYS) /
-                             fmt::format("{0}-{1}", ContentVersion(content), Today());
+                             fmt::format("{0}-{1}-{2}", ContentVersion(content), Today(), built);
         fs::create_directories(dir);
         std::vector<std::future<std::string>> runs;
         auto make = [dir](std::string name, std::string arguments) {
@@ -290,6 +293,7 @@ TEST_P(OnDatabase, TamperedReplaysAreRefusedWithTheirReason) {
          "larger than the server takes"},
         {"another player's replay", replays.daily, board, 409, "sent by another player", 2},
         {"no key", replays.daily, board, 401, "a player key is needed", -1},
+        {"a second daily of the day", changedInput, board, 409, "later attempts are practice", 9},
     };
     for (const Case& c : cases) {
         httplib::Client client = server.Client();

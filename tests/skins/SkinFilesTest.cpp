@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/ColorScience.h"
 #include "skins/Ball.h"
 #include "skins/BallPainter.h"
 #include "skins/Theme.h"
@@ -156,6 +161,27 @@ TEST(ShippedSkins, ColourBlindThemeKeepsItsBubblesApartAndMarksThem) {
             EXPECT_GE(ClosestBubblePair(t, matrix), 20.0f) << vision;
     }
     EXPECT_EQ(marked, 1);
+}
+
+TEST(ShippedSkins, BubbleColoursStayApartUnderEachColourVisionDeficiency) {
+    // CIEDE2000 between the closest two bubble colours, as seen with each deficiency (Machado
+    // 2009, severity 1), at least 10 in every theme; printed per theme.
+    for (const Theme& t : ShippedThemes()) {
+        const auto colors = t.BallColors();
+        std::string line = t.themeName + ":";
+        for (engine::ColorDeficiency d : engine::COLOR_DEFICIENCIES) {
+            float closest = 1e9f;
+            for (std::size_t i = 0; i < colors.size(); ++i)
+                for (std::size_t j = i + 1; j < colors.size(); ++j)
+                    closest = std::min(closest,
+                                       engine::DeltaE2000(engine::SimulateDeficiency(colors[i], d),
+                                                          engine::SimulateDeficiency(colors[j], d)));
+            line += fmt::format(" {0} {1:.1f}", engine::ColorDeficiencyName(d), closest);
+            EXPECT_GE(closest, 10.0f)
+                << t.themeName << " under " << engine::ColorDeficiencyName(d);
+        }
+        std::printf("CVD %s\n", line.c_str());
+    }
 }
 
 TEST(ShippedSkins, EveryBallReadsDifferentlyAtPhoneSize) {

@@ -1,22 +1,28 @@
 // The browser build in a real browser: serves the page on localhost, lets the bot play a fixed
 // seed for a fixed number of frames in headless Chromium, and checks the run against the native
 // headless run of the same seed; then loads the page again and checks that the profile written
-// by the first load is still there.
+// by the first load is still there. Then the page as a phone player meets it (phone-checks.mjs)
+// and as an app on the home screen (app-checks.mjs).
 //
-// Usage: node tests/web/browser-test.mjs --site build-web/web --native build/bin/hexfall
+// Usage: node tests/web/browser-test.mjs --site build-web/site --native build/bin/hexfall
 //        [--seed 11] [--frames 2700] [--games 2] [--chromium PATH] [--screenshot out.png]
+//        [--only run,slow,download,features,cancel,fps,tabs,storage,app]  (some of the parts)
 // The default run goes through a game over and into the next game.
-import { execFile } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { execFile, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, extname, join, normalize, resolve, sep } from 'node:path';
+import { delimiter, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
+import { installedApp } from './app-checks.mjs';
+import { failedDownload, framesPerSecond, moduleFeatures, slowLink, storageLoss, touchCancel,
+  twoTabs } from './phone-checks.mjs';
 
 function options() {
-  const o = { seed: '11', frames: '2700', games: '2', chromium: process.env.HEXFALL_CHROMIUM || '', screenshot: '' };
+  const o = { seed: '11', frames: '2700', games: '2', chromium: process.env.HEXFALL_CHROMIUM || '', screenshot: '',
+    only: '' };
   const argv = process.argv.slice(2);
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
@@ -38,23 +44,18 @@ function findChromium(configured) {
   throw new Error('no chromium on PATH (set HEXFALL_CHROMIUM)');
 }
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
-
+// The site served as a host should serve it: tools/web-serve.py, on a free port.
 function serve(root) {
-  const server = createServer((request, response) => {
-    const path = normalize(join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname)));
-    const file = path.endsWith(sep) ? join(path, 'index.html') : path;
-    if (!file.startsWith(root) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
+  const script = fileURLToPath(new URL('../../tools/web-serve.py', import.meta.url));
+  const server = spawn('python3', [script, root, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((ok, fail) => {
+    server.on('error', fail);
+    server.stdout.once('data', (line) => {
+      const address = /serving (http:\S+)/.exec(String(line));
+      if (address) ok({ url: address[1], close: () => server.kill() });
+      else fail(new Error(`web-serve.py said: ${line}`));
+    });
   });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
 // Decodes an 8-bit RGB(A) PNG, as Chromium writes its screenshots.
@@ -104,6 +105,10 @@ function check(name, ok, detail) {
   results.push(ok);
   console.log(`${ok ? 'ok' : 'FAILED'} - ${name}${detail ? `: ${detail}` : ''}`);
 }
+// A target this build does not reach yet: printed against it, never failing the run.
+function measure(name, ok, detail) {
+  console.log(`${ok ? 'target met' : 'TARGET NOT MET'} - ${name}${detail ? `: ${detail}` : ''}`);
+}
 
 // Loads the page and waits for its run to end and its data to be written back. Nothing is
 // evaluated in the page before the run's last line comes out on the console: a script evaluated
@@ -132,7 +137,6 @@ async function load(context, url, seconds) {
 async function main() {
   const o = options();
   const site = resolve(o.site);
-  const frames = Number(o.frames);
 
   // The native headless run of the same seed and frames, alongside the browser's.
   const dataDir = mkdtempSync(join(tmpdir(), 'hexfall-native-'));
@@ -145,13 +149,44 @@ async function main() {
   nativeRun.catch(() => {});  // awaited below, after the browser's run
 
   const server = await serve(site);
-  const base = `http://127.0.0.1:${server.address().port}/index.html`;
+  const base = `${server.url}index.html`;
   const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync',
     // As in a browser on a phone: no sound before the player has touched the page.
     '--autoplay-policy=document-user-activation-required'];
-  const browser = await chromium.launch({ executablePath: findChromium(o.chromium), headless: true, args: flags });
+  const launch = { executablePath: findChromium(o.chromium), headless: true, args: flags };
+  const browser = await chromium.launch(launch);
+  const part = (name) => !o.only || o.only.split(',').includes(name);
   try {
+    if (part('run')) await desktopRun(browser, base, o, nativeRun);
+    const timed = async (name, f) => {
+      if (!part(name)) return;
+      const started = Date.now();
+      await f();
+      console.log(`  (${name}: ${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    };
+    await timed('features', () => moduleFeatures(join(site, readdirSync(site).find((f) => /^index\.[0-9a-f]+\.wasm$/.test(f))),
+      check, promisify(execFile)));
+    await timed('slow', () => slowLink(browser, base, check, measure));
+    await timed('download', () => failedDownload(browser, base, check));
+    await timed('cancel', () => touchCancel(browser, base, check));
+    await timed('fps', () => framesPerSecond(browser, base, check, measure));
+    await timed('tabs', () => twoTabs(browser, base, check));
+    await timed('storage', () => storageLoss(browser, base, check));
+    await timed('app', () => installedApp(chromium, launch, base, check));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  const failed = results.filter((r) => !r).length;
+  console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+// The bot's run of the seed at a desktop size, against the native run; then a second load.
+async function desktopRun(browser, base, o, nativeRun) {
+  const frames = Number(o.frames);
+  {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
     const first = await load(context, `${base}?seed=${o.seed}&games=${o.games}&frames=${o.frames}&bot&revive=never`, 300);
     console.log(`page loaded in ${first.readySeconds.toFixed(2)} s, first frame at ` +
@@ -192,13 +227,8 @@ async function main() {
       ['analytics.jsonl', 'game_services.json', 'log.txt'].every((f) => kept.includes(f)),
       second.state.filesAtStart);
     check('no error in the console of the second load', second.errors.length === 0, second.errors.join(' | '));
-  } finally {
-    await browser.close();
-    server.close();
+    await context.close();
   }
-  const failed = results.filter((r) => !r).length;
-  console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
-  process.exitCode = failed ? 1 : 0;
 }
 
 main().catch((e) => {

@@ -203,10 +203,39 @@ TEST_F(GameServicesStoreTest, AStoreThatMayNotBeReadStaysAndIsNeverSavedOver) {
     EXPECT_FALSE(platform.files.Exists(FilePath() + ".corrupt-1"));
 }
 
-TEST_F(GameServicesStoreTest, UnreadableDiskBlockIsReplacedToo) {
-    platform.files.SetFile(FilePath(), R"({"format": 1})");
+TEST_F(GameServicesStoreTest, AReadErrorKeepsTheStoreAsItIsAndSavesNothingOverIt) {
+    const std::string saved = R"({"format": 1, "leaderboards": {"b": [40]}})";
+    platform.files.SetFile(FilePath(), saved);
     platform.files.FailReadsOf(FilePath());
-    EXPECT_EQ(store.Load().outcome, Outcome::REPLACED);
+    const GameServicesStore::LoadResult result = store.Load();
+    EXPECT_TRUE(result.keptAs.empty());
+    store.AddScore("b", "me", 3);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(platform.files.FileContent(FilePath()), saved);
+}
+
+// A damaged file can still parse: the checksum catches a changed value, and the copy the last
+// save replaced takes its place.
+TEST_F(GameServicesStoreTest, AChangedValueIsCaughtAndThePreviousCopyRestored) {
+    store.Load();
+    store.AddScore("board", GameServicesStore::LOCAL_PLAYER, 40);
+    store.ReportProgress("a", 100.0);
+    ASSERT_TRUE(store.Save());
+    store.AddScore("board", GameServicesStore::LOCAL_PLAYER, 55);
+    ASSERT_TRUE(store.Save());
+    std::string text = *platform.files.FileContent(FilePath());
+    const auto at = text.find("55");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 2, "99");
+    platform.files.SetFile(FilePath(), text);
+
+    GameServicesStore restarted(platform.files, platform.dataFolder);
+    const GameServicesStore::LoadResult result = restarted.Load();
+    EXPECT_EQ(result.outcome, Outcome::RESTORED);
+    EXPECT_NE(result.error.find("checksum"), std::string::npos) << result.error;
+    EXPECT_EQ(platform.files.FileContent(result.keptAs), text);
+    EXPECT_EQ(restarted.Scores("board"), (std::vector<std::int64_t>{40}));
+    EXPECT_TRUE(restarted.Achievement("a").unlocked);
 }
 
 }  // namespace
