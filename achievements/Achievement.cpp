@@ -1,6 +1,10 @@
 #include "achievements/Achievement.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+
+#include <fmt/format.h>
 
 #include "engine/log/Log.h"
 #include "framework/ioc/ComponentExtensions.h"
@@ -34,6 +38,15 @@ void Achievement::PlayAchievement(const std::function<void()>& playAGame) {
 
 float Achievement::ProgressCoef() const {
     return static_cast<float>(CurrentScore()) / static_cast<float>(targetScore);
+}
+
+std::string Achievement::ProgressLabel() const {
+    return fmt::format("{0} / {1}", CurrentScore(), targetScore);
+}
+
+float Achievement::ProgressFill() const {
+    const float coef = ProgressCoef();
+    return std::isfinite(coef) ? std::clamp(coef, 0.0f, 1.0f) : 0.0f;
 }
 
 void Achievement::UpdateProgress() {

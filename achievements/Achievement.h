@@ -87,6 +87,10 @@ public:
     bool Achieved() const { return achieved; }
     /// CurrentScore / targetScore, not clamped.
     float ProgressCoef() const;
+    /// What a locked reward shows of the way there: "3 / 10" by default.
+    virtual std::string ProgressLabel() const;
+    /// The share of a progress bar to fill, 0..1 (0 for a value that is not finite).
+    virtual float ProgressFill() const;
     /// Asks for the reward to be equipped (OnEquipReward); nothing without a reward.
     void Equip();
     void DebugAchieve() { Achieve(); }

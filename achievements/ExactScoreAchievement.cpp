@@ -1,5 +1,7 @@
 #include "achievements/ExactScoreAchievement.h"
 
+#include <fmt/format.h>
+
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
 
@@ -12,6 +14,10 @@ void ExactScoreAchievement::DeclareDependencies(
 
 int ExactScoreAchievement::CurrentScore() const {
     return profile ? profile->Data().highScore : 0;
+}
+
+std::string ExactScoreAchievement::ProgressLabel() const {
+    return fmt::format("wave {0} exactly \u00b7 best {1}", targetScore, CurrentScore());
 }
 
 void ExactScoreAchievement::Register() {

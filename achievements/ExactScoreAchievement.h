@@ -10,6 +10,10 @@ class ExactScoreAchievement : public Achievement {
     VELLUM_DEPENDENCIES(ExactScoreAchievement, Achievement)
 public:
     int CurrentScore() const override;
+    /// "wave 20 exactly · best 28": a best past the target is no progress toward it.
+    std::string ProgressLabel() const override;
+    /// No bar to fill: ending at the wave is done or not.
+    float ProgressFill() const override { return 0.0f; }
     void Register() override;
     void UnRegister() override { subscription.Unsubscribe(); }
     void GameManagerOnGameOverEnded();

@@ -1,8 +1,10 @@
 # The browser build (emcmake, through tools/web.sh): the libraries come from tools/web-deps.sh's
 # prefix, exceptions are caught as on the desktop, and the game becomes a page with its assets
-# and fonts packed beside it.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# and fonts packed beside it. Exceptions are WebAssembly's own (no calls out to JavaScript
+# around every call that may throw: a smaller, quicker module), as every browser has had since
+# 2022; the same seeds play the same.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # The same targets as the desktop's pkg-config ones, from the libraries' own CMake packages.
 find_package(SDL2 CONFIG REQUIRED)

@@ -50,11 +50,31 @@ void ConsoleScript::Wait(const std::string& frames) {
 bool ConsoleScript::ReadLine(std::string& line) {
     if (!input) return false;
     std::string raw;
-    while (std::getline(*input, raw)) {
+    for (;;) {
+        // Read by hand rather than with getline, which would hold a line of any length.
+        raw.clear();
+        bool tooLong = false;
+        bool any = false;
+        for (int c = input->get(); c != std::char_traits<char>::eof(); c = input->get()) {
+            any = true;
+            if (c == '\n') break;
+            if (raw.size() < MAX_LINE_BYTES)
+                raw.push_back(static_cast<char>(c));
+            else
+                tooLong = true;
+        }
+        if (!any) return false;
+        ++linesRead;
+        if (tooLong) {
+            if (console)
+                console->DisplayMessage(fmt::format("script line {0} is over {1} bytes: skipped",
+                                                    linesRead, MAX_LINE_BYTES),
+                                        DebugMessageDecorator::MessageSeverity::ERROR);
+            continue;
+        }
         line = Trimmed(raw);
         if (!line.empty() && line.front() != '#') return true;
     }
-    return false;
 }
 
 void ConsoleScript::Update() {

@@ -5,6 +5,7 @@
 // wait are done, and reading blocks, so the frame each line runs at depends on the script alone,
 // never on when its text arrives. When the stream ends, the run is asked to end.
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -23,6 +24,8 @@ class DebugConsoleView;
 class ConsoleScript : public engine::Component {
 public:
     static constexpr const char* WAIT_COMMAND = "wait";
+    /// No console command comes near this; a longer line is skipped, said, and never held.
+    static constexpr std::size_t MAX_LINE_BYTES = 4096;
 
     // Scene data; none is owned.
     DebugConsoleView* console = nullptr;
@@ -56,6 +59,7 @@ private:
 
     long framesToWait = 0;
     long linesRun = 0;
+    long linesRead = 0;
     bool finished = false;
     engine::ScopedSubscription echoSubscription;
 };

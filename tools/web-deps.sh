@@ -66,7 +66,8 @@ cmake_package() {
     local package=$1; shift
     local src stamp build staged log=$cache/build/$package.log
     src=$(source_of "$package")
-    stamp=$prefix/.built-$(basename "$src")-$recipes
+    # The options are part of the stamp: a library built otherwise is built again.
+    stamp=$prefix/.built-$(basename "$src")-$recipes-$(printf '%s\n' "$@" | md5sum | cut -c1-8)
     [ -f "$stamp" ] && return 0
     echo "web-deps: building $(basename "$src")"
     rm -rf "$cache/build/$package"
@@ -89,9 +90,10 @@ cmake_package libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TT
 cmake_package libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF \
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON
-# The game catches exceptions (-fexceptions), so the C++ libraries are built to let them through.
-cmake_package box2d -DCMAKE_CXX_FLAGS=-fexceptions -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
-cmake_package fmtlib -DCMAKE_CXX_FLAGS=-fexceptions -DFMT_TEST=OFF -DFMT_DOC=OFF
+# The game catches exceptions with WebAssembly's own (-fwasm-exceptions), and the C++ libraries
+# are built the same way: the two kinds do not link together.
+cmake_package box2d -DCMAKE_CXX_FLAGS=-fwasm-exceptions -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+cmake_package fmtlib -DCMAKE_CXX_FLAGS=-fwasm-exceptions -DFMT_TEST=OFF -DFMT_DOC=OFF
 cmake_package nlohmann-json3 -DJSON_BuildTests=OFF
 
 src=$(source_of libmd)

@@ -1,6 +1,7 @@
 #include "app/replay/ReplayRecorder.h"
 
 #include <algorithm>
+#include <new>
 
 #include "app/bot/Bot.h"
 #include "app/replay/ReplayClock.h"
@@ -14,8 +15,8 @@
 #include "engine/ui/Button.h"
 #include "gameplay/DailyChallenge.h"
 #include "gameplay/RunKeeper.h"
-#include "progression/settings/PlayerSettings.h"
 #include "progression/ProfileStore.h"
+#include "progression/settings/PlayerSettings.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/GameServicesStore.h"
 
@@ -26,8 +27,8 @@ namespace {
 constexpr std::size_t MAX_DATA_FILE = 1u << 20;
 }  // namespace
 
-std::vector<ReplayDataFile> ReplayRecorder::SnapshotDataFiles(engine::FileSystem& files,
-                                                              engine::DataFolder& folder) {
+std::optional<std::vector<ReplayDataFile>> ReplayRecorder::SnapshotDataFiles(
+    engine::FileSystem& files, engine::DataFolder& folder) try {
     std::vector<ReplayDataFile> kept;
     for (std::string base :
          {std::string(ProfileStore::FILE_DATA), std::string(GameServicesStore::FILE_NAME),
@@ -44,6 +45,12 @@ std::vector<ReplayDataFile> ReplayRecorder::SnapshotDataFiles(engine::FileSystem
         }
     }
     return kept;
+} catch (const std::bad_alloc&) {
+    // A recording is worth less than the game it would record.
+    engine::Log::Warning(
+        "replay: not enough memory to copy the data files; this run is not "
+        "recorded");
+    return std::nullopt;
 }
 
 ReplayRecorder::ReplayRecorder(Replay start, engine::Host& host,
@@ -139,10 +146,17 @@ Replay ReplayRecorder::Current() const {
 }
 
 void ReplayRecorder::EndFrame() {
-    if (trace) trace->EndFrame();
-    if (!gameEnded) return;
-    gameEnded = false;
-    Keep();
+    if (outOfMemory) return;
+    try {
+        if (trace) trace->EndFrame();
+        if (!gameEnded) return;
+        gameEnded = false;
+        Keep();
+    } catch (const std::bad_alloc&) {
+        // The game goes on; only its recording stops.
+        outOfMemory = true;
+        engine::Log::Warning("replay: out of memory; the rest of this run is not recorded");
+    }
 }
 
 void ReplayRecorder::Keep() {

@@ -39,9 +39,10 @@ public:
     static constexpr const char* DAILY = "daily.replay";
 
     /// The data files a run starts from (profile, game services, kept run, and the previous
-    /// saves they fall back on), as they are before the run reads them.
-    static std::vector<ReplayDataFile> SnapshotDataFiles(engine::FileSystem& files,
-                                                         engine::DataFolder& folder);
+    /// saves they fall back on), as they are before the run reads them; none when there was
+    /// not the memory to copy them (the run is then not recorded, and plays on).
+    static std::optional<std::vector<ReplayDataFile>> SnapshotDataFiles(engine::FileSystem& files,
+                                                                        engine::DataFolder& folder);
 
     /// `start` holds what the run begins with (seed, content, flags, fixed step, data files).
     /// Everything passed must outlive the recorder; from now on the host's frame steps go
@@ -85,6 +86,7 @@ private:
     std::uint32_t dailySeed = 0;
     bool dailyCounted = false;
     bool tooLongReported = false;
+    bool outOfMemory = false;
     std::vector<engine::ScopedSubscription> subscriptions;
 };
 

@@ -1,14 +1,14 @@
 #include "app/run/GameApp.h"
 
-#include "app/scenekit/ContentCheck.h"
-#include "app/scenekit/ContentVersion.h"
+#include "app/bot/WatchedBotInput.h"
+#include "app/cli/StartupChecks.h"
 #include "app/replay/ReplayClock.h"
 #include "app/replay/ReplayNetwork.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/report/RunStatus.h"
-#include "app/cli/StartupChecks.h"
-#include "app/bot/WatchedBotInput.h"
+#include "app/scenekit/ContentCheck.h"
+#include "app/scenekit/ContentVersion.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +42,11 @@
 #include "hexfall/Version.h"
 
 namespace hexfall {
+
+namespace {
+// A log past this moves to log.1.txt within the run: a long session keeps two such files.
+constexpr std::size_t MAX_LOG_BYTES = std::size_t{4} << 20;
+}  // namespace
 
 bool HasDisplay() {
 #if defined(__EMSCRIPTEN__)
@@ -115,8 +120,9 @@ struct GameApp::Parts {
     std::vector<engine::ScopedSubscription> subscriptions;
     std::optional<AnalyticsManager::RunScope> analytics;
     std::optional<AppContext> context;
-    /// The data files the run starts from, taken before the scene reads them.
-    std::vector<ReplayDataFile> startFiles;
+    /// The data files the run starts from, taken before the scene reads them; none when they
+    /// could not be copied (the run is not recorded then).
+    std::optional<std::vector<ReplayDataFile>> startFiles;
     std::optional<ReplayRecorder> recorder;
 };
 
@@ -201,7 +207,7 @@ void GameApp::StartLogs(Parts& run) {
     engine::DataFolder& folder = *run.platform.dataFolder;
     if (auto logPath = folder.Resolve("log.txt"))
         run.fileLog = engine::ScopedLogSink(std::make_shared<engine::FileSink>(
-            logPath.Value(), folder.Root() / "log.1.txt", &engine::LineStamp::Now));
+            logPath.Value(), folder.Root() / "log.1.txt", &engine::LineStamp::Now, MAX_LOG_BYTES));
     // Every log starts with the version that wrote it.
     engine::Log::Debug("Hexfall {0}", VERSION);
     // Said only now, so the log file keeps it too.
@@ -264,6 +270,7 @@ void GameApp::RecordOrPlayBack(Parts& run) {
         run.playback->Attach(host);
         return;
     }
+    if (!run.startFiles) return;  // no memory to record this run
     auto recording = std::make_unique<engine::RecordingInputSource>(input->TakeSource());
     const engine::RecordingInputSource& recorded = *recording;
     input->SetSource(std::move(recording));
@@ -276,7 +283,7 @@ void GameApp::RecordOrPlayBack(Parts& run) {
                   (options.consoleStdin ? Replay::CONSOLE_SCRIPT : 0u) |
                   (options.fast ? Replay::NO_UI : 0u) | (options.daily ? Replay::DAILY_RUN : 0u);
     start.fixedDeltaTime = run.hostSettings.fixedDeltaTime;
-    start.dataFiles = std::move(run.startFiles);
+    start.dataFiles = std::move(*run.startFiles);
     run.recorder.emplace(std::move(start), host, recorded, *run.recordingClock,
                          run.recordingNetwork ? &*run.recordingNetwork : nullptr,
                          *run.platform.files, run.platform.dataFolder->Root());

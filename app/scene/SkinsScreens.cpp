@@ -220,6 +220,7 @@ LockedSkinPopupUI& BuildLockedPopup(UiKit& kit) {
     popup.desc =
         &kit.Label(t, "Desc", "", TextRole::Headline, c.textScore, TOP, {0, -660}, {780, 90});
     GameObject& group = kit.Node(t, "Progress", TOP, {0, -770}, {620, 100});
+    popup.progressGroup = &group.GetTransform();
     ProgressGroup(kit, group, 600, nullptr, &popup.progressFill, &popup.progressText);
     popup.progressText->SetFontSize(44.0f);
     const IconKind play = IconKind::Play;

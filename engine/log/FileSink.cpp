@@ -9,8 +9,9 @@
 
 namespace engine {
 
-FileSink::FileSink(std::filesystem::path path, const std::filesystem::path& previous, Stamp stamp)
-    : path(std::move(path)), stamp(std::move(stamp)) {
+FileSink::FileSink(std::filesystem::path path, const std::filesystem::path& previous, Stamp stamp,
+                   std::size_t maxBytes)
+    : path(std::move(path)), previous(previous), stamp(std::move(stamp)), maxBytes(maxBytes) {
     if (!previous.empty()) {
         std::error_code ignored;  // no earlier log is fine
         std::filesystem::rename(this->path, previous, ignored);
@@ -29,12 +30,21 @@ void FileSink::Write(LogSeverity severity, std::string_view text) {
         std::string line =
             stamp ? fmt::format("{0} [{1}] {2}\n", stamp(), LogSeverityName(severity), text)
                   : fmt::format("[{0}] {1}\n", LogSeverityName(severity), text);
+        if (maxBytes > 0 && !previous.empty() && written > 0 && written + line.size() > maxBytes) {
+            // The run's earlier lines take the previous file's place.
+            Close();
+            std::error_code ignored;
+            std::filesystem::rename(path, previous, ignored);
+            written = 0;
+            if (!Open("w")) return;
+        }
         if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
             std::fflush(file) != 0) {
             ReportFailure("write");
             Close();
             return;
         }
+        written += line.size();
         failureReported = false;
     } catch (...) {
     }

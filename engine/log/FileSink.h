@@ -1,9 +1,12 @@
 #pragma once
 // Appends every line to a log file (normally "log.txt" in the data folder). The file starts
-// empty each run; the previous run's file may be kept under another name ("log.1.txt"). A file that
+// empty each run; the previous run's file may be kept under another name ("log.1.txt"). With a
+// size limit, a file that reaches it within the run moves to that name too and a new one
+// starts, so a long session keeps at most twice the limit on disk. A file that
 // cannot be opened or written, or that was deleted while open, is reopened for appending on the
 // next line; the first failure of a streak is reported on stderr. Nothing here throws.
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -19,9 +22,9 @@ public:
     using Stamp = std::function<std::string()>;
 
     /// Truncates or creates `path` now, first moving an existing file to `previous` when that
-    /// is given.
+    /// is given. `maxBytes` (0: no limit) needs `previous`.
     explicit FileSink(std::filesystem::path path, const std::filesystem::path& previous = {},
-                      Stamp stamp = {});
+                      Stamp stamp = {}, std::size_t maxBytes = 0);
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
@@ -38,7 +41,10 @@ private:
     bool FileWasDeleted() const;
 
     std::filesystem::path path;
+    std::filesystem::path previous;
     Stamp stamp;
+    std::size_t maxBytes;
+    std::size_t written = 0;
     std::FILE* file = nullptr;
     bool failureReported = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
 #include "screens/AnimsHelper.h"
@@ -52,6 +53,7 @@ void LockedSkinPopupUI::Display(Achievement* a) {
     if (!reward) return;
     if (title) title->SetText(reward->SkinName());
     if (desc) desc->SetText(a->description);
+    LayOut();
     if (image) skinsUI->AttachGraphicTo(*a, *image, true);
     if (playButtonImage)
         playButtonImage->SetSprite(a->playSprite.Empty() ? initialSprite : a->playSprite);
@@ -65,11 +67,27 @@ void LockedSkinPopupUI::Display(Achievement* a) {
     AchievementOnProgressed(a);
 }
 
+void LockedSkinPopupUI::LayOut() {
+    if (!desc) return;
+    engine::ui::RectTransform* rect = desc->GetRectTransform();
+    if (!rect) return;
+    if (descFontSize <= 0.0f) descFontSize = desc->FontSize();
+    desc->SetFontSize(descFontSize);
+    while (desc->PreferredHeight() > descMaxHeight && desc->FontSize() > descFontSize * 0.8f)
+        desc->SetFontSize(std::max(descFontSize * 0.8f, desc->FontSize() - 2.0f));
+    const float height = std::max(desc->PreferredHeight(), desc->FontSize() * 1.2f);
+    rect->SetSizeDelta({rect->SizeDelta().x, height});
+    rect->SetAnchoredPosition({rect->AnchoredPosition().x, descTop - height * 0.5f});
+    if (!progressGroup) return;
+    if (auto* group = progressGroup->GetGameObject().GetComponent<engine::ui::RectTransform>())
+        group->SetAnchoredPosition(
+            {group->AnchoredPosition().x, descTop - height - descGap - progressHeight * 0.5f});
+}
+
 void LockedSkinPopupUI::AchievementOnProgressed(Achievement* a) {
     if (!a) return;
     if (progressFill) {
-        const float coef = a->ProgressCoef();
-        progressFill->SetFillAmount(std::isfinite(coef) ? std::min(coef, 1.0f) : 0.0f);
+        progressFill->SetFillAmount(a->ProgressFill());
     }
     if (progressText) progressText->SetText(ProgressText(*a));
 }

@@ -35,6 +35,18 @@ public:
     engine::Transform* image = nullptr;
     engine::ui::Image* progressFill = nullptr;
     engine::ui::Text* progressText = nullptr;
+    /// The progress bar with its text, set below the description as the text measures.
+    engine::Transform* progressGroup = nullptr;
+    /// Card units: the description's top edge (from the card's top), its room at most, the
+    /// gap to the progress group and that group's height.
+    float descTop = -627.0f;
+    float descMaxHeight = 170.0f;
+    float descGap = 24.0f;
+    float progressHeight = 100.0f;
+
+    /// Sizes the description to its text (smaller type, to 80 %, when it would not fit) and
+    /// puts the progress group under it.
+    void LayOut();
     MenuButton* playButton = nullptr;
     engine::ui::Image* playButtonImage = nullptr;
 
@@ -67,6 +79,8 @@ private:
     hexfall::AdsManager* adsManager = nullptr;
     SkinsPanelUI* skinsUI = nullptr;
     AnimsHelper* animsHelper = nullptr;
+    /// The description's type size as built; LayOut shrinks from it.
+    float descFontSize = 0.0f;
     Achievement* achievement = nullptr;
     engine::Picture initialSprite;
     engine::ScopedSubscription progressed;

@@ -13,7 +13,7 @@
 namespace hexfall {
 
 std::string ProgressText(const Achievement& a) {
-    return fmt::format("{0} / {1}", a.CurrentScore(), a.targetScore);
+    return a.ProgressLabel();
 }
 
 void RewardUI::SetLinkedAchievement(Achievement* achievement) {
@@ -46,8 +46,7 @@ void RewardUI::ShowProgressBar(bool shown) {
 void RewardUI::LinkedAchievementOnProgressed(Achievement* a) {
     if (!a) return;
     if (progressBarFill) {
-        const float coef = a->ProgressCoef();
-        progressBarFill->SetFillAmount(std::isfinite(coef) ? std::min(coef, 1.0f) : 0.0f);
+        progressBarFill->SetFillAmount(a->ProgressFill());
     }
     if (progressBarText) progressBarText->SetText(ProgressText(*a));
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "achievements/Achievement.h"
 #include "achievements/AchievementManager.h"
 #include "app/cli/CommandLine.h"
 #include "app/run/GameApp.h"
@@ -21,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/BubblesCollector.h"
@@ -242,6 +244,44 @@ TEST_F(SkinsInGame, TheColourBlindThemeColoursTheFieldAndTheScreens) {
     EXPECT_EQ(Find<BubbleGrid>()->bubbleColors,
               std::vector<engine::Color>(palette.begin(), palette.end()));
     EXPECT_EQ(Panel().CurrentBall()->ballName, "Gem");
+}
+
+/// Screen rectangle of a UI element: left, bottom, right, top.
+struct Box {
+    float left, bottom, right, top;
+};
+Box BoxOf(const engine::Component& c) {
+    auto corners = c.GetGameObject().GetComponent<engine::ui::RectTransform>()->WorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
+TEST_F(SkinsInGame, TheLockedPopupLaysOutEveryShippedAchievementsTextWithoutOverlaps) {
+    Start(NewPlayer());
+    SkinsPanelUI& panel = Panel();
+    LockedSkinPopupUI& popup = *panel.lockedSkinPopup;
+    auto* achievements = Find<AchievementManager>();
+    ASSERT_FALSE(achievements->achievements.empty());
+    auto* how = popup.GetGameObject().GetComponentInChildren<engine::ui::Text>(true);
+    for (auto* t : popup.GetGameObject().GetComponentsInChildren<engine::ui::Text>(true))
+        if (t->GetGameObject().Name() == "How") how = t;
+    ASSERT_EQ(how->GetGameObject().Name(), "How");
+    for (const auto& a : achievements->achievements) {
+        if (!panel.RewardGraphic(*a)) continue;
+        popup.Display(a.get());
+        Run(0.3f);
+        SCOPED_TRACE(a->description);
+        const Box above = BoxOf(*how), desc = BoxOf(*popup.desc);
+        const Box progress = BoxOf(*popup.progressGroup->GetGameObject().GetComponent<engine::ui::RectTransform>());
+        const Box play = BoxOf(*popup.playButton);
+        const float scale = (desc.right - desc.left) / popup.desc->GetRectTransform()->SizeDelta().x;
+        EXPECT_LE(popup.desc->PreferredHeight() * scale, desc.top - desc.bottom + 1.0f)
+            << "the text runs out of its room";
+        EXPECT_LE(desc.top, above.bottom + 0.5f) << "into TO UNLOCK";
+        EXPECT_LE(progress.top, desc.bottom) << "into the progress bar";
+        EXPECT_LE(play.top, progress.bottom) << "into PLAY";
+        popup.Hide();
+        Run(0.2f);
+    }
 }
 
 }  // namespace

@@ -65,6 +65,17 @@ TEST_F(ConsoleScriptFixture, WaitComesAfterTheTableAndEchoesArePlainLines) {
               "[WARNING] : Unrecognized command: teleport\n");
 }
 
+TEST_F(ConsoleScriptFixture, ALineLongerThanAnyCommandIsSkippedAndSaid) {
+    // A script line is read in bounded memory, however long it is.
+    Start("end_turn\n" + std::string(3 << 20, 'x') + "\nend_turn\n");
+    RunUntilQuit();
+    EXPECT_NE(echoed.str().find("[ERROR] : script line 2 is over 4096 bytes: skipped"),
+              std::string::npos)
+        << echoed.str().substr(0, 300);
+    EXPECT_LT(echoed.str().size(), 1000u) << "the line itself is never echoed";
+    EXPECT_EQ(gameManager->WavesCount(), 3) << "the lines around it ran";
+}
+
 struct BadWaitCase {
     const char* line;
 };

@@ -1,8 +1,8 @@
 // A failed allocation while the profile is loaded says nothing about the save: whichever
 // allocation fails, from the first of the load to its last, the save and its previous copy must
 // stay byte for byte as they were, and nothing may be saved over them that session. Every
-// allocation of this program goes through a counter that can be told to fail the n-th, so the
-// test is a program of its own.
+// allocation of this program goes through a counter that can be told to fail the n-th
+// (FailingAllocation.h), so the test is a program of its own.
 
 #include <gtest/gtest.h>
 
@@ -20,46 +20,9 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LocalFileSystem.h"
 #include "progression/ProfileStore.h"
+#include "tests/FailingAllocation.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/progression/ProfileSamples.h"
-
-namespace {
-
-// Allocations left before the one that fails; negative while nothing is to fail.
-long allocationsBeforeFailure = -1;
-bool failed = false;
-
-void* Allocate(std::size_t size) {
-    if (allocationsBeforeFailure == 0) {
-        allocationsBeforeFailure = -1;
-        failed = true;
-        throw std::bad_alloc();
-    }
-    if (allocationsBeforeFailure > 0) --allocationsBeforeFailure;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace fs = std::filesystem;
 
@@ -109,11 +72,9 @@ TEST_P(LoadAllocationFailure, KeepsBothFilesWhicheverAllocationFails) {
     for (long n = 0;; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
         ProfileStore::LoadResult result;
-        failed = false;
-        allocationsBeforeFailure = n;
+        test_allocation::FailAllocation(n);
         std::unique_ptr<ProfileStore> store = ProfileStore::Open(files, folder, result);
-        allocationsBeforeFailure = -1;
-        if (!failed) {
+        if (!test_allocation::StopFailing()) {
             // Past the last allocation of the load: it reads the save as it is.
             ASSERT_TRUE(store);
             EXPECT_EQ(result.outcome, ProfileStore::LoadOutcome::LOADED);

@@ -64,10 +64,11 @@ export async function failedDownload(browser, base, check) {
   await context.close();
 }
 
-// The browsers players still use have no tail calls and no other late extension: the module
-// must validate as WebAssembly 1.0 with only the long-shipped additions.
+// The browsers players still use have no tail calls: the module must validate as WebAssembly
+// 1.0 with only the additions every browser has had since 2022 (exceptions among them).
 export function moduleFeatures(wasmPath, check, run) {
-  const features = ['--mvp-features', '--enable-mutable-globals', '--enable-sign-ext'];
+  const features = ['--mvp-features', '--enable-mutable-globals', '--enable-sign-ext',
+    '--enable-exception-handling'];
   return run('wasm-opt', [...features, wasmPath, '-o', '/dev/null']).then(
     () => check('the module needs no late WebAssembly extension (tail calls among them)', true, features.join(' ')),
     (e) => check('the module needs no late WebAssembly extension (tail calls among them)', false, String(e.stderr || e).slice(0, 300)));
@@ -104,9 +105,16 @@ export async function touchCancel(browser, base, check) {
   const afterLift = await volleys();
   check('a cancelled touch fires nothing, a lift fires', playing && afterCancel === before && afterLift === before + 1,
     `${playing ? 'in a run' : 'no run started'}; volleys ${before}, after the cancel ${afterCancel}, after the lift ${afterLift}`);
-  const frames = (await logText(page)).split('\n').map((l) => Number((/ f([0-9]+) /.exec(l) || [])[1] || 0));
-  check('log lines carry the frame they were written in', Math.max(...frames) > 60 && frames.at(-2) > 0,
-    `last frame stamp f${frames.at(-2)}`);
+  // The phone's back button during the run: the pause panel, and the screen may sleep again.
+  const url = page.url();
+  await page.evaluate(() => history.back());
+  const paused = await waitFor(page, () => document.body.dataset.awake === 'false', null, 10).then(() => true, () => false);
+  check('the back button pauses the run instead of leaving, and lets the screen sleep',
+    playing && paused && page.url() === url, `awake ${(await dataset(page)).awake}, still on the page: ${page.url() === url}`);
+  // Stamped lines only (a message may span lines); the browser's all said f0.
+  const stamps = (await logText(page)).split('\n').map((l) => / f([0-9]+) \[/.exec(l)).filter(Boolean).map((m) => Number(m[1]));
+  check('log lines carry the frame they were written in', stamps.length > 0 && stamps.at(-1) > 60 &&
+    stamps.at(-1) === Math.max(...stamps), `${stamps.length} stamped lines, the last at f${stamps.at(-1)}`);
   await context.close();
 }
 

@@ -51,6 +51,18 @@ TEST_F(FileSinkTest, KeepsThePreviousRunsFileWhenAsked) {
     EXPECT_EQ(Read(previous), "[warning] second run\n");
 }
 
+TEST_F(FileSinkTest, AFileAtItsLimitMovesAsideWithinTheRun) {
+    const fs::path path = folder / "log.txt";
+    const fs::path previous = folder / "log.1.txt";
+    FileSink sink(path, previous, {}, 100);
+    for (int i = 0; i < 50; ++i) sink.Write(LogSeverity::Debug, "line " + std::to_string(i));
+    EXPECT_LE(fs::file_size(path), 100u);
+    EXPECT_LE(fs::file_size(previous), 100u);
+    EXPECT_NE(Read(path).find("line 49\n"), std::string::npos);
+    EXPECT_EQ(Read(previous).find("line 0\n"), std::string::npos) << "only the latest lines stay";
+    EXPECT_NE(Read(previous).find("[debug] line"), std::string::npos);
+}
+
 TEST_F(FileSinkTest, StartsTheFileAfreshAndAppendsTaggedLines) {
     fs::path path = folder / "log.txt";
     std::ofstream(path) << "last run's lines\n";
