@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
@@ -27,8 +29,32 @@ float FromBits(std::uint32_t u) {
     return f;
 }
 
-json ColorJson(engine::Color c) {
-    return json::array({Bits(c.r), Bits(c.g), Bits(c.b), Bits(c.a)});
+void AppendColor(std::string& out, engine::Color c) {
+    fmt::format_to(std::back_inserter(out), "[{0},{1},{2},{3}]", Bits(c.r), Bits(c.g), Bits(c.b),
+                   Bits(c.a));
+}
+
+/// `text` as a JSON string, escaped as the JSON library escapes it.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (u < 0x20)
+                    fmt::format_to(std::back_inserter(out), "\\u{0:04x}", static_cast<unsigned>(u));
+                else
+                    out += ch;
+        }
+    }
+    out += '"';
 }
 
 std::string Where(const std::string& where, const char* name) {
@@ -115,37 +141,52 @@ T Field(const json& j, const char* name) {
 }  // namespace
 
 std::string KeptRun::Encode() const {
-    json cellsJson = json::array();
-    for (const KeptCell& c : cells) {
-        cellsJson.push_back({{"index", c.index},
-                             {"color", ColorJson(c.color)},
-                             {"resistance", c.resistance},
-                             {"initialResistance", c.initialResistance},
-                             {"weight", c.weight},
-                             {"multiplier", c.multiplier},
-                             {"position", json::array({Bits(c.position.x), Bits(c.position.y)})}});
+    // Written by hand, byte for byte what the JSON library writes for the same values (its
+    // objects list their keys in byte order): a file is made at every end of turn, and
+    // building a document for it first cost more than the rest of the turn's work.
+    std::string body;
+    body.reserve(160 + cells.size() * 150);
+    auto out = std::back_inserter(body);
+    fmt::format_to(out, R"({{"ballsLaunchCount":{0},"boosterPrevScore":{1},"boosterScore":{2},)"
+                        R"("cells":[)",
+                   ballsLaunchCount, boosterPrevScore, boosterScore);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const KeptCell& c = cells[i];
+        if (i > 0) body += ',';
+        body += R"({"color":)";
+        AppendColor(body, c.color);
+        fmt::format_to(out,
+                       R"(,"index":{0},"initialResistance":{1},"multiplier":{2},)"
+                       R"("position":[{3},{4}],"resistance":{5},"weight":{6}}})",
+                       c.index, c.initialResistance, c.multiplier, Bits(c.position.x),
+                       Bits(c.position.y), c.resistance, c.weight);
     }
-    json colors = json::array();
-    for (engine::Color c : lastAvailableColors) colors.push_back(ColorJson(c));
-    const json body = {{"cells", cellsJson},
-                       {"wavesCount", wavesCount},
-                       {"ballsLaunchCount", ballsLaunchCount},
-                       {"boosterScore", boosterScore},
-                       {"boosterPrevScore", boosterPrevScore},
-                       {"reviveUsed", reviveUsed},
-                       {"launcherColor", ColorJson(launcherColor)},
-                       {"pairCheck", pairCheck},
-                       {"endOfTurnCount", endOfTurnCount},
-                       {"fieldOffset", Bits(fieldOffset)},
-                       {"lastAvailableColors", colors},
-                       {"colorsMet", colorsMet},
-                       {"random", randomState}};
-    const std::string bodyText = body.dump();
-    const json file = {{"format", FORMAT},
-                       {"version", VERSION},
-                       {"checksum", Checksum(bodyText)},
-                       {"run", bodyText}};
-    return file.dump() + "\n";
+    body += R"(],"colorsMet":[)";
+    for (std::size_t i = 0; i < colorsMet.size(); ++i) {
+        if (i > 0) body += ',';
+        fmt::format_to(out, "{0}", colorsMet[i]);
+    }
+    fmt::format_to(out, R"(],"endOfTurnCount":{0},"fieldOffset":{1},"lastAvailableColors":[)",
+                   endOfTurnCount, Bits(fieldOffset));
+    for (std::size_t i = 0; i < lastAvailableColors.size(); ++i) {
+        if (i > 0) body += ',';
+        AppendColor(body, lastAvailableColors[i]);
+    }
+    body += R"(],"launcherColor":)";
+    AppendColor(body, launcherColor);
+    fmt::format_to(out, R"(,"pairCheck":{0},"random":)", pairCheck);
+    AppendJsonString(body, randomState);
+    fmt::format_to(out, R"(,"reviveUsed":{0},"wavesCount":{1}}})", reviveUsed, wavesCount);
+
+    std::string file;
+    file.reserve(body.size() + body.size() / 4 + 96);
+    fmt::format_to(std::back_inserter(file), R"({{"checksum":{0},"format":)", Checksum(body));
+    AppendJsonString(file, FORMAT);
+    file += R"(,"run":)";
+    AppendJsonString(file, body);
+    fmt::format_to(std::back_inserter(file), R"(,"version":{0}}})", VERSION);
+    file += '\n';
+    return file;
 }
 
 std::optional<KeptRun> KeptRun::Decode(std::string_view bytes, std::string& error) {

@@ -61,6 +61,9 @@ engine::Status Profile::Flush() {
 }
 
 void Profile::Update() {
+    // In play the end of the turn writes what the turn changed (a turn cut off is played again
+    // from the kept run, catching its bubbles again); the timer is for changes outside play.
+    if (gameManager && gameManager->State() == GameManager::STATE::PLAYING) return;
     if (dirty && Clock().PreciseTime() - lastWrite >= SAVE_INTERVAL) Flush();
 }
 

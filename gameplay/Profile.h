@@ -5,8 +5,9 @@
 //
 // Save() promises that the file follows the change, not that it is written inside the call:
 // the write runs at once at the end of a turn, at game over, when the application loses focus
-// or is paused, and when the scene ends; otherwise at most once per second of game time while
-// something changed, so the file is never more than a second behind the record.
+// or is paused, and when the scene ends. In play a change waits for the end of its turn; outside
+// play it is written at most once per second of game time, so the file is never more than a
+// second behind the record there.
 
 #include <memory>
 #include <string>

@@ -44,6 +44,8 @@ public:
 
     /// A kept run was read at start and no game has been played since.
     bool CanResume() const { return kept.has_value(); }
+    /// The wave the kept run goes on at; 0 when there is none.
+    int KeptWave() const { return kept ? kept->wavesCount : 0; }
     /// Starts a game that goes on from the kept run.
     void Resume();
     /// The run in play as it stands now.

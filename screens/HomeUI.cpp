@@ -1,6 +1,8 @@
 #include "screens/SettingsUI.h"
 #include "screens/HomeUI.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "achievements/AchievementManager.h"
@@ -187,21 +189,25 @@ void HomeUI::OnHomeContinue() {
 void HomeUI::RefreshContinue() {
     if (!continueButton || !playButton) return;
     auto* play = playButton->GetGameObject().GetComponent<engine::ui::RectTransform>();
+    auto* resume = continueButton->GetGameObject().GetComponent<engine::ui::RectTransform>();
     if (play && !playLayoutKnown) {
         playAlonePosition = play->AnchoredPosition();
+        playAloneSize = play->SizeDelta();
         playLayoutKnown = true;
     }
     const bool resumable = runKeeper && runKeeper->CanResume();
     continueButton->GetGameObject().SetActive(resumable);
-    if (!play) return;
-    // Play and continue share play's place, both at the continue button's size.
-    const float scale = resumable ? continueButton->GetTransform().LocalScale().x : 1.0f;
-    const auto* other = continueButton->GetGameObject().GetComponent<engine::ui::RectTransform>();
-    const float mirrored = other ? -other->AnchoredPosition().x : 0.0f;
+    if (resumable) {
+        for (auto* label : continueButton->GetGameObject().GetComponentsInChildren<engine::ui::Text>())
+            label->SetText(fmt::format("CONTINUE \u00b7 WAVE {0}", runKeeper->KeptWave()));
+    }
+    if (!play || !resume) return;
+    // Continue on top, play under it at the same size, the style's gap between them.
+    play->SetSizeDelta(resumable ? resume->SizeDelta() : playAloneSize);
     play->SetAnchoredPosition(
-        resumable ? engine::Vec2{playAlonePosition.x + mirrored, playAlonePosition.y}
+        resumable ? engine::Vec2{resume->AnchoredPosition().x,
+                                 resume->AnchoredPosition().y - resume->SizeDelta().y - STACK_GAP}
                   : playAlonePosition);
-    playButton->GetTransform().SetLocalScale({scale, scale, 1.0f});
 }
 
 void HomeUI::LeaveHome() {

@@ -123,7 +123,10 @@ private:
     hexfall::AdsManager* adsManager = nullptr;
     /// Where play sits alone; beside continue it takes the mirror of continue's place.
     engine::Vec2 playAlonePosition;
+    engine::Vec2 playAloneSize;
     bool playLayoutKnown = false;
+    /// Canvas units between continue and play when both show (the style's gap).
+    static constexpr float STACK_GAP = 24.0f;
 
     AnimsHelper* animsHelper = nullptr;
     TapLock* tapLock = nullptr;

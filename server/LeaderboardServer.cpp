@@ -251,6 +251,7 @@ void LeaderboardServer::Routes() {
         ReplayRules rules;
         rules.contentVersion = contentVersion;
         rules.today = today();
+        rules.allowConsole = config.allowConsole;
         if (std::optional<std::string> why = CheckReplayFits(*replay, *b, rules))
             return Refuse(res, 422, *why);
 

@@ -20,7 +20,7 @@ std::optional<std::string> CheckReplayFits(const Replay& replay, const Board& bo
     if (replay.frames > rules.maxFrames)
         return fmt::format("the replay covers {0} frames; a board takes at most {1}", replay.frames,
                            rules.maxFrames);
-    if (replay.flags & Replay::CONSOLE)
+    if ((replay.flags & Replay::CONSOLE) && !rules.allowConsole)
         return std::string("the replay was played with the developer console");
     if (board.IsDaily()) {
         if (!(replay.flags & Replay::DAILY))

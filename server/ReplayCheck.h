@@ -24,6 +24,9 @@ struct ReplayRules {
     long maxFrames = 60L * 60 * 60;
     /// Today's date at the server (UTC); a daily board takes today's and yesterday's.
     engine::Date today;
+    /// Takes runs played with the developer console (whose commands change the game; it is
+    /// always there in debug builds): a server for developers only.
+    bool allowConsole = false;
 };
 
 /// Why `replay` does not fit `board`, or nothing when it does.

@@ -29,6 +29,10 @@ ServerConfigResult ParseServerCommandLine(const std::vector<std::string>& args) 
             c.help = true;
             continue;
         }
+        if (a == "--allow-console") {
+            c.allowConsole = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             result.error = fmt::format("unknown argument \"{0}\"", a);
             if (a.rfind("--", 0) == 0) result.error = fmt::format("{0} needs a value", a);
@@ -98,6 +102,8 @@ std::string ServerUsage(const std::string& program) {
         "  --address-burst N        ... and at once (default 400)\n"
         "  --cors-origin ORIGIN     let pages from ORIGIN call the server (browser game)\n"
         "  --http-threads N         threads answering requests (default 64)\n"
+        "  --allow-console          take runs played with the developer console (a server\n"
+        "                           for developers: debug builds always have it)\n"
         "  --help                   this text\n",
         program);
 }

@@ -28,6 +28,8 @@ struct ServerConfig {
     /// Requests of any kind one address may make a second (reads included), and their burst.
     double addressPerSecond = 200;
     double addressBurst = 400;
+    /// Takes replays played with the developer console (debug builds have it always).
+    bool allowConsole = false;
     /// The browser page's origin the server answers CORS for; empty: none.
     std::string corsOrigin;
     /// Threads answering requests (several wait on playbacks while reads go on).

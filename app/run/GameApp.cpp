@@ -177,8 +177,10 @@ int GameApp::OpenPlatform(Parts& run) {
         return 1;
     }
     run.desktop = std::move(created).Value();
-    // A playback's folder is thrown away afterwards: nothing it writes needs to last.
-    if (run.playback) run.desktop->files.SetDurable(false);
+    // What one frame writes (an end of turn's profile, kept run and services) is made durable
+    // together after the frame; a playback's scratch folder is never made durable at all.
+    run.desktop->files.SetDurability(run.playback ? engine::Durability::NONE
+                                                  : engine::Durability::BATCHED);
     run.platform = run.desktop->View();
     if (options.bot || run.playback) run.platform.urlOpener = &run.botUrlOpener;
     // The calendar and the network's reachability are outside the game too: their readings are
@@ -296,6 +298,7 @@ long GameApp::Loop(Parts& run) {
 #if defined(__EMSCRIPTEN__)
     RunInBrowser(host, options.frames, [&run, &application] {
         if (run.recorder) run.recorder->EndFrame();
+        run.desktop->files.EndBatch();
         return application.QuitRequested();
     });
 #endif
@@ -306,6 +309,7 @@ long GameApp::Loop(Parts& run) {
         host.RunFrame();
         ++frames;
         if (run.recorder) run.recorder->EndFrame();
+        run.desktop->files.EndBatch();
         if (run.playback) run.playback->EndFrame();
         if (run.playback && run.playback->Done()) break;
         if (options.frames > 0 && frames >= options.frames) break;

@@ -17,6 +17,7 @@ namespace {
 
 constexpr engine::Vec2 CENTRE{0.5f, 0.5f};
 constexpr engine::Vec2 TOP{0.5f, 1.0f};
+constexpr engine::Vec2 TOP_LEFT{0.0f, 1.0f};
 
 void BuildPanel(UiKit& kit, DailyChallenge& daily, HomeUI& home) {
     const UiColors& c = kit.Colors();
@@ -29,15 +30,17 @@ void BuildPanel(UiKit& kit, DailyChallenge& daily, HomeUI& home) {
     engine::ui::Text& status =
         kit.Label(r, "Status", "", TextRole::Caption, c.textDim, TOP, {0, -195}, {1000, 56});
 
-    // The tag on the field, over the HUD, while a daily game is on.
+    // The tag in the HUD's band, left of the wave, while a daily game is on.
     engine::GameObject& canvas = kit.Canvas("DailyTag", Layer::HUD + 1);
-    engine::GameObject& tag = kit.Node(canvas.GetTransform(), "Tag", TOP, {0, -250}, {620, 70});
-    kit.AddImage(tag, kit.Rounded({620, 70}, 35), c.panel.WithAlpha(0.85f)).SetRaycastTarget(false);
+    engine::GameObject& tag =
+        kit.Node(canvas.GetTransform(), "Tag", TOP_LEFT, {48 + 160, -112}, {320, 64});
+    kit.AddImage(tag, kit.Rounded({320, 64}, 32), c.panel.WithAlpha(0.9f)).SetRaycastTarget(false);
     engine::ui::Text& tagText = kit.Label(tag.GetTransform(), "Text", "DAILY", TextRole::Caption,
-                                          c.text, CENTRE, {0, 0}, {600, 60});
+                                          c.textScore, CENTRE, {0, 0}, {300, 56});
     tag.SetActive(false);
 
-    auto& panel = root.AddComponent<DailyPanel>();
+    // On the tag's canvas, which stays active while home is hidden.
+    auto& panel = canvas.AddComponent<DailyPanel>();
     panel.button = &button;
     panel.statusText = &status;
     panel.playTag = &tag;

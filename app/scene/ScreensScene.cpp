@@ -108,10 +108,13 @@ void BuildHome(UiKit& kit) {
     Button& playButton =
         kit.PillButton(t, "Play", "PLAY", c.button, CENTRE, {0, -230}, {600, 190}, &play);
     playButton.SetDefaultFocus(true);
-    // Shown only while a kept run waits: the two then share play's place at half size.
+    // Shown only while a kept run waits: it then takes the top of play's place and play sits
+    // under it, both full width and 136 tall (the style's 132 and more), 24 apart, between the
+    // best score and the round buttons.
     Button& continueButton =
-        kit.PillButton(t, "Continue", "CONTINUE", c.button, CENTRE, {-155, -230}, {600, 190});
-    continueButton.GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
+        kit.PillButton(t, "Continue", "CONTINUE", c.button, CENTRE, {0, -192}, {760, 136});
+    for (Text* label : continueButton.GetGameObject().GetComponentsInChildren<Text>())
+        label->SetFontSize(52.0f);  // room for "CONTINUE · WAVE 123"
     continueButton.GetGameObject().SetActive(false);
 
     // The round buttons: skins, leaderboard, sound.
@@ -429,9 +432,10 @@ void BuildLicence(UiKit& kit, engine::Platform& platform) {
         void (CLUF::*open)();
         float y;
     };
+    // 132 tall, the style's 24 between them.
     const Link links[] = {{"Privacy", "Privacy policy", &CLUF::PrivacyPolicy, -500},
-                          {"Terms", "Terms of use", &CLUF::TermsOfUse, -640},
-                          {"Eula", "Licence agreement", &CLUF::Eula, -780}};
+                          {"Terms", "Terms of use", &CLUF::TermsOfUse, -656},
+                          {"Eula", "Licence agreement", &CLUF::Eula, -812}};
     CLUF* licence = &cluf;
     for (const Link& link : links) {
         Button& b =
@@ -467,11 +471,12 @@ void BuildRate(UiKit& kit, engine::Platform& platform) {
     body.SetWrap(true);
     RateThisApp* prompt = &rate;
     const IconKind star = IconKind::Star;
+    // From the bottom: the panel's padding (56), then each button 24 above the next.
     Button& yes =
-        kit.PillButton(t, "RateNow", "RATE", c.button, BOTTOM, {0, 430}, {620, 160}, &star);
-    Button& later = kit.PillButton(t, "Later", "LATER", c.button2, BOTTOM, {0, 250}, {620, 140});
+        kit.PillButton(t, "RateNow", "RATE", c.button, BOTTOM, {0, 456}, {620, 160}, &star);
+    Button& later = kit.PillButton(t, "Later", "LATER", c.button2, BOTTOM, {0, 282}, {620, 140});
     Button& no =
-        kit.PillButton(t, "NoThanks", "NO THANKS", c.buttonQuiet, BOTTOM, {0, 90}, {620, 120});
+        kit.PillButton(t, "NoThanks", "NO THANKS", c.buttonQuiet, BOTTOM, {0, 122}, {620, 132});
     QuietInk(no, c);
     yes.SetDefaultFocus(true);
     no.SetBackAction(true);

@@ -37,6 +37,12 @@ void AudioSystem::ReleaseVoice(int voice) {
     taken[static_cast<std::size_t>(voice)] = false;
 }
 
+bool AudioSystem::Audible() {
+    if (cardPending) return true;
+    NullAudioDevice* null = GetNullDevice();
+    return !null || null->Capture();
+}
+
 int AudioSystem::FreeVoiceCount() const {
     return static_cast<int>(std::count(taken.begin(), taken.end(), false));
 }

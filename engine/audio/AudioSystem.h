@@ -40,6 +40,9 @@ public:
     /// Stops the voice and makes it free again.
     void ReleaseVoice(int voice);
     int FreeVoiceCount() const;
+    /// Whether what is mixed can reach anyone: a sound card (or one about to open) or a null
+    /// device that captures. Work that only makes sound to hear may wait while it is false.
+    bool Audible();
 
     /// Loudness of everything, in [0, 1].
     float MasterVolume() const { return mixer.MasterVolume(); }

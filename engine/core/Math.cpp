@@ -14,7 +14,8 @@ Quat Quat::FromEuler(Vec3 degrees) {
 
 namespace {
 float WrapDegrees(float d) {
-    d = std::fmod(d, 360.0f);
+    // fmod leaves angles already in (-360, 360) as they are.
+    if (d >= 360.0f || d <= -360.0f) d = std::fmod(d, 360.0f);
     if (d < 0.0f) d += 360.0f;
     if (d >= 360.0f) d -= 360.0f;
     return d;
@@ -34,6 +35,14 @@ Vec3 Quat::ToEuler() const {
     float ey = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
     float ez = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
     return {WrapDegrees(ex * kRadToDeg), WrapDegrees(ey * kRadToDeg), WrapDegrees(ez * kRadToDeg)};
+}
+
+float Quat::AngleZ() const {
+    // About Z only, ToEuler's X and Y terms vanish and its Z term is this one.
+    if (x == 0.0f && y == 0.0f)
+        return WrapDegrees(std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z)) *
+                           kRadToDeg);
+    return ToEuler().z;
 }
 
 Quat Quat::operator*(const Quat& o) const {

@@ -105,6 +105,8 @@ struct Quat {
     static Quat FromEuler(Vec3 degrees);
     /// Euler angles in degrees, each in [0, 360).
     Vec3 ToEuler() const;
+    /// ToEuler().z, exactly, with less work for the rotations of a flat scene (about Z only).
+    float AngleZ() const;
     Quat operator*(const Quat& o) const;
     Vec3 Rotate(Vec3 v) const;
     Quat Inverse() const { return {-x, -y, -z, w}; }

@@ -29,6 +29,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::Invalidate() {
     if (stale) return;
     stale = true;
+    // Counted at the change from fresh to stale: a pose read since then saw the previous count.
+    ++poseChanges;
     // A child read since the last walk cleared the mark; until then they are all stale already.
     if (childrenStale) return;
     for (Transform* child : children) child->Invalidate();

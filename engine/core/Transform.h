@@ -3,6 +3,7 @@
 // derived from the parent chain when first asked after a change and kept until the next change of
 // this transform or of an ancestor, so moving a parent moves its children at once.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,10 @@ public:
         return DeriveWorldIdentity();
     }
 
+    /// Grows whenever the world pose may have changed (this transform's or an ancestor's): a
+    /// reader that keeps the count it last saw knows whether to read the pose again.
+    std::uint32_t PoseChanges() const { return poseChanges; }
+
     Transform* Parent() const { return parent; }
     /// Re-parents now; with `worldPositionStays` the world pose is kept. Refuses cycles.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
@@ -115,6 +120,7 @@ private:
     mutable bool childrenStale = false;
     mutable unsigned char kept = 0;
     mutable bool cachedIdentity = false;
+    std::uint32_t poseChanges = 0;
     mutable Vec3 cachedPosition;
     Quat localRotation;
     Vec3 localScale = Vec3::One();

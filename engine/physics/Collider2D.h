@@ -56,6 +56,7 @@ private:
     BodyId ownBody;  // static body of a collider without a Rigidbody2D
     Vec2 syncedPosition;
     float syncedAngle = 0.0f;
+    std::uint32_t syncedChanges = 0;  // the transform's PoseChanges() when last read
     unsigned layerVersion = 0;
     ColliderDef placed;  // the shape as last given to the world
 };

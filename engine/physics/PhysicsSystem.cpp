@@ -25,11 +25,12 @@ struct Pose {
 };
 
 Pose PoseOf(const Transform& t) {
-    return {t.Position().XY(), t.Rotation().ToEuler().z};
+    return {t.Position().XY(), t.Rotation().AngleZ()};
 }
 
 float AngleDelta(float a, float b) {
-    float d = std::fmod(a - b, 360.0f);
+    float d = a - b;
+    if (d >= 360.0f || d <= -360.0f) d = std::fmod(d, 360.0f);
     if (d > 180.0f) d -= 360.0f;
     if (d < -180.0f) d += 360.0f;
     return d;
@@ -231,7 +232,11 @@ void PhysicsSystem::Reshape(Collider2D& c) {
 
 void PhysicsSystem::SyncTransforms() {
     for (Rigidbody2D* rb : bodies) {
-        const Pose pose = PoseOf(rb->GetTransform());
+        // Most bodies sit still: their pose is read only after their transform changed.
+        const Transform& t = rb->GetTransform();
+        if (rb->syncedChanges == t.PoseChanges()) continue;
+        const Pose pose = PoseOf(t);
+        rb->syncedChanges = t.PoseChanges();
         if (!Moved(pose, rb->syncedPosition, rb->syncedAngle)) continue;
         world.SetTransform(rb->body, pose.position, pose.angle);
         rb->syncedPosition = pose.position;
@@ -245,8 +250,9 @@ void PhysicsSystem::SyncTransforms() {
             c->placed.layer = object.Layer();
             world.SetColliderLayer(c->id, object.Layer());
         }
-        if (c->ownBody) {
+        if (c->ownBody && c->syncedChanges != c->GetTransform().PoseChanges()) {
             const Pose pose = PoseOf(c->GetTransform());
+            c->syncedChanges = c->GetTransform().PoseChanges();
             if (Moved(pose, c->syncedPosition, c->syncedAngle)) {
                 world.SetTransform(c->ownBody, pose.position, pose.angle);
                 c->syncedPosition = pose.position;

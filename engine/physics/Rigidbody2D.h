@@ -73,6 +73,7 @@ private:
     BodyId body;
     Vec2 syncedPosition;
     float syncedAngle = 0.0f;
+    std::uint32_t syncedChanges = 0;  // the transform's PoseChanges() when last read
     std::vector<Collider2D*> colliders;
 };
 

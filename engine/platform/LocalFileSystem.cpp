@@ -150,7 +150,10 @@ Status LocalFileSystem::Replace(const std::filesystem::path& path, std::string_v
         return Failed(what, temporary, error);
     };
     if (!WriteAll(fd, bytes)) return abandon("cannot write", errno);
-    if (durable && ::fsync(fd) != 0) return abandon("cannot flush", errno);
+    if (durability != Durability::NONE) {
+        if (::fsync(fd) != 0) return abandon("cannot flush", errno);
+        ++syncs.files;
+    }
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return abandon("cannot close", errno);
@@ -167,17 +170,42 @@ Status LocalFileSystem::Replace(const std::filesystem::path& path, std::string_v
                                            temporary.string(), ErrnoText(error)));
     }
 
-    // The rename is only durable once the folder entry is on disk too. The new content is in
-    // place either way, so a failure here is worth a warning, not a failed write.
-    if (!durable) return Status::Ok();
+    // The rename is only durable once the folder entry is on disk too.
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
+    if (durability == Durability::EACH_WRITE) {
+        SyncFolder(folder);
+    } else if (durability == Durability::BATCHED &&
+               std::find(unsyncedFolders.begin(), unsyncedFolders.end(), folder) ==
+                   unsyncedFolders.end()) {
+        unsyncedFolders.push_back(std::move(folder));
+    }
+    return Status::Ok();
+}
+
+LocalFileSystem::~LocalFileSystem() {
+    EndBatch();
+}
+
+void LocalFileSystem::SetDurability(Durability value) {
+    EndBatch();
+    durability = value;
+}
+
+void LocalFileSystem::EndBatch() {
+    for (const std::filesystem::path& folder : unsyncedFolders) SyncFolder(folder);
+    unsyncedFolders.clear();
+}
+
+void LocalFileSystem::SyncFolder(const std::filesystem::path& folder) {
+    // The new content is in place either way, so a failure here is worth a warning, not a
+    // failed write.
     int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0 || ::fsync(folderFd) != 0) {
         Log::Warning("cannot sync folder {0}: {1}", folder.string(), ErrnoText(errno));
     }
     if (folderFd >= 0) ::close(folderFd);
-    return Status::Ok();
+    ++syncs.folders;
 }
 
 Status LocalFileSystem::CreateFolders(const std::filesystem::path& path) {

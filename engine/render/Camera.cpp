@@ -1,6 +1,9 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -9,6 +12,13 @@
 namespace engine {
 
 namespace {
+// The enabled cameras of each scene, so that finding the main one without a renderer is no
+// search of the whole scene.
+std::unordered_map<const Scene*, std::vector<Camera*>>& EnabledCameras() {
+    static std::unordered_map<const Scene*, std::vector<Camera*>> cameras;
+    return cameras;
+}
+
 Vec2 ScreenOf(const Scene& scene) {
     if (RenderSystem* system = scene.GetSystem<RenderSystem>()) return system->ScreenSize();
     return {1080.0f, 1920.0f};
@@ -40,18 +50,28 @@ CameraProjection Camera::Projection() const {
 }
 
 void Camera::OnEnable() {
+    std::vector<Camera*>& enabled = EnabledCameras()[&GetScene()];
+    if (std::find(enabled.begin(), enabled.end(), this) == enabled.end()) enabled.push_back(this);
     if (RenderSystem* system = GetScene().GetSystem<RenderSystem>()) system->RegisterCamera(*this);
 }
 
 void Camera::OnDisable() {
+    auto found = EnabledCameras().find(&GetScene());
+    if (found != EnabledCameras().end()) {
+        std::vector<Camera*>& enabled = found->second;
+        enabled.erase(std::remove(enabled.begin(), enabled.end(), this), enabled.end());
+        if (enabled.empty()) EnabledCameras().erase(found);
+    }
     if (RenderSystem* system = GetScene().GetSystem<RenderSystem>())
         system->UnregisterCamera(*this);
 }
 
 Camera* Camera::Main(const Scene& scene) {
     if (RenderSystem* system = scene.GetSystem<RenderSystem>()) return system->MainCamera();
+    auto found = EnabledCameras().find(&scene);
+    if (found == EnabledCameras().end()) return nullptr;
     Camera* first = nullptr;
-    for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
+    for (Camera* camera : found->second) {
         if (!camera->IsActiveAndEnabled()) continue;
         if (camera->GetGameObject().CompareTag("MainCamera")) return camera;
         if (!first) first = camera;

@@ -309,6 +309,14 @@ void SkinsPanelUI::LinkAchievement(Achievement* achievement) {
             else
                 EquipBall(id);
         }));
+    // After the item's own unlock (it subscribed when linked, below): a skin won while the
+    // panel is open (a video watched from its popup) counts at once.
+    LinkItem(achievement);
+    subscriptions.emplace_back(
+        achievement->OnAchieved.Subscribe([this](Achievement*) { UpdateTotalSkins(); }));
+}
+
+void SkinsPanelUI::LinkItem(Achievement* achievement) {
     if (achievement->rewardType == Achievement::REWARD_TYPE::THEME) {
         for (ThemeUI* item : themeList) {
             if (item->Theme() && item->Theme()->id == achievement->unlockId) {

@@ -167,6 +167,8 @@ public:
 
 private:
     engine::Routine StartUp();
+    /// Gives the achievement to the item of its reward.
+    void LinkItem(Achievement* achievement);
     engine::Routine ShowRoutine();
     void SetBadge(engine::ui::Image* badge, bool shown);
     void RefreshThemeBadge();

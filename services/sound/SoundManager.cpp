@@ -6,6 +6,8 @@
 
 #include <iterator>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "framework/util/ExtensionMethods.h"
 #include "services/sound/SoundBank.h"
@@ -53,15 +55,21 @@ void SoundManager::Awake() {
 
 engine::Routine SoundManager::ComposeMusic() {
     co_await engine::EndOfFrame{};  // the first frame is shown first
+    // Music nobody can hear (a headless run) is not composed, one slice a frame, until it can be.
     do {
         co_await engine::NextFrame{};
-    } while (!SoundBank::ComposeSharedMusic());
+    } while (!Audible() || !SoundBank::ComposeSharedMusic());
     composingMusic = false;
     if (!musicClip) musicClip = SoundBank::Shared().Clip(SoundClip::MUSIC);
     if (musicPending) {
         musicPending = false;
         PlayMusic(musicClip);
     }
+}
+
+bool SoundManager::Audible() const {
+    engine::AudioSystem* audio = GetScene().GetSystem<engine::AudioSystem>();
+    return audio && audio->Audible();
 }
 
 void SoundManager::CreateSources() {

@@ -113,6 +113,8 @@ public:
 
 private:
     void CreateSources();
+    /// Whether the scene's sound reaches anyone (see AudioSystem::Audible).
+    bool Audible() const;
     engine::Routine ComposeMusic();
 
     void ApplyVolumes();

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/BitCast.h"
 #include "engine/core/Random.h"
 #include "gameplay/KeptRun.h"
 
@@ -39,6 +43,71 @@ TEST(KeptRun, ReadsBackExactly) {
     const auto back = KeptRun::Decode(run.Encode(), error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, run);
+}
+
+/// The file as the JSON library writes it from a document of the run: what every kept run was
+/// before the encoder was written by hand, and what readers of this version expect.
+std::string AsTheJsonLibraryWritesIt(const KeptRun& run) {
+    using nlohmann::json;
+    auto bits = [](float f) { return engine::BitCast<std::uint32_t>(f); };
+    auto color = [&](engine::Color c) {
+        return json::array({bits(c.r), bits(c.g), bits(c.b), bits(c.a)});
+    };
+    json cells = json::array();
+    for (const KeptCell& c : run.cells)
+        cells.push_back({{"index", c.index},
+                         {"color", color(c.color)},
+                         {"resistance", c.resistance},
+                         {"initialResistance", c.initialResistance},
+                         {"weight", c.weight},
+                         {"multiplier", c.multiplier},
+                         {"position", json::array({bits(c.position.x), bits(c.position.y)})}});
+    json colors = json::array();
+    for (engine::Color c : run.lastAvailableColors) colors.push_back(color(c));
+    const json body = {{"cells", cells},
+                       {"wavesCount", run.wavesCount},
+                       {"ballsLaunchCount", run.ballsLaunchCount},
+                       {"boosterScore", run.boosterScore},
+                       {"boosterPrevScore", run.boosterPrevScore},
+                       {"reviveUsed", run.reviveUsed},
+                       {"launcherColor", color(run.launcherColor)},
+                       {"pairCheck", run.pairCheck},
+                       {"endOfTurnCount", run.endOfTurnCount},
+                       {"fieldOffset", bits(run.fieldOffset)},
+                       {"lastAvailableColors", colors},
+                       {"colorsMet", run.colorsMet},
+                       {"random", run.randomState}};
+    const std::string text = body.dump();
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a, the file's checksum
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    const json file = {{"format", KeptRun::FORMAT},
+                       {"version", KeptRun::VERSION},
+                       {"checksum", h},
+                       {"run", text}};
+    return file.dump() + "\n";
+}
+
+TEST(KeptRun, IsWrittenByteForByteAsTheJsonLibraryWritesIt) {
+    KeptRun empty;
+    empty.randomState = "";
+    KeptRun odd = Sample();
+    odd.cells.push_back({120, {0.0f, -0.0f, 1e-30f, 1.0f}, 0, 0, 0, true, {-0.0f, 1e9f}});
+    odd.colorsMet.clear();
+    odd.lastAvailableColors.clear();
+    odd.fieldOffset = -0.0f;
+    odd.randomState = std::string("quote \" back \\ tab \t nl \n cr \r bell \x07 del \x7f", 43);
+    KeptRun big = Sample();
+    for (int i = 0; i < 90; ++i)
+        big.cells.push_back({i + 10, {i / 90.0f, 0.5f, 0.25f, 1.0f}, i * 7, i * 9, i % 4, i % 5 == 0,
+                             {i * 0.37f, -i * 1.1f}});
+    big.ballsLaunchCount = std::numeric_limits<int>::max();
+    big.boosterScore = -1;
+    for (const KeptRun& run : {Sample(), empty, odd, big}) {
+        EXPECT_EQ(run.Encode(), AsTheJsonLibraryWritesIt(run));
+    }
 }
 
 TEST(KeptRun, AFileKeptBeforeTheColoursMetWereNotedStillReads) {

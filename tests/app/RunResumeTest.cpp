@@ -11,6 +11,8 @@
 #include "engine/log/MemorySink.h"
 #include "engine/platform/FakePlatform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "gameplay/KeptRun.h"
 #include "gameplay/RunKeeper.h"
 #include "screens/HomeUI.h"
@@ -137,7 +139,7 @@ TEST(RunResumeFile, FollowsTheRunAndGoesWithTheGame) {
     EXPECT_FALSE(disk.files.Exists(RUN_FILE));
 }
 
-// With a run kept, home shows continue beside play; play starts a new game and drops the run.
+// With a run kept, home shows continue above play; play starts a new game and drops the run.
 TEST(RunResumeFile, PlayDropsTheKeptRun) {
     engine::FakePlatform disk;
     {
@@ -154,6 +156,23 @@ TEST(RunResumeFile, PlayDropsTheKeptRun) {
     for (int i = 0; i < 300 && !home->Displayed(); ++i) game.host->RunFrame();
     game.Play(30);
     ASSERT_TRUE(home->continueButton->GetGameObject().ActiveInHierarchy());
+    // Both full size, the style's gap apart, and continue says which wave it resumes.
+    auto rectOf = [](engine::ui::Button* b) {
+        return b->GetGameObject().GetComponent<engine::ui::RectTransform>();
+    };
+    const auto* resume = rectOf(home->continueButton);
+    const auto* play = rectOf(home->playButton);
+    EXPECT_GE(resume->SizeDelta().y, 132.0f);
+    EXPECT_EQ(play->SizeDelta().y, resume->SizeDelta().y);
+    EXPECT_EQ(home->continueButton->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_EQ(home->playButton->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_GE((resume->AnchoredPosition().y - resume->SizeDelta().y / 2) -
+                  (play->AnchoredPosition().y + play->SizeDelta().y / 2),
+              24.0f);
+    auto* kept = game.host->GetScene().FindObjectOfType<RunKeeper>();
+    const auto* label = home->continueButton->GetGameObject().GetComponentInChildren<engine::ui::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "CONTINUE \u00b7 WAVE " + std::to_string(kept->KeptWave()));
     home->playButton->Press();
     game.Play(90);
     EXPECT_FALSE(disk.files.Exists(RUN_FILE));

@@ -21,6 +21,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,7 +30,9 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/MultiplierBooster.h"
 #include "progression/ProfileSerializer.h"
+#include "screens/CLUF.h"
 #include "screens/MenuButton.h"
+#include "screens/RateThisApp.h"
 #include "screens/UIManager.h"
 #include "screens/skins/AchievementPopupUI.h"
 #include "screens/skins/BallUI.h"
@@ -282,6 +285,64 @@ TEST_F(SkinsInGame, TheLockedPopupLaysOutEveryShippedAchievementsTextWithoutOver
         popup.Hide();
         Run(0.2f);
     }
+}
+
+TEST_F(SkinsInGame, TheCounterCountsASkinWonWhileThePanelIsOpen) {
+    Start(NewPlayer());
+    Find<UIManager>()->ShowSkinsMenu();
+    Run(1.0f);
+    SkinsPanelUI& panel = Panel();
+    ASSERT_TRUE(panel.Shown());
+    const int before = panel.UnlockedCount();
+    ASSERT_EQ(panel.totalSkinText->GetText(),
+              std::to_string(before) + "/" + std::to_string(panel.TotalCount()));
+    // A video watched from a locked skin's popup reaches its achievement with the panel open.
+    Achievement* won = nullptr;
+    for (const auto& a : Find<AchievementManager>()->achievements)
+        if (!a->Achieved() && panel.RewardGraphic(*a)) won = a.get();
+    ASSERT_NE(won, nullptr);
+    won->DebugAchieve();
+    Run(0.1f);
+    EXPECT_EQ(panel.UnlockedCount(), before + 1);
+    EXPECT_EQ(panel.totalSkinText->GetText(),
+              std::to_string(before + 1) + "/" + std::to_string(panel.TotalCount()));
+}
+
+TEST_F(SkinsInGame, TheLicenceAndTheRatePromptKeepTheStylesGaps) {
+    ProfileData p = NewPlayer();
+    p.hideCLUF = false;
+    p.gamePlayed = 5;  // the rate prompt is due at the next return home
+    Start(p);
+    auto buttonBox = [](const engine::Component& root, const char* name) {
+        for (auto* b : root.GetGameObject().GetComponentsInChildren<engine::ui::Button>(true))
+            if (b->GetGameObject().Name() == name) return BoxOf(*b);
+        ADD_FAILURE() << "no button " << name;
+        return Box{};
+    };
+    // Screen pixels are half the canvas units here (540 of 1080 across).
+    auto units = [](float pixels) { return pixels * 2.0f; };
+    auto* licence = Find<CLUF>();
+    ASSERT_TRUE(licence->Displayed());
+    Run(0.5f);
+    const Box privacy = buttonBox(*licence, "Privacy"), terms = buttonBox(*licence, "Terms"),
+              eula = buttonBox(*licence, "Eula");
+    EXPECT_GE(units(privacy.bottom - terms.top), 24.0f - 0.5f);
+    EXPECT_GE(units(terms.bottom - eula.top), 24.0f - 0.5f);
+    licence->Accept();
+    Run(0.5f);
+    Find<GameManager>()->GoToHome();
+    Run(1.0f);
+    auto* rate = Find<RateThisApp>();
+    ASSERT_TRUE(rate->Displayed());
+    engine::Transform* cardObject = rate->GetTransform().Find("Card");
+    ASSERT_NE(cardObject, nullptr);
+    const Box card = BoxOf(*cardObject->GetGameObject().GetComponent<engine::ui::RectTransform>());
+    const Box yes = buttonBox(*rate, "RateNow"), later = buttonBox(*rate, "Later"),
+              no = buttonBox(*rate, "NoThanks");
+    EXPECT_GE(units(no.bottom - card.bottom), 56.0f - 0.5f) << "NO THANKS inside the padding";
+    EXPECT_GE(units(later.bottom - no.top), 24.0f - 0.5f);
+    EXPECT_GE(units(yes.bottom - later.top), 24.0f - 0.5f);
+    EXPECT_GE(units(no.top - no.bottom), 132.0f - 0.5f) << "a touch target's height";
 }
 
 }  // namespace

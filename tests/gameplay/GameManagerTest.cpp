@@ -159,24 +159,47 @@ TEST_F(GameManagerTest, TheProfileFollowsTheSessionAndWritesOnceAtTheEndOfATurn)
     EXPECT_EQ(Reloaded().highScore, 4);
 }
 
-TEST_F(GameManagerTest, ACollectedBubbleReachesTheFileWithinASecondOfGameTime) {
+TEST_F(GameManagerTest, BubblesCaughtInPlayAreWrittenWithTheEndOfTheirTurn) {
     Build({{2024, 5, 1}, 9, 0, 0});
     StartUp();
     gm->Retry();
     gm->EndOfTurn();
     host.RunFrame();  // written at the end of the turn
+    ASSERT_EQ(gm->State(), GameManager::STATE::PLAYING);
     const int before = platform.files.AtomicWriteCount();
     for (int i = 0; i < 5; ++i) {
         gm->OnBubbleCollected.Raise(nullptr);
         host.RunFrame();
     }
+    host.RunFrames(120);  // a long turn: no write of its own
     EXPECT_EQ(profile->Data().bubblesCollected, 5);
     EXPECT_TRUE(profile->HasUnsavedChanges());
-    EXPECT_EQ(platform.files.AtomicWriteCount(), before) << "a second has not passed yet";
-    host.RunFrames(60);
+    EXPECT_EQ(platform.files.AtomicWriteCount(), before);
+    gm->EndOfTurn();
+    host.RunFrame();
     EXPECT_EQ(platform.files.AtomicWriteCount(), before + 1);
     EXPECT_FALSE(profile->HasUnsavedChanges());
     EXPECT_EQ(Reloaded().bubblesCollected, 5);
+}
+
+TEST_F(GameManagerTest, AChangeOutsidePlayReachesTheFileWithinASecondOfGameTime) {
+    Build({{2024, 5, 1}, 9, 0, 0});
+    StartUp();
+    host.RunFrames(70);  // past any write the start-up asked for
+    ASSERT_NE(gm->State(), GameManager::STATE::PLAYING);
+    const int before = platform.files.AtomicWriteCount();
+    auto toggle = [&] {
+        profile->Data().soundActive = !profile->Data().soundActive;
+        profile->Save();
+        host.RunFrame();
+    };
+    toggle();
+    EXPECT_EQ(platform.files.AtomicWriteCount(), before + 1) << "the last write is long past";
+    toggle();
+    EXPECT_TRUE(profile->HasUnsavedChanges()) << "a second has not passed yet";
+    host.RunFrames(60);
+    EXPECT_EQ(platform.files.AtomicWriteCount(), before + 2);
+    EXPECT_FALSE(profile->HasUnsavedChanges());
 }
 
 TEST_F(GameManagerTest, CountersAtTheirLargestValueStayThere) {

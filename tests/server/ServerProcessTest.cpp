@@ -3,8 +3,10 @@
 // same tests run against both). Replays come from the built game's bot.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +71,10 @@ private:
         const fs::path dir = fs::path(HEXFALL_TEST_REPLAYS) /
                              fmt::format("{0}-{1}-{2}", ContentVersion(content), Today(), built);
         fs::create_directories(dir);
+        // One test process makes them while the others wait: the game runs are the slow part,
+        // and making them many times at once on a busy machine slows every playback.
+        const int lock = ::open((dir / "lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        if (lock >= 0) ::flock(lock, LOCK_EX);
         std::vector<std::future<std::string>> runs;
         auto make = [dir](std::string name, std::string arguments) {
             const fs::path kept = dir / (name + ".replay");
@@ -95,6 +101,7 @@ private:
                                       fmt::format("--seed {0}", seed)));
         daily = runs[0].get();
         for (std::size_t i = 1; i < runs.size(); ++i) best.push_back(runs[i].get());
+        if (lock >= 0) ::close(lock);
     }
 };
 
@@ -102,8 +109,9 @@ private:
 class ServerProcess {
 public:
     ServerProcess(const std::string& database, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {HEXFALL_SERVER_BINARY, "--port", "0", "--database",
-                                         database};
+        // The game's debug builds always have the console: their bot's replays carry it.
+        std::vector<std::string> args = {HEXFALL_SERVER_BINARY, "--port", "0",
+                                         "--database",          database, "--allow-console"};
         args.insert(args.end(), extra.begin(), extra.end());
         int out[2];
         if (::pipe(out) != 0) return;

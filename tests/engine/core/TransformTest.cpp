@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <iterator>
+
+#include "engine/core/BitCast.h"
 #include "engine/core/Host.h"
 
 namespace engine {
@@ -91,6 +96,39 @@ TEST_F(TransformTest, MovingAParentAgainMovesChildrenReadOrNotSinceTheLastMove) 
     ExpectNear(child.Position(), {4, 0, 0});
 }
 
+TEST_F(TransformTest, PoseChangesGrowWithEveryChangeUpTheChainAndOnlyThen) {
+    Transform& grandchild = scene.CreateObject("grandchild", &child).GetTransform();
+    auto seen = [&] {
+        (void)grandchild.Position();  // a reader takes the pose with the count
+        return grandchild.PoseChanges();
+    };
+    std::uint32_t last = seen();
+    const std::function<void()> changes[] = {
+        [&] { parent.SetPosition({1, 0, 0}); },
+        [&] { parent.SetLocalEulerAngles({0, 0, 30}); },
+        [&] { child.SetLocalScale({2, 2, 1}); },
+        [&] { grandchild.SetLocalPosition({0, 3, 0}); },
+        [&] { child.SetParent(nullptr); },
+        // Two changes of an ancestor between reads, the second with the branch stale already.
+        [&] {
+            parent.SetPosition({5, 0, 0});
+            child.SetParent(&parent);
+            parent.SetPosition({6, 0, 0});
+        },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const std::uint32_t now = seen();
+        EXPECT_NE(now, last) << "change " << i;
+        last = now;
+    }
+    // Reads alone, here or of a sibling's branch, change nothing.
+    Transform& sibling = scene.CreateObject("sibling", &parent).GetTransform();
+    (void)sibling.Position();
+    (void)parent.Rotation();
+    EXPECT_EQ(seen(), last);
+}
+
 TEST_F(TransformTest, UnderAnIdentityChainWorldPointsAreLocalPointsExactly) {
     child.SetLocalPosition({0.1f, 0.7f, 0});
     EXPECT_TRUE(parent.IsWorldIdentity());
@@ -135,6 +173,19 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                          ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{0, 0, 135}},
                                            EulerCase{{30, 0, 0}}, EulerCase{{10, 20, 30}},
                                            EulerCase{{0, 0, -90}}, EulerCase{{89, 45, 10}}));
+
+TEST(QuatTest, AngleZIsToEulersZBitForBit) {
+    // Flat rotations take the short path; the rest must still agree exactly.
+    for (float z = -725.0f; z <= 725.0f; z += 0.37f) {
+        for (Vec3 d : {Vec3{0, 0, z}, Vec3{0.5f, 0, z}, Vec3{0, -12, z}}) {
+            const Quat q = Quat::FromEuler(d);
+            const float expected = q.ToEuler().z;
+            ASSERT_EQ(BitCast<std::uint32_t>(q.AngleZ()),
+                      BitCast<std::uint32_t>(expected))
+                << d.x << " " << d.y << " " << d.z;
+        }
+    }
+}
 
 TEST(QuatTest, SlerpTakesTheShortArcAndHitsItsEnds) {
     Quat a = Quat::FromEuler({0, 0, 10}), b = Quat::FromEuler({0, 0, 350});

@@ -204,6 +204,25 @@ TEST_F(PhysicsSceneTest, TransformsMovedByGameCodeMoveTheirShapes) {
     auto bubbleHit = physics.Raycast({0, 0}, {1, 0}, 100.0f, physics.GetMask({"Bubble"}));
     EXPECT_NEAR(bubbleHit->point.x, 3.0f - 0.8f, 1e-3f) << "scale 2 doubles the radius";
 
+    // A body that never moves itself follows its parent (the field sliding down, turning).
+    GameObject& field = Object("field", {0, 0}, "Untagged", 0);
+    GameObject& held = Bubble("held", {0, 6});
+    held.GetTransform().SetParent(&field.GetTransform());
+    Frames(2);
+    field.GetTransform().SetPosition({0, -6, 0});
+    Frames(1);
+    auto heldHit = physics.Raycast({-3, 0}, {1, 0}, 100.0f, physics.GetMask({"Bubble"}));
+    ASSERT_TRUE(heldHit.has_value());
+    EXPECT_EQ(&heldHit->collider->GetGameObject(), &held);
+    field.GetTransform().SetLocalEulerAngles({0, 0, 90});  // the bubble turns to (-6, -6)
+    Frames(1);
+    auto turnedHit = physics.Raycast({-6, -12}, {0, 1}, 100.0f, physics.GetMask({"Bubble"}));
+    ASSERT_TRUE(turnedHit.has_value());
+    EXPECT_EQ(&turnedHit->collider->GetGameObject(), &held);
+    EXPECT_NEAR(turnedHit->point.y, -6.4f, 1e-3f);
+    held.GetTransform().SetParent(nullptr);
+    held.GetTransform().SetPosition({30, 30, 0});
+
     physics.SetAutoSyncTransforms(true);
     bubble.GetTransform().SetPosition({2, 0, 0});
     EXPECT_NEAR(physics.Raycast({0, 0}, {1, 0}, 100.0f, physics.GetMask({"Bubble"}))->point.x, 1.2f,

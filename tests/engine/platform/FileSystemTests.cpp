@@ -311,5 +311,53 @@ TEST_F(LocalFileSystemFaultTest, NewFilesAndFoldersArePrivate) {
     EXPECT_EQ(filePerms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
 
+// --- How many syncs each durability asks of the disk ------------------------------------------
+
+struct DurabilityCase {
+    const char* name;
+    Durability durability;
+    LocalFileSystem::Syncs afterWrites;  // three writes into two folders
+    LocalFileSystem::Syncs afterBatch;
+};
+
+class DurabilityTest : public ::testing::TestWithParam<DurabilityCase> {};
+
+TEST_P(DurabilityTest, WritesLandAtOnceAndTheirFoldersAreSyncedAsTheModeSays) {
+    test::TempFolder temp;
+    LocalFileSystem files;
+    const fs::path replays = temp.Path() / "replays";
+    ASSERT_TRUE(files.CreateFolders(replays));
+    files.SetDurability(GetParam().durability);
+    ASSERT_TRUE(files.WriteAtomic(temp.Path() / "data.bin", "profile"));
+    ASSERT_TRUE(files.Replace(temp.Path() / "run.json", "run", temp.Path() / "run.json.prev"));
+    ASSERT_TRUE(files.WriteAtomic(replays / "last.replay", "replay"));
+    // Whatever the mode, the new content is in place for the running system at once.
+    EXPECT_EQ(files.ReadFile(temp.Path() / "run.json").Value(), "run");
+    EXPECT_EQ(files.ReadFile(replays / "last.replay").Value(), "replay");
+    EXPECT_EQ(files.SyncCount().files, GetParam().afterWrites.files);
+    EXPECT_EQ(files.SyncCount().folders, GetParam().afterWrites.folders);
+    files.EndBatch();
+    files.EndBatch();  // a second end with nothing written syncs nothing
+    EXPECT_EQ(files.SyncCount().files, GetParam().afterBatch.files);
+    EXPECT_EQ(files.SyncCount().folders, GetParam().afterBatch.folders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DurabilityTest,
+    ::testing::Values(DurabilityCase{"EachWrite", Durability::EACH_WRITE, {3, 3}, {3, 3}},
+                      DurabilityCase{"Batched", Durability::BATCHED, {3, 0}, {3, 2}},
+                      DurabilityCase{"None", Durability::NONE, {0, 0}, {0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DurabilityModeTest, ChangingTheModeEndsTheOpenBatch) {
+    test::TempFolder temp;
+    auto files = std::make_unique<LocalFileSystem>();
+    files->SetDurability(Durability::BATCHED);
+    ASSERT_TRUE(files->WriteAtomic(temp.Path() / "data.bin", "profile"));
+    EXPECT_EQ(files->SyncCount().folders, 0u);
+    files->SetDurability(Durability::EACH_WRITE);
+    EXPECT_EQ(files->SyncCount().folders, 1u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Host.h"
+#include "engine/render/Camera.h"
+
 namespace engine {
 namespace {
 
@@ -74,6 +78,27 @@ TEST(CameraProjection, ShakingTheCameraShiftsTheWorldTheOtherWay) {
     Vec3 b = shaken.WorldToScreen({1, 1, 0});
     EXPECT_NEAR(a.x - b.x, 0.12f * still.PixelsPerUnit(), 1e-3f);
     EXPECT_FLOAT_EQ(a.y, b.y);
+}
+
+TEST(CameraMain, WithoutARendererTheTaggedEnabledCameraOfThatScene) {
+    Host host, other;
+    GameObject& first = host.GetScene().CreateObject("first");
+    auto& untagged = first.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(host.GetScene()), &untagged) << "no tag: the first enabled one";
+    GameObject& tagged = host.GetScene().CreateObject("main");
+    tagged.SetTag("MainCamera");
+    auto& main = tagged.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(host.GetScene()), &main);
+    EXPECT_EQ(Camera::Main(other.GetScene()), nullptr) << "cameras belong to their scene";
+    tagged.SetActive(false);
+    EXPECT_EQ(Camera::Main(host.GetScene()), &untagged);
+    untagged.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(host.GetScene()), nullptr);
+    tagged.SetActive(true);
+    EXPECT_EQ(Camera::Main(host.GetScene()), &main);
+    host.GetScene().Destroy(tagged);
+    host.RunFrame();
+    EXPECT_EQ(Camera::Main(host.GetScene()), nullptr);
 }
 
 }  // namespace
