@@ -89,6 +89,8 @@ public:
     float ProgressCoef() const;
     /// What a locked reward shows of the way there: "3 / 10" by default.
     virtual std::string ProgressLabel() const;
+    /// The same for a skin's small card: ProgressLabel() unless that runs long.
+    virtual std::string ShortProgressLabel() const { return ProgressLabel(); }
     /// The share of a progress bar to fill, 0..1 (0 for a value that is not finite).
     virtual float ProgressFill() const;
     /// Asks for the reward to be equipped (OnEquipReward); nothing without a reward.

@@ -20,6 +20,10 @@ std::string ExactScoreAchievement::ProgressLabel() const {
     return fmt::format("wave {0} exactly \u00b7 best {1}", targetScore, CurrentScore());
 }
 
+std::string ExactScoreAchievement::ShortProgressLabel() const {
+    return fmt::format("exactly {0}", targetScore);
+}
+
 void ExactScoreAchievement::Register() {
     Achievement::Register();
     instantDisplay = false;

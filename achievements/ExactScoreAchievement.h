@@ -12,6 +12,8 @@ public:
     int CurrentScore() const override;
     /// "wave 20 exactly · best 28": a best past the target is no progress toward it.
     std::string ProgressLabel() const override;
+    /// "exactly 33": the card has no room for the best too (its popup shows both).
+    std::string ShortProgressLabel() const override;
     /// No bar to fill: ending at the wave is done or not.
     float ProgressFill() const override { return 0.0f; }
     void Register() override;

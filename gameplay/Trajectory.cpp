@@ -135,6 +135,7 @@ TrajectoryPath Trajectory::UpdatePhysicRay(engine::Vec3 launchDirection, engine:
 void Trajectory::DisplayDots(const std::vector<engine::Vec3>& displayedPositions,
                              engine::Color color, const TrajectoryPath& path) {
     (void)path;
+    shown = true;
     std::size_t k = 0;
     for (std::size_t p = 0; p + 1 < displayedPositions.size() && k < dots.size(); ++p) {
         engine::Vec3 a = displayedPositions[p];
@@ -160,6 +161,8 @@ void Trajectory::DisplayDots(const std::vector<engine::Vec3>& displayedPositions
 }
 
 void Trajectory::Hide() {
+    if (!shown) return;
+    shown = false;
     if (lineRenderer) lineRenderer->SetPositionCount(0);
     if (bubbleHelper) bubbleHelper->GetGameObject().SetActive(false);
     if (auto* pool = Vellum::ObjectPool::Instance()) pool->SetAllAvailable<LauncherDot>();

@@ -86,6 +86,9 @@ private:
     engine::LineRenderer* lineRenderer = nullptr;
     engine::SpriteRenderer* bubbleHelperRenderer = nullptr;
     std::vector<LauncherDot*> dots;
+    /// Something of the guide may be on show; an idle launcher hides it every frame, and once
+    /// hidden there is nothing to do.
+    bool shown = true;
 };
 
 }  // namespace hexfall

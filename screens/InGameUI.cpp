@@ -115,7 +115,8 @@ void InGameUI::OnEndOfTurn() {
     }
     if (hasBestScore || !gameManager) return;
     const int waves = gameManager->WavesCount();
-    if (waves > bestAtStart && waves >= 2) NewBest();
+    // The very first game has no best to beat: no toast over the rows it aims at.
+    if (bestAtStart > 0 && waves > bestAtStart) NewBest();
 }
 
 void InGameUI::NewBest() {

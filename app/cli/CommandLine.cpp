@@ -66,6 +66,15 @@ bool Revive(Options& o, const std::string& v) {
     return false;
 }
 
+bool Language(Options& o, const std::string& v) {
+    for (const char* code : {"en", "fr", "de", "es"})
+        if (v == code) {
+            o.language = v;
+            return true;
+        }
+    return false;
+}
+
 /// In the order of the usage text.
 const OptionRow OPTIONS[] = {
     {.name = "--headless",
@@ -120,6 +129,13 @@ const OptionRow OPTIONS[] = {
      .argument = "N",
      .help = "frame to capture (default 120)",
      .apply = Number<&Options::screenshotFrame, 1L>},
+    {.name = "--lang",
+     .argument = "CODE",
+     .help = "the language of the game's texts: en, fr, de or es (default: the\n"
+             "one chosen in the settings, else the system's)",
+     .apply = Language,
+     .missing = "--lang needs a language code: en, fr, de or es",
+     .invalid = "is not en, fr, de or es"},
     {.name = "--console",
      .help = "show the developer console (always there in debug builds)",
      .apply = [](Options& o, const std::string&) { return o.console = true; }},

@@ -26,6 +26,8 @@ struct Options {
     std::uint32_t seed = 1;
     /// Every play of the run is the day's challenge (its seed comes from the UTC date).
     bool daily = false;
+    /// --lang: a language code of the game's tables, or empty.
+    std::string language;
     /// Stop after this many frames (0: no limit).
     long frames = 0;
     std::string dataDir;

@@ -73,6 +73,8 @@ void Pin(ui::RectTransform& rect, Vec2 corner, Vec2 size, Vec2 offset) {
 
 ui::Text& Label(GameObject& object, const std::string& text, float size, Color color) {
     auto& label = object.AddComponent<ui::Text>();
+    // The console is the developers': its log lines and commands stay in English.
+    label.SetTranslatable(false);
     label.SetText(text);
     label.SetFontSize(size);
     label.SetColor(color);

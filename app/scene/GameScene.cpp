@@ -42,10 +42,11 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     BubblesCollector& collector = BuildBottomEdge(scene, assets, layout);
     MultiplierBooster& booster = BuildBooster(scene, assets, layout);
     UIManager& uiManager = BuildScreens(scene, assets, context.platform, layout.Frame());
-    BuildSettings(scene, assets, context, {services.sound, camera.shaker, &booster});
     BuildRun(scene, context, {services.gameManager, field.grid, &launcher, &booster});
     BuildDaily(scene, assets, context, *services.gameManager, services.social);
     const SkinsSceneParts skins = BuildSkinsScene(scene, assets);
+    BuildSettings(scene, assets, context,
+                  {services.sound, camera.shaker, &booster, skins.selection});
 
     auto& bootstrapper = scene.CreateObject("Bootstrapper").AddComponent<Bootstrapper>();
     bootstrapper.bubblesCollector = &collector;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SystemLanguages.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -112,10 +113,15 @@ SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext&
     if (auto* home = scene.FindObjectOfType<HomeUI>(true)) home->settings = &ui;
     if (auto* pause = scene.FindObjectOfType<PauseUI>(true)) pause->settings = &ui;
 
-    auto& effects = panel.root->AddComponent<SettingsEffects>();
+    // On the keeper's object, which stays active: the panel's is off until it opens.
+    auto& effects = keeper.GetGameObject().AddComponent<SettingsEffects>();
     effects.keeper = &keeper;
     effects.sound = targets.sound;
     effects.shaker = targets.shaker;
+    effects.skins = targets.skins;
+    effects.assets = &assets.Files();
+    effects.commandLineLanguage = context.options.language;
+    if (!context.options.headless) effects.systemLanguages = engine::SystemLanguages();
     if (targets.booster && targets.booster->button)
         effects.booster =
             targets.booster->button->GetGameObject().GetComponent<engine::ui::RectTransform>();

@@ -1,7 +1,7 @@
 #pragma once
 // The player's settings in the game scene: the keeper of their file, the settings panel opened
 // from home and pause, and what each setting changes (the sound levels, the screen shake, the
-// booster's side).
+// booster's side, the shape marks, the language).
 
 namespace engine {
 class Scene;
@@ -14,12 +14,14 @@ class CameraScreenShaker;
 class MultiplierBooster;
 class SceneAssets;
 class SettingsUI;
+class SkinSelection;
 class SoundManager;
 
 struct SettingsTargets {
     SoundManager* sound = nullptr;
     CameraScreenShaker* shaker = nullptr;
     MultiplierBooster* booster = nullptr;
+    SkinSelection* skins = nullptr;
 };
 
 SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext& context,

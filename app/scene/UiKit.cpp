@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "screens/AnimsHelper.h"
 #include "screens/ButtonClickSound.h"
+#include "screens/PillContent.h"
 #include "screens/ButtonPress.h"
 
 namespace hexfall {
@@ -168,6 +169,7 @@ engine::ui::Button& UiKit::PillButton(engine::Transform& parent, const std::stri
     engine::GameObject& face = *parts.face;
     const engine::Color ink = colors.onButton;
     float textShift = 0.0f;
+    engine::GameObject* iconNode = nullptr;
     if (icon) {
         const float iconSize = size.y * 0.5f;
         // Icon and label centred together as one group.
@@ -178,11 +180,17 @@ engine::ui::Button& UiKit::PillButton(engine::Transform& parent, const std::stri
                                      {-group * 0.5f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize});
         AddImage(i, Icon(*icon), ink).SetRaycastTarget(false);
         textShift = (iconSize + gap) * 0.5f;
+        iconNode = &i;
     }
     auto& text = Label(face.GetTransform(), "Label", label, TextRole::Headline, ink, {0.5f, 0.5f},
                        {textShift, 0.0f}, {size.x - 2.0f * textShift, size.y});
     // Dark ink on a light face: the shadow would only muddy it.
     if (auto* s = text.GetGameObject().GetComponent<engine::ui::Shadow>()) s->SetEnabled(false);
+    if (iconNode) {
+        auto& content = face.AddComponent<PillContent>();
+        content.icon = iconNode->GetComponent<engine::ui::RectTransform>();
+        content.label = &text;
+    }
     return MakeButton(o, *parts.top);
 }
 

@@ -30,6 +30,22 @@ Window::Window(std::unique_ptr<State> state) : state(std::move(state)) {}
 
 Window::~Window() = default;
 
+WindowPlacement FitWindow(int width, int height, WindowPlacement usable, int frameTop) {
+    WindowPlacement p{0, 0, std::max(width, 1), std::max(height, 1)};
+    const int roomHeight = usable.height - std::max(frameTop, 0);
+    if (usable.width > 0 && roomHeight > 0) {
+        const double scale = std::min({1.0, static_cast<double>(usable.width) / p.width,
+                                       static_cast<double>(roomHeight) / p.height});
+        p.width = std::max(1, static_cast<int>(p.width * scale));
+        p.height = std::max(1, static_cast<int>(p.height * scale));
+    }
+    p.x = usable.x + (usable.width - p.width) / 2;
+    // The title bar goes above the client area, inside the usable area.
+    const int top = usable.y + std::max(frameTop, 0);
+    p.y = std::max(top, top + (roomHeight - p.height) / 2);
+    return p;
+}
+
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string* error) {
     auto fail = [&](std::string message) {
         if (error) *error = std::move(message);
@@ -51,8 +67,21 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         if (!state->sdl) return fail(fmt::format("no software renderer: {}", SDL_GetError()));
     } else {
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
-        state->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, width, height, flags);
+        // A 540x960 window on a 1600x900 screen would open with its top and bottom cut: it
+        // opens inside the display's usable area (without panels and docks) instead.
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        SDL_Rect usable{};
+        if (settings.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+            usable.h > 0) {
+            const WindowPlacement p =
+                FitWindow(width, height, {usable.x, usable.y, usable.w, usable.h});
+            x = p.x;
+            y = p.y;
+            width = p.width;
+            height = p.height;
+        }
+        state->window =
+            SDL_CreateWindow(settings.title.c_str(), x, y, width, height, flags);
         if (!state->window) return fail(fmt::format("no window: {}", SDL_GetError()));
         SDL_SetWindowMinimumSize(state->window, 90, 160);
         Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;

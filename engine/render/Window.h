@@ -26,6 +26,8 @@ struct WindowSettings {
     bool vsync = false;
     /// Width / height of the letterboxed content; 0 uses the whole window.
     float contentAspect = 9.0f / 16.0f;
+    /// Open inside the display's usable area (FitWindow) rather than at exactly this size.
+    bool fitDisplay = true;
 };
 
 /// Settings of an off-screen surface of the given size.
@@ -36,6 +38,19 @@ inline WindowSettings HeadlessWindow(int width = 540, int height = 960) {
     s.backend = RenderBackend::Headless;
     return s;
 }
+
+/// Where a window opens: its top-left corner and size in desktop pixels.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// The asked size, scaled down (same shape) to fit inside `usable` less `frameTop` pixels kept
+/// for the title bar, centred there. A usable area with no room gives the asked size, centred
+/// on it as well as it can.
+WindowPlacement FitWindow(int width, int height, WindowPlacement usable, int frameTop = 40);
 
 class Window {
 public:

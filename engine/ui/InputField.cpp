@@ -30,6 +30,8 @@ void InputField::SetTextWithoutNotify(std::string value) {
 
 void InputField::SetTextComponent(Text* value) {
     textComponent = value;
+    // What the player types is shown as typed.
+    if (value) value->SetTranslatable(false);
     Refresh();
 }
 

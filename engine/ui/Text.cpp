@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextTable.h"
 #include "engine/ui/UIEffects.h"
 #include "engine/ui/UISystem.h"
 
@@ -30,9 +31,52 @@ VerticalAlign Vertical(TextAnchor a) {
 }
 }  // namespace
 
+void Text::RefreshDisplay() const {
+    const UISystem* system = System();
+    const TextTable* table = translatable && system ? system->GetTextTable() : nullptr;
+    const unsigned generation = system ? system->TextGeneration() : 0;
+    const RectTransform* rect = GetRectTransform();
+    const Vec2 box = rect ? rect->Size() : Vec2{};
+    if (displayValid && displaySource == text && displayGeneration == generation &&
+        displayBox == box && displayFontSize == fontSize)
+        return;
+    displayValid = true;
+    displaySource = text;
+    displayGeneration = generation;
+    displayBox = box;
+    displayFontSize = fontSize;
+    displayScale = 1.0f;
+    display = table ? table->Translate(text) : text;
+    // English keeps its look; a translation that overflows its box shrinks a little first.
+    if (display == text || box.x <= 0.0f || box.y <= 0.0f) return;
+    // As the style asks: smaller first, down to MIN_FIT_SCALE, and only then on more lines.
+    for (float scale = 1.0f; scale >= MIN_FIT_SCALE - 1e-4f; scale -= 0.05f) {
+        displayScale = scale;
+        TextStyle style = Style();
+        style.maxWidth = 0.0f;
+        const float width =
+            system ? const_cast<UISystem*>(system)
+                         ->MeasureText(display, style, UISystem::LocalToScreen(GetTransform()))
+                         .width
+                   : UISystem::EstimateText(display, style).width;
+        if (width <= box.x) return;
+    }
+    displayScale = MIN_FIT_SCALE;
+}
+
+const std::string& Text::DisplayText() const {
+    RefreshDisplay();
+    return display;
+}
+
+float Text::DisplayFontSize() const {
+    RefreshDisplay();
+    return fontSize * displayScale;
+}
+
 TextStyle Text::Style() const {
     TextStyle style;
-    style.fontSize = fontSize;
+    style.fontSize = fontSize * (displayValid ? displayScale : 1.0f);
     style.color = DrawColor();
     style.fontStyle = fontStyle;
     style.horizontalAlign = Horizontal(alignment);
@@ -61,12 +105,13 @@ float Text::PreferredWidth() const {
     TextStyle style = Style();
     style.maxWidth = 0.0f;
     if (UISystem* system = System())
-        return system->MeasureText(text, style, UISystem::LocalToScreen(GetTransform())).width;
-    return UISystem::EstimateText(text, style).width;
+        return system->MeasureText(DisplayText(), style, UISystem::LocalToScreen(GetTransform()))
+            .width;
+    return UISystem::EstimateText(DisplayText(), style).width;
 }
 
 float Text::PreferredHeight() const {
-    return Measure(text).height;
+    return Measure(DisplayText()).height;
 }
 
 float Text::PreferredSize(int axis) const {
@@ -77,12 +122,13 @@ void Text::Draw(UIDrawList& list, const Affine2& toScreen) const {
     if (text.empty()) return;
     const RectTransform* rect = GetRectTransform();
     if (!rect) return;
+    RefreshDisplay();
     TextStyle style = Style();
     if (style.color.a <= 0.0f && style.shadowColor.a <= 0.0f) return;
     UIDrawCommand& cmd = list.Add();
     cmd.kind = UIDrawCommand::Kind::Text;
     cmd.source = this;
-    cmd.text = text;
+    cmd.text = display;
     cmd.style = style;
     cmd.box = rect->Rect();
     cmd.toScreen = toScreen;

@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/TextTable.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIPass.h"
@@ -43,6 +44,11 @@ void UISystem::UnregisterCanvas(Canvas& canvas) {
 }
 
 UISystem::~UISystem() = default;
+
+void UISystem::SetTextTable(std::shared_ptr<const TextTable> table) {
+    textTable = std::move(table);
+    ++textGeneration;
+}
 
 void UISystem::SetRenderer(Renderer* value) {
     renderer = value;

@@ -38,6 +38,7 @@ namespace engine::ui {
 class Canvas;
 class Graphic;
 class InputField;
+class TextTable;
 
 class UISystem : public SceneSystem {
 public:
@@ -88,6 +89,13 @@ public:
     InputField* FocusedField() const;
     /// Moves the keyboard focus (null clears it) and turns text entry on or off to match.
     void SetFocus(InputField* field);
+
+    /// The language every label is shown in (null: the game's own English). Shared, so a
+    /// language can be swapped while labels still point at the old table within a frame.
+    void SetTextTable(std::shared_ptr<const TextTable> table);
+    const TextTable* GetTextTable() const { return textTable.get(); }
+    /// Changes with every SetTextTable, so labels know to translate again.
+    unsigned TextGeneration() const { return textGeneration; }
 
     /// The focus that keys and pads move between buttons.
     FocusNavigator& Focus() { return navigator; }
@@ -151,6 +159,8 @@ private:
     Handle<Component> focused;
     UIDrawList drawList;
     FocusNavigator navigator;
+    std::shared_ptr<const TextTable> textTable;
+    unsigned textGeneration = 0;
     std::vector<FocusTarget> reachable;
     int splitCanvasOrder = INT_MAX;
     int splitOverlayId = 0;

@@ -48,7 +48,7 @@ void RewardUI::LinkedAchievementOnProgressed(Achievement* a) {
     if (progressBarFill) {
         progressBarFill->SetFillAmount(a->ProgressFill());
     }
-    if (progressBarText) progressBarText->SetText(ProgressText(*a));
+    if (progressBarText) progressBarText->SetText(a->ShortProgressLabel());
 }
 
 void RewardUI::LinkedAchievementOnAchieved(Achievement* a) {

@@ -437,6 +437,13 @@ void SkinsPanelUI::RecolorButtons() {
     const engine::Color off = t->Get(ColorType::COLOR_TEXT);
     if (themeButtonImage) themeButtonImage->SetColor(balls ? off : on);
     if (ballsButtonImage) ballsButtonImage->SetColor(balls ? on : off);
+    // On a dark theme the text colour is the brighter one: the open tab's bar is also the
+    // thick one, so it reads as open whatever the colours.
+    auto thickness = [](engine::ui::Image* bar, bool open) {
+        if (bar) bar->GetTransform().SetLocalScale({1.0f, open ? 1.0f : CLOSED_TAB_BAR, 1.0f});
+    };
+    thickness(themeButtonImage, !balls);
+    thickness(ballsButtonImage, balls);
 }
 
 void SkinsPanelUI::AchievementsManagerOnEquiped(Achievement::REWARD_TYPE type, int rewardId) {

@@ -151,7 +151,10 @@ public:
     /// The tab buttons: 0 themes, 1 balls.
     void SelectCategory(int category);
     void ChangePanel();
-    /// The open tab's button in COLOR_UI_BUTTONS, the other in COLOR_TEXT.
+    /// Height of the closed tab's bar, as a share of the open one's.
+    static constexpr float CLOSED_TAB_BAR = 0.35f;
+    /// The open tab's button in COLOR_UI_BUTTONS, the other in COLOR_TEXT; the open one's bar
+    /// at full height, the other's at CLOSED_TAB_BAR.
     void RecolorButtons();
     /// A skin was equipped: its tab's badge follows the profile's new skins.
     void AchievementsManagerOnEquiped(Achievement::REWARD_TYPE type, int rewardId);

@@ -42,6 +42,7 @@
 #include "screens/RateThisApp.h"
 #include "screens/ReviveUI.h"
 #include "screens/SettingsUI.h"
+#include "skins/SkinSelection.h"
 #include "screens/TutoManager.h"
 #include "screens/TutoUI.h"
 #include "services/ads/AdsManager.h"
@@ -333,6 +334,29 @@ TEST_F(ScreenFlowTest, GoingHomeEarlyCancelsTheStartHint) {
     EXPECT_FALSE(tuto->startTuto->Displayed());
 }
 
+struct BestCase {
+    int bestBefore;
+    int turns;
+    bool toast;
+};
+
+class NewBestTest : public ScreenFlowTest, public ::testing::WithParamInterface<BestCase> {};
+
+TEST_P(NewBestTest, ShowsOnlyWhenABestIsBeaten) {
+    const BestCase c = GetParam();
+    profile->Data().highScore = c.bestBefore;
+    StartGame();
+    for (int i = 0; i < c.turns; ++i) {
+        gm->EndOfTurn();
+        Run(FPS);
+    }
+    EXPECT_EQ(Find<InGameUI>()->HasBestScore(), c.toast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bests, NewBestTest,
+                         ::testing::Values(BestCase{0, 3, false},  // the first game: none to beat
+                                           BestCase{2, 1, false}, BestCase{2, 2, true}));
+
 struct RateCase {
     int gamePlayed;
     int rateLater;
@@ -585,6 +609,9 @@ TEST_P(NoPointerTest, SettingsChangeByKeysAndApplyAtOnce) {
     EXPECT_FALSE(shaker->ShakeAllowed());
     EXPECT_EQ(settings->shake.state->GetText(), "OFF");
     Do(c.down);
+    ASSERT_EQ(Focused(), settings->marks.button);
+    Do(c.confirm);
+    EXPECT_TRUE(Find<SkinSelection>()->ShowsShapeMarks()) << "marks on the default theme too";
     Do(c.down);
     ASSERT_EQ(Focused(), settings->boosterSide.button);
     Do(c.confirm);

@@ -345,5 +345,19 @@ TEST_F(SkinsInGame, TheLicenceAndTheRatePromptKeepTheStylesGaps) {
     EXPECT_GE(units(no.top - no.bottom), 132.0f - 0.5f) << "a touch target's height";
 }
 
+TEST_F(SkinsInGame, TheOpenTabsBarIsTheThickOne) {
+    Start(NewPlayer());
+    Find<UIManager>()->ShowSkinsMenu();
+    Run(1.0f);
+    SkinsPanelUI& panel = Panel();
+    for (int category : {1, 0}) {
+        panel.SelectCategory(category);
+        const float themes = panel.themeButtonImage->GetTransform().LocalScale().y;
+        const float balls = panel.ballsButtonImage->GetTransform().LocalScale().y;
+        EXPECT_EQ(category == 0 ? themes : balls, 1.0f) << category;
+        EXPECT_LT(category == 0 ? balls : themes, 0.5f) << category;
+    }
+}
+
 }  // namespace
 }  // namespace hexfall

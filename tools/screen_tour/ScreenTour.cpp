@@ -62,7 +62,8 @@ using namespace hexfall;
 
 class Tour {
 public:
-    explicit Tour(std::filesystem::path folder) : folder(std::move(folder)) {
+    Tour(std::filesystem::path folder, std::string language) : folder(std::move(folder)) {
+        options.language = std::move(language);
         options.headless = true;
         options.bot = true;
         options.games = 100;
@@ -407,8 +408,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    const bool withLanguage = argc == 4 && std::string(argv[2]) == "--lang";
+    if (argc != 2 && !withLanguage) {
+        std::fprintf(stderr, "usage: %s FOLDER [--lang CODE]\n", argv[0]);
         return 2;
     }
     std::error_code error;
@@ -419,5 +421,5 @@ int main(int argc, char** argv) {
     }
     engine::ScopedLogSink console(
         std::make_shared<engine::StderrSink>(engine::LogSeverity::Warning));
-    return Tour(argv[1]).Go();
+    return Tour(argv[1], withLanguage ? argv[3] : "").Go();
 }

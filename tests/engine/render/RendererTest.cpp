@@ -386,6 +386,7 @@ namespace {
 TEST(WindowTest, WindowedRendererLetterboxesAfterAResize) {
     WindowSettings settings;
     settings.backend = RenderBackend::Hardware;
+    settings.fitDisplay = false;  // the dummy display is smaller than the window
     std::string error;
     std::unique_ptr<Window> window = Window::Create(settings, &error);
     if (!window) GTEST_SKIP() << "no video driver here: " << error;
