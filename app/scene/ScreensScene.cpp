@@ -143,10 +143,11 @@ void BuildHome(UiKit& kit) {
     noticeText.SetWrap(true);
     noticeText.SetFontSize(38.0f);
 
-    // The small print: which version this is.
-    kit.Label(t, "Version", std::string("Hexfall ") + VERSION, TextRole::Body, c.textDim, BOTTOM,
-              {0, 290}, {600, 50})
-        .SetFontSize(30.0f);
+    // The small print: which version this is (a name and a number, the same in every language).
+    Text& version = kit.Label(t, "Version", std::string("Hexfall ") + VERSION, TextRole::Body,
+                              c.textDim, BOTTOM, {0, 290}, {600, 50});
+    version.SetFontSize(30.0f);
+    version.SetTranslatable(false);
 
     // The more-games corner button belongs to the home screen and leaves with it; the settings
     // sit in the other top corner, their centre level with its.
