@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "achievements/Achievement.h"
+#include "achievements/AchievementManager.h"
 #include "debug/DebugConsoleView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,8 +18,6 @@
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBooster.h"
 #include "gameplay/Profile.h"
-#include "achievements/Achievement.h"
-#include "achievements/AchievementManager.h"
 #include "services/ads/AdsManager.h"
 #include "services/social/SocialManager.h"
 
@@ -48,7 +48,7 @@ void DebugManager::DeclareDependencies(Vellum::IOC::SlotList<DebugManager>& slot
 }
 
 DebugConsoleView* DebugManager::Console() {
-    return console ? console : DebugConsoleView::Instance();
+    return console ? console : DebugConsoleView::Instance(GetScene());
 }
 
 void DebugManager::Start() {
@@ -111,7 +111,8 @@ void DebugManager::RegisterCommands(DebugConsoleView& view) {
 void DebugManager::UnlockAll() {
     DebugConsoleView* v = Console();
     if (!achievementManager || achievementManager->achievements.empty()) {
-        if (v) v->DisplayMessage("unlock_all: there are no achievements to unlock", Severity::ERROR);
+        if (v)
+            v->DisplayMessage("unlock_all: there are no achievements to unlock", Severity::ERROR);
         return;
     }
     int unlocked = 0;

@@ -94,15 +94,14 @@ void Bomb::SetAvailable() {
     GetGameObject().SetActive(false);
     state = STATE::AVAILABLE;
     GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
-    if (auto* tweens = Vellum::Tweens::TweenManager::Instance())
+    if (auto* tweens = Vellum::Tweens::TweenManager::Instance(GetScene()))
         tweens->ClearTweens(GetGameObject());
 }
 
 void Bomb::Init(engine::Color value, hexfall::Launcher* owner) {
-    if (auto* tweens = Vellum::Tweens::TweenManager::Instance()) {
-        tweens->ClearTweens(GetGameObject());
-        tweens->DoLinearAlphaTween(GetGameObject(), 1.0f, 0.0f);
-    }
+    auto* tweens = Vellum::Tweens::TweenManager::Instance(GetScene());
+    tweens->ClearTweens(GetGameObject());
+    tweens->DoLinearAlphaTween(GetGameObject(), 1.0f, 0.0f);
     GetTransform().SetLocalScale(initialScale);
     if (bombExplosionVFX) bombExplosionVFX->Stop();
     if (bombExplosionOnFireVFX) bombExplosionOnFireVFX->Stop();
@@ -291,7 +290,7 @@ void Bomb::DecrementBubbles(Bubble* bubble, std::vector<Bubble*>& decrementedLis
 
 void Bomb::DisplayDecreaseText(Bubble* bubble) {
     if (!bubble || !Graphics || !Graphics->GetGameObject().ActiveSelf()) return;
-    auto* pool = Vellum::ObjectPool::Instance();
+    auto* pool = Vellum::ObjectPool::Instance(GetScene());
     DecreaseText* text = pool ? pool->GetAvailable<DecreaseText>({}, false) : nullptr;
     if (!text) return;
     engine::GameObject* anchor = bubble->GraphicsContainer();
@@ -309,7 +308,7 @@ void Bomb::StartDestroyRoutine() {
 engine::Routine Bomb::DestroyBomb() {
     engine::ParticleSystem* effect = onFire ? bombExplosionOnFireVFX : bombExplosionVFX;
     if (effect) effect->Play();
-    if (auto* tweens = Vellum::Tweens::TweenManager::Instance())
+    if (auto* tweens = Vellum::Tweens::TweenManager::Instance(GetScene()))
         tweens->DoLinearAlphaTween(GetGameObject(), 0.0f, 0.0f);
     if (trailRenderer) trailRenderer->SetEnabled(false);
     co_await engine::WaitForSeconds{DESTROY_WAIT};

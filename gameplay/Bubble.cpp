@@ -82,15 +82,13 @@ void Bubble::Spawn() {
     state = STATE::ALIVE;
     SetPhysicsLayer(TagsManager::LAYER_BUBBLE);
 
-    if (auto* tweens = TweenManager::Instance()) {
-        tweens->ClearTweens(GetGameObject());
-        if (graphicsContainer) {
-            // A burst or pulse of the last life must not keep driving the visuals.
-            tweens->ClearTweens(*graphicsContainer);
-            tweens->DoAlphaTween(EaseFunction::Linear, *graphicsContainer, 1.0f, 0.0f);
-            tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(),
-                                 0.0f);
-        }
+    auto* tweens = TweenManager::Instance(GetScene());
+    tweens->ClearTweens(GetGameObject());
+    if (graphicsContainer) {
+        // A burst or pulse of the last life must not keep driving the visuals.
+        tweens->ClearTweens(*graphicsContainer);
+        tweens->DoAlphaTween(EaseFunction::Linear, *graphicsContainer, 1.0f, 0.0f);
+        tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(), 0.0f);
     }
     if (graphicsContainer) graphicsContainer->GetTransform().SetLocalScale(engine::Vec3::One());
     ReInitOrders();
@@ -178,8 +176,8 @@ void Bubble::DoDecrementBubble(bool bySameColor) {
 }
 
 void Bubble::Punch() {
-    auto* tweens = TweenManager::Instance();
-    if (!tweens || !graphicsContainer) return;
+    auto* tweens = TweenManager::Instance(GetScene());
+    if (!graphicsContainer) return;
     tweens->ClearTweens(*graphicsContainer);
     tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(), 0.0f);
     tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One() * 1.2f,
@@ -200,8 +198,8 @@ std::shared_ptr<Vellum::Tweens::Tween> Bubble::DestroyBubbleIfNeeded(float destr
     }
 
     std::shared_ptr<Vellum::Tweens::Tween> fade;
-    auto* tweens = TweenManager::Instance();
-    if (tweens && graphicsContainer) {
+    auto* tweens = TweenManager::Instance(GetScene());
+    if (graphicsContainer) {
         tweens->ClearTweens(*graphicsContainer);
         tweens->DoAlphaTween(EaseFunction::Linear, *graphicsContainer, 1.0f, 0.0f);
         tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One() * 1.5f,
@@ -282,19 +280,18 @@ void Bubble::ReInitOrders() {
 }
 
 void Bubble::ResetScale() {
-    auto* tweens = TweenManager::Instance();
-    if (tweens && graphicsContainer)
+    auto* tweens = TweenManager::Instance(GetScene());
+    if (graphicsContainer)
         tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(), 0.2f);
 }
 
 void Bubble::SetInBackground(bool value, bool fast) {
     if (value == inBackground) return;
     inBackground = value;
-    if (auto* tweens = TweenManager::Instance()) {
-        tweens->ClearTweens(GetGameObject());
-        tweens->DoAlphaTween(EaseFunction::Linear, GetGameObject(), value ? 0.5f : 1.0f,
-                             fast ? 0.5f : 2.5f, fast ? 0.0f : 1.0f);
-    }
+    auto* tweens = TweenManager::Instance(GetScene());
+    tweens->ClearTweens(GetGameObject());
+    tweens->DoAlphaTween(EaseFunction::Linear, GetGameObject(), value ? 0.5f : 1.0f,
+                         fast ? 0.5f : 2.5f, fast ? 0.0f : 1.0f);
     if (value)
         ReInitOrders();
     else
@@ -319,11 +316,11 @@ void Bubble::SetOutlineActive(bool active) {
 
 engine::Routine Bubble::ColorizeRoutine() {
     for (;;) {
-        if (auto* tweens = TweenManager::Instance(); tweens && graphicsContainer)
+        if (auto* tweens = TweenManager::Instance(GetScene()); graphicsContainer)
             tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer,
                                  engine::Vec3::One() * 1.1f, 0.2f);
         co_await engine::WaitForSeconds{0.2f};
-        if (auto* tweens = TweenManager::Instance(); tweens && graphicsContainer)
+        if (auto* tweens = TweenManager::Instance(GetScene()); graphicsContainer)
             tweens->DoScaleTween(EaseFunction::Linear, *graphicsContainer, engine::Vec3::One(),
                                  0.2f);
         co_await engine::WaitForSeconds{0.2f};
@@ -335,10 +332,10 @@ engine::Routine Bubble::GameOverAnimation() {
     for (int round = 0; round < 6; ++round) {
         for (engine::SpriteRenderer* r : std::vector<engine::SpriteRenderer*>(toColorize)) {
             if (!r) continue;
-            if (auto* tweens = TweenManager::Instance())
+            if (auto* tweens = TweenManager::Instance(GetScene()))
                 tweens->DoColorTween(EaseFunction::Linear, r->GetGameObject(), red, 0.1f);
             co_await engine::WaitForSeconds{0.1f};
-            if (auto* tweens = TweenManager::Instance())
+            if (auto* tweens = TweenManager::Instance(GetScene()))
                 tweens->DoColorTween(EaseFunction::Linear, r->GetGameObject(), color, 0.1f);
             co_await engine::WaitForSeconds{0.1f};
         }
@@ -404,7 +401,7 @@ engine::Routine Bubble::DestroyRoutine() {
 }
 
 void Bubble::SetPhysicsLayer(const char* layerName) {
-    GetGameObject().SetLayer(TagsManager::GetLayer(layerName));
+    GetGameObject().SetLayer(TagsManager::GetLayer(GetScene(), layerName));
 }
 
 }  // namespace hexfall

@@ -268,8 +268,8 @@ engine::Vec3 BubbleGrid::DoLineTween() {
     engine::Transform& container = Container();
     engine::Vec3 p = container.LocalPosition();
     container.SetLocalPosition({p.x, nextTweenPos, p.z});
-    auto* tweens = Vellum::Tweens::TweenManager::Instance();
-    if (tweens) tweens->ClearTweens(container.GetGameObject());
+    auto* tweens = Vellum::Tweens::TweenManager::Instance(GetScene());
+    tweens->ClearTweens(container.GetGameObject());
     engine::Vec3 target = container.LocalPosition() + engine::Vec3{0.0f, -bubbleSizeY, 0.0f};
     nextTweenPos = target.y;
     if (tweens)

@@ -52,7 +52,7 @@ void BubbleGrid::FillGridWithData() {
         engine::Log::Error("preset field holds {0} cells, the grid has {1}; the rest stay empty",
                            gridData->bubbles.size(), needed);
     }
-    auto* pool = Vellum::ObjectPool::Instance();
+    auto* pool = Vellum::ObjectPool::Instance(GetScene());
     for (int row = 0; row < rows; ++row) {
         FillDebugBubblesRow(row, 0.0f);
         for (int column = 0; column < columns; ++column) {
@@ -117,8 +117,7 @@ void BubbleGrid::LayOutKeptField(const KeptRun& run) {
     nextTweenPos = run.fieldOffset;
     const engine::Vec3 container = Container().LocalPosition();
     Container().SetLocalPosition({container.x, nextTweenPos, container.z});
-    auto* pool = Vellum::ObjectPool::Instance();
-    if (!pool) return;
+    auto* pool = Vellum::ObjectPool::Instance(GetScene());
     for (const KeptCell& cell : run.cells) {
         if (cell.index >= rows * columns || !CanAddAt(cell.index)) {
             engine::Log::Warning("kept run: cell {0} is off the field; it stays empty", cell.index);
@@ -186,11 +185,8 @@ Bubble* BubbleGrid::CreateRandomBubble(int column, int row, float offsetY, bool 
     Bubble* bubble = nullptr;
     const bool leaveEmpty = (!forceNoEmpty && Rng().Range(0, 2) == 1) || row >= maxGenerationRows;
     if (!leaveEmpty) {
-        auto* pool = Vellum::ObjectPool::Instance();
-        if (pool) {
-            bubble =
-                multiplier ? pool->GetAvailable<MultiplierBubble>() : pool->GetAvailable<Bubble>();
-        }
+        auto* pool = Vellum::ObjectPool::Instance(GetScene());
+        bubble = multiplier ? pool->GetAvailable<MultiplierBubble>() : pool->GetAvailable<Bubble>();
         if (!bubble) {
             engine::Log::Error("no {0} bubble to place at cell {1}",
                                multiplier ? "multiplier" : "plain", index);

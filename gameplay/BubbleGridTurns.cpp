@@ -203,7 +203,7 @@ void BubbleGrid::OnGameOverChooseLeave() {
         b->DetachAnim();
         b->SetState(Bubble::STATE::DESTROYED);
     }
-    if (auto* tweens = Vellum::Tweens::TweenManager::Instance())
+    if (auto* tweens = Vellum::Tweens::TweenManager::Instance(GetScene()))
         tweens->ClearTweens(Container().GetGameObject());
     if (gameManager) gameManager->GameOverEnded();
 }

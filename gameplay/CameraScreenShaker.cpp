@@ -37,13 +37,13 @@ void CameraScreenShaker::StopScreenShake() {
     if (shakeRoutine) StopRoutine(shakeRoutine);
     shakeRoutine = {};
     // A step's move tween would otherwise carry the camera off its rest position again.
-    if (auto* tweens = Vellum::Tweens::TweenManager::Instance())
+    if (auto* tweens = Vellum::Tweens::TweenManager::Instance(GetScene()))
         tweens->ClearTweens(GetGameObject());
     GetTransform().SetLocalPosition(initialPos);
 }
 
 engine::Routine CameraScreenShaker::DoScreenShake(ShakeParameters params) {
-    auto* tweens = Vellum::Tweens::TweenManager::Instance();
+    auto* tweens = Vellum::Tweens::TweenManager::Instance(GetScene());
     float theta = 0.0f;
     for (int i = 0; params.shakeCount < 0 || i < params.shakeCount; ++i) {
         theta = (i % 2 == 0) ? EffectsRng().Range(0.0f, TWO_PI) : -theta;

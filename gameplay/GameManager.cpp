@@ -122,8 +122,7 @@ void GameManager::BeginRun(int waves, int ballsPerVolley, bool reviveUsed) {
 }
 
 void GameManager::ResetPools() {
-    Vellum::ObjectPool* pool = Vellum::ObjectPool::Instance();
-    if (!pool) return;
+    Vellum::ObjectPool* pool = Vellum::ObjectPool::Instance(GetScene());
     pool->SetAllAvailable<Bomb>();
     pool->SetAllAvailable<Bubble>();
     pool->SetAllAvailable<MultiplierBubble>();

@@ -17,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/UISystem.h"
+#include "framework/ioc/RequiredLinks.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/timing/Delayable.h"
 #include "framework/tweens/TweenManager.h"
@@ -71,27 +72,25 @@ void Launcher::Awake() {
 }
 
 void Launcher::Start() {
-    if (gameManager) {
-        hexfall::GameManager* gm = gameManager;
-        subscriptions.emplace_back(gm->OnRetry.Subscribe([this] { GameManagerOnRetry(); }));
-        subscriptions.emplace_back(gm->OnGameOver.Subscribe([this] { GameManagerOnGameOver(); }));
-        subscriptions.emplace_back(gm->OnGameOverChooseContinue.Subscribe(
-            [this] { GameManagerOnGameOverChooseContinue(); }));
-        subscriptions.emplace_back(
-            gm->OnMultiballUpdated.Subscribe([this] { GameManagerOnMultiballUpdated(); }));
-        subscriptions.emplace_back(gm->OnGoToHome.Subscribe([this] { GameManagerOnGoToHome(); }));
-        subscriptions.emplace_back(gm->OnEndOfTurn.Subscribe([this] { GameManagerOnEndOfTurn(); }));
-        subscriptions.emplace_back(gm->OnPause.Subscribe([this] { GameManagerOnPause(); }));
-        subscriptions.emplace_back(gm->OnResume.Subscribe([this] { GameManagerOnResume(); }));
-    } else {
-        engine::Log::Error("Launcher: no GameManager; the launcher will not follow the session");
-    }
-    if (bubbleGrid) {
-        subscriptions.emplace_back(
-            bubbleGrid->OnGridSet.Subscribe([this] { BubbleGridOnGridSet(); }));
-        subscriptions.emplace_back(
-            bubbleGrid->OnLineInserted.Subscribe([this] { BubbleGridOnLineInserted(); }));
-    }
+    // The camera shake, the equipped ball and the sounds are optional: without them the launcher
+    // plays unshaken, in the default look, silently.
+    if (!Vellum::IOC::RequireLinks(*this,
+                                   {{"GameManager", gameManager}, {"BubbleGrid", bubbleGrid}}))
+        return;
+    hexfall::GameManager* gm = gameManager;
+    subscriptions.emplace_back(gm->OnRetry.Subscribe([this] { GameManagerOnRetry(); }));
+    subscriptions.emplace_back(gm->OnGameOver.Subscribe([this] { GameManagerOnGameOver(); }));
+    subscriptions.emplace_back(
+        gm->OnGameOverChooseContinue.Subscribe([this] { GameManagerOnGameOverChooseContinue(); }));
+    subscriptions.emplace_back(
+        gm->OnMultiballUpdated.Subscribe([this] { GameManagerOnMultiballUpdated(); }));
+    subscriptions.emplace_back(gm->OnGoToHome.Subscribe([this] { GameManagerOnGoToHome(); }));
+    subscriptions.emplace_back(gm->OnEndOfTurn.Subscribe([this] { GameManagerOnEndOfTurn(); }));
+    subscriptions.emplace_back(gm->OnPause.Subscribe([this] { GameManagerOnPause(); }));
+    subscriptions.emplace_back(gm->OnResume.Subscribe([this] { GameManagerOnResume(); }));
+    subscriptions.emplace_back(bubbleGrid->OnGridSet.Subscribe([this] { BubbleGridOnGridSet(); }));
+    subscriptions.emplace_back(
+        bubbleGrid->OnLineInserted.Subscribe([this] { BubbleGridOnLineInserted(); }));
     if (skinsPanel)
         subscriptions.emplace_back(skinsPanel->OnBallChange.Subscribe(
             [this](const Ball& b) { SkinsPanelOnBallChange(&b); }));
@@ -120,8 +119,8 @@ void Launcher::Update() {
 // --- Waiting ball and colour ----------------------------------------------------------------
 
 Bomb* Launcher::GetNextBomb(bool doTween) {
-    auto* pool = Vellum::ObjectPool::Instance();
-    Bomb* bomb = pool ? pool->GetAvailable<Bomb>({}, true) : nullptr;
+    auto* pool = Vellum::ObjectPool::Instance(GetScene());
+    Bomb* bomb = pool->GetAvailable<Bomb>({}, true);
     if (!bomb) return nullptr;
     bomb->Init(selectedColor, this);
     if (bubbleStartTransform) bomb->GetTransform().SetPosition(bubbleStartTransform->Position());
@@ -129,14 +128,12 @@ Bomb* Launcher::GetNextBomb(bool doTween) {
     bomb->GetTransform().SetLocalScale(initial);
     if (doTween) {
         bomb->GetTransform().SetLocalScale(initial * POP_IN_START);
-        if (auto* tweens = TweenManager::Instance()) {
-            engine::GameObject& go = bomb->GetGameObject();
-            tweens->SequenceTweens(
-                {std::make_shared<Vellum::Tweens::ScaleTween>(&EaseFunction::Linear, go,
-                                                              initial * POP_IN_OVERSHOOT, 0.2f),
-                 std::make_shared<Vellum::Tweens::ScaleTween>(&EaseFunction::Linear, go, initial,
-                                                              0.1f)});
-        }
+        auto* tweens = TweenManager::Instance(GetScene());
+        engine::GameObject& go = bomb->GetGameObject();
+        tweens->SequenceTweens({std::make_shared<Vellum::Tweens::ScaleTween>(
+                                    &EaseFunction::Linear, go, initial * POP_IN_OVERSHOOT, 0.2f),
+                                std::make_shared<Vellum::Tweens::ScaleTween>(&EaseFunction::Linear,
+                                                                             go, initial, 0.1f)});
     }
     if (graphicsContainer)
         bomb->GetTransform().SetLocalRotation(graphicsContainer->LocalRotation());
@@ -150,7 +147,6 @@ void Launcher::ReturnNextBomb() {
 }
 
 engine::Color Launcher::GetRandomColor() {
-    if (!bubbleGrid) return selectedColor;
     std::vector<engine::Color> colors = bubbleGrid->GetAvailableColors();
     // An empty field has no colour to offer: the volley keeps the one it has.
     if (colors.empty()) return selectedColor;
@@ -201,11 +197,10 @@ void Launcher::UpdateBallsCount(int count) {
     }
     engine::GameObject& label = ballsCountText->GetGameObject();
     label.GetTransform().SetLocalScale(engine::Vec3::One());
-    if (auto* tweens = TweenManager::Instance()) {
-        tweens->ClearTweens(label);
-        tweens->DoScaleTween(&EaseFunction::Linear, label, engine::Vec3::One() * LABEL_PULSE, 0.1f);
-        tweens->DoScaleTween(&EaseFunction::Linear, label, engine::Vec3::One(), 0.1f, 0.1f);
-    }
+    auto* tweens = TweenManager::Instance(GetScene());
+    tweens->ClearTweens(label);
+    tweens->DoScaleTween(&EaseFunction::Linear, label, engine::Vec3::One() * LABEL_PULSE, 0.1f);
+    tweens->DoScaleTween(&EaseFunction::Linear, label, engine::Vec3::One(), 0.1f, 0.1f);
 }
 
 engine::Vec3 Launcher::BallsCountCentre() const {
@@ -295,7 +290,7 @@ void Launcher::GameManagerOnRetry() {
     SetShown(false);
     SetBallsCountVisible(false);
     Vellum::Delayable::StartWithDelay(GetGameObject(), SHOW_DELAY, [this] {
-        if (gameManager && gameManager->State() == GameManager::STATE::HOME) return;
+        if (gameManager->State() == GameManager::STATE::HOME) return;
         SetShown(true);
         engine::Log::Debug("retry with delay");
         Vellum::Delayable::StartWithDelay(GetGameObject(), ACTIVATE_DELAY, [this] {
@@ -313,25 +308,24 @@ void Launcher::BubbleGridOnGridSet() {
     nextBomb = GetNextBomb(true);
     OnColorChanged.Raise();
     if (graphicsContainer) graphicsContainer->SetLocalRotation(engine::Quat::Identity());
-    UpdateBallsCount(gameManager ? gameManager->BallsLaunchCount() : 1);
+    UpdateBallsCount(gameManager->BallsLaunchCount());
 }
 
 void Launcher::BubbleGridOnLineInserted() {
     launching = false;
     if (active) return;
     PickNewWaitingBall();
-    auto* tweens = TweenManager::Instance();
-    if (tweens && graphicsContainer)
+    auto* tweens = TweenManager::Instance(GetScene());
+    if (graphicsContainer)
         tweens->DoRotationTween(&EaseFunction::Linear, graphicsContainer->GetGameObject(),
                                 engine::Quat::Identity(), 0.1f, 0.0f, true);
     Vellum::Delayable::StartWithDelay(GetGameObject(), LINE_ACTIVATE_DELAY, [this] {
-        if (!gameManager || gameManager->State() != GameManager::STATE::PLAYING) return;
+        if (gameManager->State() != GameManager::STATE::PLAYING) return;
         SetActive(true);
         if (!nextBomb) return;
-        if (auto* t = TweenManager::Instance()) {
-            t->ClearTweens(nextBomb->GetGameObject());
-            t->DoLinearAlphaTween(nextBomb->GetGameObject(), 1.0f, 0.0f);
-        }
+        auto* t = TweenManager::Instance(GetScene());
+        t->ClearTweens(nextBomb->GetGameObject());
+        t->DoLinearAlphaTween(nextBomb->GetGameObject(), 1.0f, 0.0f);
         nextBomb->SetGraphicsActive(true);
         nextBomb->GetTransform().SetLocalRotation(engine::Quat::Identity());
     });

@@ -84,7 +84,7 @@ void Launcher::HandleInput(engine::InputSystem& input) {
     } else if (input.PointerReleased()) {
         if (!mouseDown && IsPointerOverUI()) return;
         mouseDown = false;
-        const int waves = gameManager ? gameManager->WavesCount() : 0;
+        const int waves = gameManager->WavesCount();
         // A touch the system took away (a call, a gesture, the focus lost) fires nothing.
         if (input.PointerCanceled() || !CanLaunch(controlType, p)) {
             AnalyticsManager::LogCancelShoot(waves);
@@ -99,7 +99,7 @@ void Launcher::HandleInput(engine::InputSystem& input) {
 }
 
 void Launcher::FireVolley() {
-    const int waves = gameManager ? gameManager->WavesCount() : 0;
+    const int waves = gameManager->WavesCount();
     if (AnalyticsManager::HasStartedShootTime()) AnalyticsManager::EndShootTime(waves);
     ClearHighlights();
     engine::Log::Debug(" angle {0} ", angle);

@@ -34,7 +34,7 @@ float Stick(float value) {
 }  // namespace
 
 void Launcher::ClaimPlayControls() {
-    if (!gameManager || gameManager->State() != GameManager::STATE::PLAYING || paused) return;
+    if (gameManager->State() != GameManager::STATE::PLAYING || paused) return;
     if (auto* ui = GetScene().GetSystem<engine::ui::UISystem>()) ui->Focus().ClaimPlayControls();
 }
 

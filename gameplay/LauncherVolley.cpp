@@ -48,13 +48,11 @@ float Launcher::ComputeLaunchInterval(int count, float interval, float maxTime) 
 engine::Routine Launcher::LaunchBallsRoutine() {
     SetActive(false);
     launching = true;
-    if (bubbleGrid) {
-        const int cells = bubbleGrid->Rows() * bubbleGrid->Columns();
-        for (int index = 0; index < cells; ++index)
-            if (Bubble* b = bubbleGrid->GetBubbleAt(index)) b->SetInBackground(false, true);
-    }
-    const bool onFire = gameManager && gameManager->BoosterActivated();
-    const int count = gameManager ? gameManager->BallsLaunchCount() : 1;
+    const int cells = bubbleGrid->Rows() * bubbleGrid->Columns();
+    for (int index = 0; index < cells; ++index)
+        if (Bubble* b = bubbleGrid->GetBubbleAt(index)) b->SetInBackground(false, true);
+    const bool onFire = gameManager->BoosterActivated();
+    const int count = gameManager->BallsLaunchCount();
     const float interval = ComputeLaunchInterval(count, launchBallsInterval, maxLaunchTime);
 
     launchedBombs.clear();
@@ -90,7 +88,7 @@ engine::Routine Launcher::LaunchBallsRoutine() {
             if (trajectory) path = trajectory->UpdatePhysicRay(angle, selectedColor);
             StartRoutine(BounceLauncherRoutine(graphicsScale));
             bomb->Launch(path, lastShot, onFire, true);
-            const bool booster = gameManager && gameManager->BoosterActivated();
+            const bool booster = gameManager->BoosterActivated();
             if (soundManager)
                 soundManager->PlayRandomSound(
                     booster ? soundManager->PowerShot() : soundManager->Shot(), (count % 2) + 1,
@@ -122,9 +120,8 @@ engine::Routine Launcher::LaunchBallsRoutine() {
 engine::Routine Launcher::BounceLauncherRoutine(engine::Vec3 scale) {
     if (!launcherGraphics) co_return;
     engine::GameObject& graphics = launcherGraphics->GetGameObject();
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     graphics.GetTransform().SetLocalScale(scale);
-    if (!tweens) co_return;
     tweens->ClearTweens(graphics);
     tweens->DoScaleTween(&EaseFunction::Linear, graphics, {scale.x, 1.4f * scale.y, scale.z},
                          0.05f);
@@ -149,7 +146,7 @@ void Launcher::BombOnBombDestroyed(Bomb* bomb) {
     if (it == bombSubscriptions.end()) return;
     ++bombsDestroyedCount;
     UnsubscribeBomb(bomb);
-    if (bombsDestroyedCount == launchedCount && bubbleGrid) bubbleGrid->CheckDetach();
+    if (bombsDestroyedCount == launchedCount) bubbleGrid->CheckDetach();
 }
 
 void Launcher::StopVolley() {
@@ -164,8 +161,8 @@ std::shared_ptr<Vellum::Tweens::Tween> Launcher::AddPendingBomb(Bomb* b, engine:
     if (!b) return nullptr;
     b->Init(color, this);
     b->SetGraphicsActive(true);
-    auto* tweens = TweenManager::Instance();
-    if (!tweens || !pendingBombsTransform) return nullptr;
+    auto* tweens = TweenManager::Instance(GetScene());
+    if (!pendingBombsTransform) return nullptr;
     engine::GameObject& go = b->GetGameObject();
     std::shared_ptr<Vellum::Tweens::Tween> move = tweens->DoMoveTween(
         &EaseFunction::SinOut, go, pendingBombsTransform->Position(), PENDING_FLIGHT_TIME, delay);
@@ -188,7 +185,7 @@ Launcher::PendingBomb* Launcher::FindPending(const std::shared_ptr<Vellum::Tween
 
 void Launcher::LaunchConsumeBalls(float waitTime) {
     // The label counts every ball but those still to fly in, whichever routine takes them.
-    const int balls = gameManager ? gameManager->BallsLaunchCount() : 0;
+    const int balls = gameManager->BallsLaunchCount();
     UpdateBallsCount(balls - UncountedPendingBombs());
     engine::RoutineScheduler& routines = GetScene().Routines();
     consumeRoutines.erase(
@@ -211,7 +208,7 @@ engine::Routine Launcher::ConsumePendingBombs(float waitTime) {
     engine::Log::Debug("waitTime {0}", waitTime);
     const engine::Vec3 nextScale =
         nextColorGraphics ? nextColorGraphics->GetTransform().LocalScale() : engine::Vec3::One();
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     // The ball and its "+1" fly into the count together; the count goes up as they land.
     const float flight = std::clamp(waitTime, 0.0f, Launcher::PLUS_ONE_FLIGHT_TIME);
 
@@ -221,29 +218,22 @@ engine::Routine Launcher::ConsumePendingBombs(float waitTime) {
         const engine::Vec3 from = pendingBombsTransform ? pendingBombsTransform->Position()
                                                         : ball.GetTransform().Position();
         const engine::Vec3 into = BallsCountCentre();
-        if (tweens) tweens->ClearTweens(ball);
+        tweens->ClearTweens(ball);
         ball.GetTransform().SetPosition(from);
-        if (tweens) {
-            tweens->DoMoveTween(&EaseFunction::SinIn, ball, into, flight);
-            tweens->DoScaleTween(&EaseFunction::SinIn, ball,
-                                 ball.GetTransform().LocalScale() * ABSORBED_SCALE, flight);
-        }
+        tweens->DoMoveTween(&EaseFunction::SinIn, ball, into, flight);
+        tweens->DoScaleTween(&EaseFunction::SinIn, ball,
+                             ball.GetTransform().LocalScale() * ABSORBED_SCALE, flight);
         if (plusOneText) {
             engine::GameObject& plus = plusOneText->GetGameObject();
             plus.SetActive(true);
-            if (tweens) {
-                tweens->ClearTweens(plus);
-                tweens->DoLinearAlphaTween(plus, 1.0f, 0.0f);
-            }
+            tweens->ClearTweens(plus);
+            tweens->DoLinearAlphaTween(plus, 1.0f, 0.0f);
             plus.GetTransform().SetPosition(from);
             plus.GetTransform().SetLocalScale(engine::Vec3::One());
-            if (tweens) {
-                // It melts into the count as it lands, so the two never read as one muddle.
-                tweens->DoMoveTween(&EaseFunction::SinIn, plus, into, flight);
-                tweens->DoScaleTween(&EaseFunction::QuadIn, plus, engine::Vec3::One() * 0.5f,
-                                     flight);
-                tweens->DoAlphaTween(&EaseFunction::QuadIn, plus, 0.0f, flight);
-            }
+            // It melts into the count as it lands, so the two never read as one muddle.
+            tweens->DoMoveTween(&EaseFunction::SinIn, plus, into, flight);
+            tweens->DoScaleTween(&EaseFunction::QuadIn, plus, engine::Vec3::One() * 0.5f, flight);
+            tweens->DoAlphaTween(&EaseFunction::QuadIn, plus, 0.0f, flight);
         }
         if (soundManager) soundManager->PlaySound(soundManager->UiLaserCounterUp(), 0, false, 1.0f);
         if (flight > 0.0f) co_await engine::WaitForSeconds{flight};
@@ -251,17 +241,15 @@ engine::Routine Launcher::ConsumePendingBombs(float waitTime) {
         if (nextColorGraphics) {
             engine::GameObject& next = nextColorGraphics->GetGameObject();
             next.GetTransform().SetLocalScale(nextScale);
-            if (tweens) {
-                tweens->ClearTweens(next);
-                tweens->DoScaleTween(&EaseFunction::Linear, next, nextScale * 1.2f, 0.1f);
-                tweens->DoScaleTween(&EaseFunction::Linear, next, nextScale, 0.1f, 0.1f);
-            }
+            tweens->ClearTweens(next);
+            tweens->DoScaleTween(&EaseFunction::Linear, next, nextScale * 1.2f, 0.1f);
+            tweens->DoScaleTween(&EaseFunction::Linear, next, nextScale, 0.1f, 0.1f);
         }
         if (PendingBomb* mine = FindPending(entry.tween)) mine->absorbed = true;
-        const int balls = gameManager ? gameManager->BallsLaunchCount() : 0;
+        const int balls = gameManager->BallsLaunchCount();
         UpdateBallsCount(balls - UncountedPendingBombs());
         if (waitTime > flight) co_await engine::WaitForSeconds{waitTime - flight};
-        if (tweens) tweens->ClearTweens(ball);
+        tweens->ClearTweens(ball);
         entry.bomb->SetAvailable();
         pendingBombs.erase(
             std::remove_if(pendingBombs.begin(), pendingBombs.end(),
@@ -270,7 +258,7 @@ engine::Routine Launcher::ConsumePendingBombs(float waitTime) {
     }
     if (plusOneText) {
         engine::GameObject& plus = plusOneText->GetGameObject();
-        if (tweens) tweens->DoLinearAlphaTween(plus, 0.0f, PLUS_ONE_FADE_TIME);
+        tweens->DoLinearAlphaTween(plus, 0.0f, PLUS_ONE_FADE_TIME);
         co_await engine::WaitForSeconds{PLUS_ONE_FADE_TIME};
         plus.SetActive(false);
     }
@@ -280,9 +268,9 @@ void Launcher::StopPendingBombs() {
     for (engine::RoutineHandle h : consumeRoutines) StopRoutine(h);
     consumeRoutines.clear();
     // The pool never takes its balls back on its own: a ball still gathering goes back here.
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     for (const PendingBomb& entry : pendingBombs) {
-        if (tweens) tweens->ClearTweens(entry.bomb->GetGameObject());
+        tweens->ClearTweens(entry.bomb->GetGameObject());
         entry.bomb->SetAvailable();
     }
     pendingBombs.clear();

@@ -10,10 +10,10 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -161,8 +161,7 @@ void MultiplierBooster::SettleBubblesInFlight() {
         return s == Bubble::STATE::DETACHED || s == Bubble::STATE::CAN_BE_COLLECTED ||
                s == Bubble::STATE::COLLECTED;
     };
-    auto* pool = Vellum::ObjectPool::Instance();
-    if (!pool) return;
+    auto* pool = Vellum::ObjectPool::Instance(GetScene());
     bool counted = false;
     // Every falling bubble comes from the pools: their lists are far shorter than the scene's.
     for (std::type_index type :
@@ -255,7 +254,7 @@ void MultiplierBooster::GameManagerOnBubbleCollected(Bubble* b) {
     if (!b) return;
     b->CollectState();
     const bool multiplier = dynamic_cast<MultiplierBubble*>(b) != nullptr;
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     if (!tweens) {
         OnBubbleAbsorbed(b, multiplier);
         return;

@@ -68,13 +68,13 @@ void MultiplierBubble::Init(const std::array<int, 6>& neighbors, BubbleGrid* own
 
 engine::Routine MultiplierBubble::Bounce() {
     for (;;) {
-        if (auto* tweens = TweenManager::Instance(); tweens && centerBubbleContainer) {
+        if (auto* tweens = TweenManager::Instance(GetScene()); tweens && centerBubbleContainer) {
             const float s = initialBubblesContainerScale * 1.2f;
             tweens->DoScaleTween(EaseFunction::Linear, centerBubbleContainer->GetGameObject(),
                                  {s, s, s}, WAIT_TIME);
         }
         co_await engine::WaitForSeconds{WAIT_TIME};
-        if (auto* tweens = TweenManager::Instance(); tweens && centerBubbleContainer) {
+        if (auto* tweens = TweenManager::Instance(GetScene()); tweens && centerBubbleContainer) {
             const float s = initialBubblesContainerScale;
             tweens->DoScaleTween(EaseFunction::Linear, centerBubbleContainer->GetGameObject(),
                                  {s, s, s}, WAIT_TIME);
@@ -91,7 +91,7 @@ std::shared_ptr<Vellum::Tweens::Tween> MultiplierBubble::DestroyBubbleIfNeeded(
     if (GameManager()) GameManager()->UpdateBallsCount();
     checkedUpdateBallsCount = true;
 
-    auto* pool = Vellum::ObjectPool::Instance();
+    auto* pool = Vellum::ObjectPool::Instance(GetScene());
     Bomb* ball = pool ? pool->GetAvailable<Bomb>(MULTIPLIER_BUBBLE) : nullptr;
     if (!ball) return t;
     if (!launcher) {

@@ -136,8 +136,12 @@ void Profile::GameManagerOnBubbleCollected(Bubble*) {
 void Profile::GameManagerOnEndOfTurn() {
     if (!store || !gameManager) return;
     const bool grew = store->data.RaiseHighScore(gameManager->WavesCount());
-    if (grew) reachedHighScore = true;
-    Save();
+    if (grew) {
+        reachedHighScore = true;
+        Save();
+    }
+    // What the turn changed (its caught bubbles, the best) is written now; a turn that changed
+    // nothing of the profile writes nothing.
     FlushAtEndOfFrame();
     if (grew && socialManager) socialManager->SubmitScore(store->data.highScore, "leaderboard");
 }

@@ -8,9 +8,8 @@ namespace hexfall {
 
 namespace {
 
-int FindLayer(const std::string& name) {
-    engine::Scene* scene = engine::Scene::Active();
-    engine::PhysicsSystem* physics = scene ? scene->GetSystem<engine::PhysicsSystem>() : nullptr;
+int FindLayer(const engine::Scene& scene, const std::string& name) {
+    engine::PhysicsSystem* physics = scene.GetSystem<engine::PhysicsSystem>();
     if (!physics) {
         engine::Log::Error("no physics system to look the layer \"{0}\" up in", name);
         return -1;
@@ -22,14 +21,14 @@ int FindLayer(const std::string& name) {
 
 }  // namespace
 
-int TagsManager::GetLayer(const std::string& name) {
-    int layer = FindLayer(name);
+int TagsManager::GetLayer(const engine::Scene& scene, const std::string& name) {
+    int layer = FindLayer(scene, name);
     // An unknown layer falls back to "Default" so that objects never get an invalid layer.
     return layer < 0 ? 0 : layer;
 }
 
-int TagsManager::GetLayerMask(const std::string& name) {
-    int layer = FindLayer(name);
+int TagsManager::GetLayerMask(const engine::Scene& scene, const std::string& name) {
+    int layer = FindLayer(scene, name);
     // An unknown layer selects nothing rather than some unrelated layer.
     if (layer < 0) return 0;
     return static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u));

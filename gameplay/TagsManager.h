@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace engine {
+class Scene;
+}
+
 namespace hexfall {
 
 class TagsManager {
@@ -18,10 +22,11 @@ public:
     /// the HUD and the booster, under the screens above them.
     static constexpr int SORTING_LAYER_FALLING = 1;
 
-    /// The physics layer number of `name`; the scene registers the three layers first.
-    static int GetLayer(const std::string& name);
-    /// 1 shifted left by (the layer number of `name` AND 31).
-    static int GetLayerMask(const std::string& name);
+    /// The physics layer number of `name` in `scene` (the scene of the object it is for, which
+    /// registers the three layers first).
+    static int GetLayer(const engine::Scene& scene, const std::string& name);
+    /// 1 shifted left by (the layer number of `name` in `scene` AND 31).
+    static int GetLayerMask(const engine::Scene& scene, const std::string& name);
 };
 
 }  // namespace hexfall

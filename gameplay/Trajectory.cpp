@@ -28,8 +28,7 @@ void Trajectory::Awake() {
 }
 
 void Trajectory::Start() {
-    auto* pool = Vellum::ObjectPool::Instance();
-    if (!pool) return;
+    auto* pool = Vellum::ObjectPool::Instance(GetScene());
     // The guide is a fixed set: the pool's prepared dots, taken once.
     while (auto* dot = pool->GetAvailable<LauncherDot>({}, false)) dots.push_back(dot);
 }
@@ -165,7 +164,7 @@ void Trajectory::Hide() {
     shown = false;
     if (lineRenderer) lineRenderer->SetPositionCount(0);
     if (bubbleHelper) bubbleHelper->GetGameObject().SetActive(false);
-    if (auto* pool = Vellum::ObjectPool::Instance()) pool->SetAllAvailable<LauncherDot>();
+    Vellum::ObjectPool::Instance(GetScene())->SetAllAvailable<LauncherDot>();
 }
 
 }  // namespace hexfall

@@ -101,6 +101,8 @@ public:
     void RefreshBadge();
 
     bool Displayed() const;
+    /// Shows `notice` in the notice area (empty hides it), e.g. a score the server refused.
+    void ShowNotice(const std::string& notice);
 
     void Awake() override;
     void Start() override;
@@ -110,7 +112,6 @@ private:
     engine::Routine StartUp();
     void Subscribe();
     void ShowLoadNotice();
-    void ShowNotice(const std::string& notice);
     void WireButtons();
     void LeaveHome();
 

@@ -67,8 +67,7 @@ void InGameUI::Update() {
     auto* input = GetScene().GetSystem<engine::InputSystem>();
     if (input &&
         (input->KeyPressed(engine::Key::Escape) || input->PadPressed(engine::PadButton::Start)) &&
-        gameManager &&
-        gameManager->State() == GameManager::STATE::PLAYING)
+        gameManager && gameManager->State() == GameManager::STATE::PLAYING)
         PausePressed();
 }
 
@@ -106,12 +105,11 @@ void InGameUI::OnEndOfTurn() {
     SetWavesCountText();
     if (wavesCountText) {
         engine::GameObject& label = wavesCountText->GetGameObject();
-        if (auto* tweens = TweenManager::Instance()) {
-            tweens->ClearTweens(label);
-            label.GetTransform().SetLocalScale(engine::Vec3::One());
-            tweens->DoScaleTween(EaseFunction::Linear, label, engine::Vec3::One() * 1.3f, 0.1f);
-            tweens->DoScaleTween(EaseFunction::Linear, label, engine::Vec3::One(), 0.1f, 0.1f);
-        }
+        auto* tweens = TweenManager::Instance(GetScene());
+        tweens->ClearTweens(label);
+        label.GetTransform().SetLocalScale(engine::Vec3::One());
+        tweens->DoScaleTween(EaseFunction::Linear, label, engine::Vec3::One() * 1.3f, 0.1f);
+        tweens->DoScaleTween(EaseFunction::Linear, label, engine::Vec3::One(), 0.1f, 0.1f);
     }
     if (hasBestScore || !gameManager) return;
     const int waves = gameManager->WavesCount();

@@ -50,9 +50,9 @@ engine::Routine NewColorUI::Sequence() {
         bubbleImage->GetTransform().SetLocalPosition(initialBubbleImagePos);
     }
     co_await engine::WaitForSeconds{1.0f};
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     const engine::Camera* camera = engine::Camera::Main(GetScene());
-    if (bubbleImage && tweens && launcher && camera) {
+    if (bubbleImage && launcher && camera) {
         const engine::Vec3 target = Vellum::GraphicsHelper::WorldToCanvasPoint(
             launcher->GetTransform(),
             [camera](engine::Vec3 p) { return camera->WorldToScreenPoint(p); });

@@ -1,5 +1,5 @@
-#include "screens/SettingsUI.h"
 #include "screens/PauseUI.h"
+#include "screens/SettingsUI.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -78,11 +78,10 @@ void PauseUI::Show() {
     engine::Log::Debug("GameManagerOnPause");
     engine::GameObject& panel = GetGameObject();
     if (!panel.ActiveSelf()) panel.SetActive(true);
-    if (auto* tweens = TweenManager::Instance()) {
-        tweens->ClearTweens(panel);
-        tweens->DoAlphaTween(EaseFunction::Linear, panel, 0.0f, 0.0f);
-        tweens->DoAlphaTween(EaseFunction::Linear, panel, 1.0f, FADE_IN);
-    }
+    auto* tweens = TweenManager::Instance(GetScene());
+    tweens->ClearTweens(panel);
+    tweens->DoAlphaTween(EaseFunction::Linear, panel, 0.0f, 0.0f);
+    tweens->DoAlphaTween(EaseFunction::Linear, panel, 1.0f, FADE_IN);
     if (animsHelper) animsHelper->Show();
     shownFrame = Clock().FrameCount();
     pressSeen = false;
@@ -91,13 +90,12 @@ void PauseUI::Show() {
 void PauseUI::Hide() {
     if (animsHelper) animsHelper->Hide();
     engine::GameObject& panel = GetGameObject();
-    if (auto* tweens = TweenManager::Instance()) {
-        auto fade = tweens->DoAlphaTween(EaseFunction::Linear, panel, 0.0f, FADE_OUT);
-        engine::Handle<engine::GameObject> handle = panel.GetHandle();
-        fade->OnTweenFinished.Subscribe([handle](auto&) {
-            if (engine::GameObject* o = handle.Get()) o->SetActive(false);
-        });
-    }
+    auto* tweens = TweenManager::Instance(GetScene());
+    auto fade = tweens->DoAlphaTween(EaseFunction::Linear, panel, 0.0f, FADE_OUT);
+    engine::Handle<engine::GameObject> handle = panel.GetHandle();
+    fade->OnTweenFinished.Subscribe([handle](auto&) {
+        if (engine::GameObject* o = handle.Get()) o->SetActive(false);
+    });
     lostFocus = false;
 }
 

@@ -50,11 +50,10 @@ void PleaseWaitPopup::Open() {
     displayed = true;
     engine::GameObject& popup = GetGameObject();
     popup.SetActive(true);
-    if (auto* tweens = TweenManager::Instance()) {
-        tweens->ClearTweens(popup);
-        tweens->DoAlphaTween(EaseFunction::Linear, popup, 0.0f, 0.0f);
-        tweens->DoAlphaTween(EaseFunction::Linear, popup, 1.0f, FADE_TIME);
-    }
+    auto* tweens = TweenManager::Instance(GetScene());
+    tweens->ClearTweens(popup);
+    tweens->DoAlphaTween(EaseFunction::Linear, popup, 0.0f, 0.0f);
+    tweens->DoAlphaTween(EaseFunction::Linear, popup, 1.0f, FADE_TIME);
     CancelTimeout();
     if (adsManager) {
         Vellum::Delayable& wait = Vellum::Delayable::StartWithDelay(
@@ -95,7 +94,7 @@ void PleaseWaitPopup::Close() {
     pleaseWaitRoutine = {};
     displayed = false;
     engine::GameObject& popup = GetGameObject();
-    auto* tweens = TweenManager::Instance();
+    auto* tweens = TweenManager::Instance(GetScene());
     if (!tweens) {
         popup.SetActive(false);
         return;

@@ -76,13 +76,13 @@ void ReviveUI::Present(bool hasConnection) {
 
 engine::Routine ReviveUI::PulseRoutine() {
     for (int i = 0; static_cast<float>(i) < secondsToWait; ++i) {
-        if (countdownGauge)
-            if (auto* tweens = TweenManager::Instance()) {
-                tweens->DoScaleTween(EaseFunction::Linear, *countdownGauge,
-                                     engine::Vec3::One() * 1.1f, 0.1f);
-                tweens->DoScaleTween(EaseFunction::Linear, *countdownGauge, engine::Vec3::One(),
-                                     0.1f, 0.1f);
-            }
+        if (countdownGauge) {
+            auto* tweens = TweenManager::Instance(GetScene());
+            tweens->DoScaleTween(EaseFunction::Linear, *countdownGauge,
+                                 engine::Vec3::One() * 1.1f, 0.1f);
+            tweens->DoScaleTween(EaseFunction::Linear, *countdownGauge, engine::Vec3::One(), 0.1f,
+                                 0.1f);
+        }
         co_await engine::WaitForSeconds{1.0f};
     }
 }

@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mono-mcs mono-runtime
   fonts-dejavu-core xvfb xauth
-  gnuplot-nox
+  gnuplot-nox python3
   dpkg-dev file help2man desktop-file-utils appstream lintian
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql-15 wrk
 )

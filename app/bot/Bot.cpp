@@ -431,13 +431,12 @@ void Bot::Update() {
 }
 
 engine::Random& Bot::TurnRandom() {
-    constexpr std::uint32_t BOT_STREAM = 2;
     const int wave = gameManager ? gameManager->WavesCount() : 0;
     if (wave != randomWave) {
         randomWave = wave;
-        random.Seed(
-            engine::Random::DeriveSeed(engine::Random::DeriveSeed(GetScene().RunSeed(), BOT_STREAM),
-                                       static_cast<std::uint32_t>(wave)));
+        random.Seed(engine::Random::DeriveSeed(
+            engine::Random::StreamSeed(GetScene().RunSeed(), engine::RandomStream::Bot),
+            static_cast<std::uint32_t>(wave)));
     }
     return random;
 }

@@ -1,5 +1,6 @@
 #include "app/bot/BotPilot.h"
 
+#include "achievements/AchievementManager.h"
 #include "app/bot/Bot.h"
 #include "app/report/RunReport.h"
 #include "engine/core/GameObject.h"
@@ -8,8 +9,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "gameplay/GameManager.h"
-#include "achievements/AchievementManager.h"
-#include "screens/skins/HomeAchievementPopupUI.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
 #include "screens/HomeUI.h"
@@ -20,6 +19,7 @@
 #include "screens/ReviveUI.h"
 #include "screens/TutoManager.h"
 #include "screens/TutoMatchUI.h"
+#include "screens/skins/HomeAchievementPopupUI.h"
 #include "screens/skins/LockedSkinPopupUI.h"
 #include "screens/skins/RewardUI.h"
 #include "screens/skins/SkinsPanelUI.h"
@@ -133,12 +133,11 @@ void BotPilot::Update() {
 }
 
 engine::Random& BotPilot::WaveRandom() {
-    constexpr std::uint32_t PILOT_STREAM = 3;
     const int wave = gameManager ? gameManager->WavesCount() : 0;
     if (wave != randomWave) {
         randomWave = wave;
         random.Seed(engine::Random::DeriveSeed(
-            engine::Random::DeriveSeed(GetScene().RunSeed(), PILOT_STREAM),
+            engine::Random::StreamSeed(GetScene().RunSeed(), engine::RandomStream::BotPilot),
             static_cast<std::uint32_t>(wave)));
     }
     return random;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <regex>
 #include <string_view>
 #include <utility>
 
@@ -66,6 +67,12 @@ bool Revive(Options& o, const std::string& v) {
     return false;
 }
 
+bool Server(Options& o, const std::string& v) {
+    if (!IsServerAddress(v)) return false;
+    o.server = v;
+    return true;
+}
+
 bool Language(Options& o, const std::string& v) {
     for (const char* code : {"en", "fr", "de", "es"})
         if (v == code) {
@@ -121,6 +128,12 @@ const OptionRow OPTIONS[] = {
      .apply = Path<&Options::dataDir>,
      .replayed = true,
      .withProgress = true},
+    {.name = "--server",
+     .argument = "URL",
+     .help = "also send each counted daily and each new best, with its\n"
+             "replay, to the leaderboard server at URL",
+     .apply = Server,
+     .invalid = "is not a server address: http://host[:port] or https://host[:port]"},
     {.name = "--screenshot",
      .argument = "PATH",
      .help = "write the frame given by --screenshot-frame to a PNG",
@@ -231,6 +244,16 @@ std::string CheckTogether(const Options& o, std::string_view replayed, std::stri
 }
 
 }  // namespace
+
+bool IsServerAddress(const std::string& url) {
+    static const std::regex FORM(
+        R"(^https?://([A-Za-z0-9]([A-Za-z0-9.-]{0,251}[A-Za-z0-9])?|\[[0-9A-Fa-f:.]+\])(:([0-9]{1,5}))?/?$)");
+    std::smatch match;
+    if (!std::regex_match(url, match, FORM)) return false;
+    if (!match[4].matched) return true;
+    const int port = std::stoi(match[4].str());
+    return port >= 1 && port <= 65535;
+}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
     const std::vector<std::string> args = SplitEqualsForms(rawArgs);

@@ -31,6 +31,8 @@ struct Options {
     /// Stop after this many frames (0: no limit).
     long frames = 0;
     std::string dataDir;
+    /// The leaderboard server the run's scores go to ("http(s)://host[:port]"); none if empty.
+    std::string server;
     std::string screenshotPath;
     long screenshotFrame = 120;
     /// Show the developer console (always there in debug builds).
@@ -57,6 +59,9 @@ struct ParseResult {
 /// Whether the console is there: always in debug builds, else with --console (or
 /// --console-stdin). The session's IsDebugBuild takes this value.
 bool ConsoleEnabled(const Options& options);
+
+/// Whether `url` is http(s)://host[:port] with nothing after it (but a final '/').
+bool IsServerAddress(const std::string& url);
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage(const std::string& program);

@@ -74,7 +74,9 @@ struct ReplayGame {
 };
 
 struct Replay {
-    static constexpr std::uint32_t VERSION = 1;
+    /// 2: pad input, and the buttons of the game since the settings and the daily challenge
+    /// (presses are kept by button index, so a replay of version 1 would press other buttons).
+    static constexpr std::uint32_t VERSION = 2;
     static constexpr std::size_t MAX_BYTES = 32u << 20;
     /// Steps are kept in units of 10 microseconds; code 0 is the host's fixed step.
     static constexpr double STEP_UNIT = 1e-5;

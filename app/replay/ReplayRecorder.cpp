@@ -177,6 +177,7 @@ void ReplayRecorder::Keep() {
         if (engine::Status saved = daily->Save(bytes); !saved)
             engine::Log::Warning("replay: cannot write {0}: {1}", daily->Path().string(),
                                  saved.Error());
+        OnScoreKept.Raise("daily/" + dailyDate, bytes);
     }
 }
 
@@ -194,6 +195,7 @@ void ReplayRecorder::KeepBest(const Replay& replay, const std::string& bytes) {
     }
     if (engine::Status saved = best->Save(bytes); !saved)
         engine::Log::Warning("replay: cannot write {0}: {1}", best->Path().string(), saved.Error());
+    OnScoreKept.Raise("best", bytes);
 }
 
 }  // namespace hexfall

@@ -60,6 +60,10 @@ public:
     /// After every frame: keeps the replays when a game ended in it.
     void EndFrame();
 
+    /// Raised with a board ("best", "daily/YYYY-MM-DD") and the replay's bytes when a new best
+    /// or the day's counted daily has been kept: the scores a leaderboard takes.
+    engine::Event<const std::string&, const std::string&> OnScoreKept;
+
 private:
     Replay Current() const;
     void Keep();

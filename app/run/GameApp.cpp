@@ -2,6 +2,9 @@
 
 #include "app/bot/WatchedBotInput.h"
 #include "app/cli/StartupChecks.h"
+#if !defined(__EMSCRIPTEN__)
+#include "app/online/ScoreSubmitter.h"
+#endif
 #include "app/replay/ReplayClock.h"
 #include "app/replay/ReplayNetwork.h"
 #include "app/replay/ReplayPlayback.h"
@@ -40,12 +43,19 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/JsonLinesAnalyticsSink.h"
 #include "hexfall/Version.h"
+#if !defined(__EMSCRIPTEN__)
+#include "screens/HomeUI.h"
+#endif
 
 namespace hexfall {
 
 namespace {
 // A log past this moves to log.1.txt within the run: a long session keeps two such files.
 constexpr std::size_t MAX_LOG_BYTES = std::size_t{4} << 20;
+// How long the end of a run waits for the server to take the scores still waiting; those it
+// does not take are sent by the next run. A window closing should not hang.
+constexpr double FINISH_HEADLESS_SECONDS = 20;
+constexpr double FINISH_WINDOW_SECONDS = 2;
 }  // namespace
 
 bool HasDisplay() {
@@ -124,6 +134,10 @@ struct GameApp::Parts {
     /// could not be copied (the run is not recorded then).
     std::optional<std::vector<ReplayDataFile>> startFiles;
     std::optional<ReplayRecorder> recorder;
+#if !defined(__EMSCRIPTEN__)
+    std::unique_ptr<ScoreSubmitter> submitter;
+    std::vector<engine::ScopedSubscription> onlineSubscriptions;
+#endif
 };
 
 GameApp::GameApp(Options options) : options(std::move(options)) {}
@@ -134,7 +148,13 @@ int GameApp::Run(const SceneBuilder& build) {
     parts = std::make_unique<Parts>();
     if (const int status = Prepare(*parts, build)) return status;
     RecordOrPlayBack(*parts);
+    GoOnline(*parts);
     const long frames = Loop(*parts);
+#if !defined(__EMSCRIPTEN__)
+    if (parts->submitter)
+        parts->submitter->Finish(options.headless ? FINISH_HEADLESS_SECONDS
+                                                  : FINISH_WINDOW_SECONDS);
+#endif
     return Report(*parts, frames);
 }
 
@@ -292,6 +312,28 @@ void GameApp::RecordOrPlayBack(Parts& run) {
     run.recorder->Watch(host.GetScene());
 }
 
+void GameApp::GoOnline(Parts& run) {
+#if !defined(__EMSCRIPTEN__)
+    if (options.server.empty() || run.playback) return;
+    run.submitter = std::make_unique<ScoreSubmitter>(options.server, *run.platform.files,
+                                                     run.platform.dataFolder->Root());
+    ScoreSubmitter& submitter = *run.submitter;
+    if (run.recorder)
+        run.onlineSubscriptions.emplace_back(run.recorder->OnScoreKept.Subscribe(
+            [&submitter](const std::string& board, const std::string& replay) {
+                submitter.Add({board, replay});
+            }));
+    engine::Scene& scene = run.host->GetScene();
+    run.onlineSubscriptions.emplace_back(
+        submitter.OnRefused.Subscribe([&scene](const std::string& reason) {
+            if (auto* home = scene.FindObjectOfType<HomeUI>(true))
+                home->ShowNotice("Score refused: " + reason);
+        }));
+#else
+    (void)run;
+#endif
+}
+
 long GameApp::Loop(Parts& run) {
     engine::Host& host = *run.host;
     engine::Application& application = *run.platform.application;
@@ -309,6 +351,9 @@ long GameApp::Loop(Parts& run) {
         host.RunFrame();
         ++frames;
         if (run.recorder) run.recorder->EndFrame();
+#if !defined(__EMSCRIPTEN__)
+        if (run.submitter) run.submitter->EndFrame(host.Clock().FrameCount());
+#endif
         run.desktop->files.EndBatch();
         if (run.playback) run.playback->EndFrame();
         if (run.playback && run.playback->Done()) break;

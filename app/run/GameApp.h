@@ -37,6 +37,8 @@ private:
     int CheckGameContent(Parts& run);
     void BuildScene(Parts& run, const SceneBuilder& build);
     void RecordOrPlayBack(Parts& run);
+    /// With --server: the scores of the run (and those still waiting) go to the server.
+    void GoOnline(Parts& run);
     /// The number of frames run.
     long Loop(Parts& run);
     int Report(Parts& run, long frames);

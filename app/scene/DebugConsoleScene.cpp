@@ -118,6 +118,8 @@ GameObject& BuildDebugConsole(engine::Scene& scene, SceneAssets& assets, const A
     toggleBack.SetSprite(assets.Art().Generator().RoundedRect(128, 128, 36.0f));
     toggleBack.SetColor(Color(0.0f, 0.0f, 0.0f, 0.45f));
     auto& toggle = toggleObject.AddComponent<ui::Button>();
+    // The developers' corner button stays out of the players' focus (the console key opens it).
+    toggle.SetFocusable(false);
     GameObject& toggleLabel = Element(scene, toggleObject.GetTransform(), "Label");
     Inset(*toggleLabel.GetComponent<ui::RectTransform>(), 0, 0, 0, 0);
     Label(toggleLabel, ">_", 56.0f, TEXT_COLOR).SetFontStyle(engine::FontStyle::Bold);

@@ -65,7 +65,7 @@ GameObject& MakeWall(engine::Scene& scene, SceneAssets& assets, const FieldLayou
                      const char* name, float x, Vec3 normal) {
     GameObject& wall = scene.CreateObject(name);
     wall.SetTag(TagsManager::TAG_WALL);
-    wall.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_ENVIRO));
+    wall.SetLayer(TagsManager::GetLayer(scene, TagsManager::LAYER_ENVIRO));
     wall.GetTransform().SetPosition({x, 0, 0});
     const float thickness = layout.wallThickness;
     const float height = layout.FieldHeight();

@@ -43,7 +43,7 @@ Bubble& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets
     GameArt& art = assets.Art();
     engine::GameObject& root = scene.CreateObject("Bubble", parent);
     root.SetTag(TagsManager::TAG_BUBBLE);
-    root.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_BUBBLE));
+    root.SetLayer(TagsManager::GetLayer(scene, TagsManager::LAYER_BUBBLE));
     auto& body = root.AddComponent<engine::Rigidbody2D>();
     body.SetBodyType(engine::BodyType::Kinematic);
     body.SetFreezeRotation(true);

@@ -95,7 +95,7 @@ public:
             for (float x : {-COLUMNS / 2.0f - 0.5f, COLUMNS / 2.0f + 0.5f}) {
                 engine::GameObject& w = s.CreateObject("wall");
                 w.SetTag(TagsManager::TAG_WALL);
-                w.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_ENVIRO));
+                w.SetLayer(TagsManager::GetLayer(s, TagsManager::LAYER_ENVIRO));
                 w.GetTransform().SetPosition({x, 0.0f, 0.0f});
                 w.AddComponent<engine::BoxCollider2D>(engine::Vec2{1.0f, 80.0f});
                 w.AddComponent<Wall>().normal = {x < 0 ? 1.0f : -1.0f, 0.0f, 0.0f};
@@ -120,7 +120,7 @@ public:
                 Vellum::ObjectPool::PoolDescriptor::Of<LauncherDot>(TemplateNames::LAUNCHER_DOT,
                                                                     60)};
         });
-        Vellum::Tweens::TweenManager::Instance();
+        Vellum::Tweens::TweenManager::Instance(host.GetScene());
         host.RunFrame();
 
         // A full field but for the bottom two rows, so that the aim has room.

@@ -35,7 +35,7 @@ public:
 
 void BM_FrameWithMoveTweens(benchmark::State& state) {
     engine::Host host;
-    TweenManager& runner = *TweenManager::Instance();
+    TweenManager& runner = *TweenManager::Instance(host.GetScene());
     for (int i = 0; i < kTweens; ++i) {
         auto& o = host.GetScene().CreateObject("ball " + std::to_string(i));
         runner.DoMoveTween(&EaseFunction::QuadInOut, o, {1.0f * i, 2, 0}, kDuration);
@@ -49,7 +49,7 @@ BENCHMARK(BM_FrameWithMoveTweens)->Unit(benchmark::kMicrosecond);
 // A game-like mix: moves under parents, scales, rotations and named floats.
 void BM_FrameWithMixedTweens(benchmark::State& state) {
     engine::Host host;
-    TweenManager& runner = *TweenManager::Instance();
+    TweenManager& runner = *TweenManager::Instance(host.GetScene());
     Vellum::Tweens::FloatPropertyRegistry::RegisterField<Dial>("value", &Dial::value);
     static Dial dials[kTweens / 4];
     auto quiet = engine::Log::AddSink(std::make_shared<Quiet>());

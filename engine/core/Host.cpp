@@ -15,7 +15,7 @@ std::int64_t NowNanos() {
 }  // namespace
 
 Host::Host(HostSettings settings)
-    : settings(settings), random(settings.seed), scene(std::make_unique<Scene>(clock, random)) {
+    : settings(settings), random(Random::StreamSeed(settings.seed, RandomStream::Gameplay)), scene(std::make_unique<Scene>(clock, random)) {
     clock.SetTargetFrameRate(settings.targetFrameRate);
     scene->SetRunSeed(settings.seed);
 }

@@ -41,6 +41,11 @@ std::uint32_t Random::DeriveSeed(std::uint32_t seed, std::uint32_t stream) {
     return static_cast<std::uint32_t>(z ^ (z >> 31));
 }
 
+std::uint32_t Random::StreamSeed(std::uint32_t runSeed, RandomStream stream) {
+    if (stream == RandomStream::Gameplay) return runSeed;
+    return DeriveSeed(runSeed, static_cast<std::uint32_t>(stream));
+}
+
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);

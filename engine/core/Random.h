@@ -8,6 +8,16 @@
 
 namespace engine {
 
+/// The named streams of a run's draws. Gameplay (the game's rules) draws from the run's seed
+/// itself; each other stream from a seed derived from it, so a cosmetic change or the bot never
+/// changes the game. The numbers are part of every kept run and replay: never renumber them.
+enum class RandomStream : std::uint32_t {
+    Gameplay = 0,
+    Effects = 1,
+    Bot = 2,
+    BotPilot = 3,
+};
+
 class Random {
 public:
     explicit Random(std::uint32_t seed = 5489u) : engine(seed) {}
@@ -31,6 +41,8 @@ public:
     /// The seed of another stream of the run `seed` seeds (effects, a bot, one turn of it),
     /// whose draws share nothing with the run's own.
     static std::uint32_t DeriveSeed(std::uint32_t seed, std::uint32_t stream);
+    /// The seed of one of the run's named streams: the run's seed for Gameplay.
+    static std::uint32_t StreamSeed(std::uint32_t runSeed, RandomStream stream);
 
 private:
     std::mt19937 engine;

@@ -22,18 +22,15 @@ std::string TypeName(const Component& c) {
 }
 }  // namespace
 
-Scene::Scene(FrameClock& clock, Random& random) : clock(clock), random(random), routines(clock) {
-    active = this;
-}
+Scene::Scene(FrameClock& clock, Random& random) : clock(clock), random(random), routines(clock) {}
 
 void Scene::SetRunSeed(std::uint32_t seed) {
     runSeed = seed;
-    effectsRandom.Seed(Random::DeriveSeed(seed, 1));
+    effectsRandom.Seed(Random::StreamSeed(seed, RandomStream::Effects));
 }
 
 Scene::~Scene() {
     tearingDown = true;
-    if (active == this) active = nullptr;
     // Every component hears OnDisable/OnDestroy while all of the scene still exists.
     ForEachComponent([&](Component& c) {
         if (c.enabledCalled) {

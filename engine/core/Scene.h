@@ -31,9 +31,6 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    /// The scene of the running host; singletons look their instance up here.
-    static Scene* Active() { return active; }
-
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     /// Marks the object and its children destroyed; they are released at the end of the frame.
     void Destroy(GameObject& object);
@@ -182,7 +179,6 @@ private:
     int buildDepth = 0;
     bool componentsDirty = false;
     bool tearingDown = false;
-    static inline Scene* active = nullptr;
 };
 
 template <class F>

@@ -27,6 +27,9 @@ public:
     /// Escape or pad B presses this button while it is reachable: the screen's way back.
     bool IsBackAction() const { return backAction; }
     void SetBackAction(bool value) { backAction = value; }
+    /// Off for a button keys and pads never move the focus to (a developers' tool).
+    bool IsFocusable() const { return focusable; }
+    void SetFocusable(bool value) { focusable = value; }
     /// Takes the keyboard focus first when its screen opens.
     bool IsDefaultFocus() const { return defaultFocus; }
     void SetDefaultFocus(bool value) { defaultFocus = value; }
@@ -34,6 +37,7 @@ public:
 private:
     bool backAction = false;
     bool defaultFocus = false;
+    bool focusable = true;
 };
 
 }  // namespace engine::ui

@@ -191,6 +191,16 @@ void FocusNavigator::Poll(InputSystem& input, const std::vector<FocusTarget>& ta
     if (targets.empty()) return;
 
     const FocusTarget* current = Find(targets, focused.GetLive());
+    if (current && autoPicked && !current->button->IsDefaultFocus()) {
+        // Picked while the screen was still coming in: its default button takes over once it
+        // can be reached, until the player moves the focus themselves.
+        for (const FocusTarget& t : targets) {
+            if (t.button->IsDefaultFocus()) {
+                MoveTo(t);
+                current = &t;
+            }
+        }
+    }
     if (!current) {
         // A new screen or popup: its default button, else the first in reading order that is
         // not the way back.
@@ -204,6 +214,7 @@ void FocusNavigator::Poll(InputSystem& input, const std::vector<FocusTarget>& ta
         }
         MoveTo(*pick);
         current = pick;
+        autoPicked = true;
     } else if (current->rect.x != ringTo.x || current->rect.y != ringTo.y ||
                current->rect.width != ringTo.width || current->rect.height != ringTo.height) {
         // The button itself moved (a show animation): the ring keeps to it.
@@ -228,6 +239,7 @@ void FocusNavigator::Poll(InputSystem& input, const std::vector<FocusTarget>& ta
         ringTime = kRingMoveSeconds;
         return;
     }
+    if (in.tab != 0 || in.hasDirection) autoPicked = false;
     if (in.tab != 0) {
         std::vector<const FocusTarget*> order = ReadingOrder(targets);
         const auto at = std::find(order.begin(), order.end(), current) - order.begin();

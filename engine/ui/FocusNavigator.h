@@ -71,6 +71,8 @@ private:
     void MoveTo(const FocusTarget& target);
 
     Handle<Button> focused;
+    /// The focus went where it is by itself (a screen opened), not by the player.
+    bool autoPicked = false;
     bool visible = false;
     bool claimed = false;
     bool claimedNext = false;

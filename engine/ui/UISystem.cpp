@@ -286,7 +286,7 @@ void UISystem::CollectReachable(std::vector<FocusTarget>& out) const {
         Component* owner = nullptr;
         HandlerFor(e.graphic, &owner);
         auto* button = dynamic_cast<Button*>(owner);
-        if (!button || !button->IsInteractable()) continue;
+        if (!button || !button->IsInteractable() || !button->IsFocusable()) continue;
         // A button faded away with its group (a hidden screen) is not there for the player; its
         // own graphic may well be clear (a slider takes presses on an invisible strip).
         if (e.graphic->passGroupAlpha < 0.05f) continue;

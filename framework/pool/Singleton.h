@@ -1,7 +1,7 @@
 #pragma once
 // Base of single-instance components (the pool, the tween runner, the debug console): the one
-// instance is found in the active scene, or made there, on first use. Main thread only, like
-// every component, so the lookup takes no lock.
+// instance of a scene is found in it, or made there, on first use; a component asks for the one
+// of its own scene. Main thread only, like every component, so the lookup takes no lock.
 
 #include <string>
 #include <typeindex>
@@ -17,15 +17,15 @@ namespace Vellum {
 template <class T>
 class Singleton : public engine::Component {
 public:
-    /// The one T of the active scene; made on an object named "(singleton) <class>" when the
-    /// scene has none. Null only when no scene is running.
-    static T* Instance() {
-        if (T* existing = instance().Get(); existing && !existing->IsDestroyed()) return existing;
-        engine::Scene* scene = engine::Scene::Active();
-        if (!scene) return nullptr;
-        T* found = scene->FindObjectOfType<T>();
+    /// The one T of `scene` (a component passes its own); made on an object named
+    /// "(singleton) <class>" when the scene has none. Never null.
+    static T* Instance(engine::Scene& scene) {
+        if (T* existing = instance().Get();
+            existing && !existing->IsDestroyed() && &existing->GetScene() == &scene)
+            return existing;
+        T* found = scene.FindObjectOfType<T>();
         if (!found) {
-            engine::GameObject& host = scene->CreateObject(
+            engine::GameObject& host = scene.CreateObject(
                 "(singleton) " + IOC::QualifiedTypeName(std::type_index(typeid(T))));
             found = &host.AddComponent<T>();
         }

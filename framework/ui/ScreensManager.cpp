@@ -71,7 +71,7 @@ engine::RoutineHandle ScreensManager::CrossFade(BaseScreen* screen, float time) 
 }
 
 engine::Routine ScreensManager::CrossFadeRoutine(engine::Handle<BaseScreen> screen, float time) {
-    Tweens::TweenManager* tweens = Tweens::TweenManager::Instance();
+    Tweens::TweenManager* tweens = Tweens::TweenManager::Instance(GetScene());
     engine::Handle<BaseScreen> old = currentScreen;
     if (BaseScreen* current = old.GetLive(); current && tweens) {
         BaseScreen& next = *screen.GetLive();

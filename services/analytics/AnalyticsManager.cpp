@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "engine/core/FrameClock.h"
-#include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "services/analytics/AnalyticsException.h"
 #include "services/analytics/AnalyticsService.h"
@@ -28,9 +27,7 @@ State& state() {
 }
 
 const engine::FrameClock* GameClock() {
-    if (state().clock) return state().clock;
-    if (engine::Scene* scene = engine::Scene::Active()) return &scene->Clock();
-    return nullptr;
+    return state().clock;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // and an aiming gesture on the game clock, hands the event to the analytics service and echoes
 // it to the debug log. A static class: its two timers and the service live for the process.
 //
-// The game clock is the one set with SetClock, or else the clock of the active scene.
+// The game clock is the one the run gives it (RunScope, or SetClock); without one every duration
+// is 0.
 
 #include <memory>
 #include <string>
@@ -55,8 +56,8 @@ public:
     /// The service events go to; null keeps only the log echo. Main thread only.
     static void SetService(std::shared_ptr<AnalyticsService> service);
     static AnalyticsService* Service();
-    /// The clock durations are measured on; null falls back on the active scene's clock (and 0
-    /// without a scene). The clock must outlive its use here.
+    /// The clock durations are measured on; null measures them all as 0. The clock must outlive
+    /// its use here.
     static void SetClock(const engine::FrameClock* clock);
     /// Stops both timers (a fresh process state).
     static void ResetTimers();

@@ -22,6 +22,9 @@ void MoreFreeGamesButton::Start() {
             [this](DizedavedaVEV::MoreFreeGamesStatus status) {
                 OnMoreFreeGamesStatusChanged(status);
             });
+    // The lists are shared by every button: each start loads them afresh from its own pictures.
+    TAMBERgamesWithoutNotification.clear();
+    TAMBERgamesWithNotification.clear();
     for (int i = 0; i < PICTURES_COUNT; ++i) {
         TAMBERgamesWithoutNotification.push_back(CreateSprite(PICTURE_PATH + std::to_string(i)));
         TAMBERgamesWithNotification.push_back(

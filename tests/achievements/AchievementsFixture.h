@@ -25,7 +25,6 @@
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FakePlatform.h"
-#include "framework/ioc/AbstractBootstrapper.h"
 #include "framework/ioc/ComponentExtensions.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/BubblesCollector.h"
@@ -40,19 +39,11 @@
 #include "services/social/SocialManager.h"
 #include "services/sound/SoundManager.h"
 #include "skins/SkinSelection.h"
+#include "tests/framework/ioc/TestBootstrapper.h"
 
 namespace hexfall::testing {
 
-/// Binds what `configure` binds, then injects the scene like the game's own bootstrapper.
-class TestBootstrapper : public Vellum::IOC::AbstractBootstrapper {
-public:
-    std::function<void(Vellum::IOC::IOCContainer&)> configure;
-
-protected:
-    void Configure(Vellum::IOC::IOCContainer& container) override {
-        if (configure) configure(container);
-    }
-};
+using Vellum::IOC::testing::TestBootstrapper;
 
 class AchievementsFixture : public ::testing::Test {
 protected:

@@ -96,5 +96,25 @@ TEST(CommandLineTest, ConsoleScriptImpliesTheConsole) {
     EXPECT_FALSE(ParseCommandLine({"--console"}).options.consoleStdin);
 }
 
+TEST(CommandLineTest, ServerTakesOnlyASchemeHostAndPort) {
+    for (const std::string url :
+         {"http://127.0.0.1:8080", "https://scores.example.org", "http://localhost/",
+          "http://[::1]:9000", "https://a-b.c:65535"}) {
+        ParseResult r = ParseCommandLine({"--server", url});
+        EXPECT_EQ(r.error, "") << url;
+        EXPECT_EQ(r.options.server, url);
+    }
+    for (const std::string url :
+         {"ftp://host", "http://", "host:8080", "http://host:0", "http://host:65536",
+          "http://host/v1/scores", "http://user@host", "http://host:80?x=1", "http://-host",
+          "http://host name", "file:///etc/passwd", "http://host:8080\n"}) {
+        ParseResult r = ParseCommandLine({"--server", url});
+        EXPECT_EQ(r.error, "--server: \"" + url +
+                               "\" is not a server address: http://host[:port] or "
+                               "https://host[:port]");
+        EXPECT_EQ(r.options.server, "");
+    }
+}
+
 }  // namespace
 }  // namespace hexfall

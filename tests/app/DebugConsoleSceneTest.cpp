@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "achievements/Achievement.h"
+#include "achievements/AchievementManager.h"
 #include "app/cli/CommandLine.h"
 #include "app/run/GameApp.h"
 #include "app/scene/GameScene.h"
@@ -25,8 +27,6 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Profile.h"
-#include "achievements/Achievement.h"
-#include "achievements/AchievementManager.h"
 #include "screens/skins/SkinsPanelUI.h"
 #include "services/publishing/NativeApi.h"
 
@@ -47,7 +47,7 @@ protected:
         view = platform.View();
         context = std::make_unique<AppContext>(AppContext{options, view, *host, true});
         host->GetScene().Build([&](engine::Scene& s) { BuildGameScene(s, *context); });
-        console = DebugConsoleView::Instance();
+        console = DebugConsoleView::Instance(host->GetScene());
     }
 
     engine::Image Capture(const char* name) {

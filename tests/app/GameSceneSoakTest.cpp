@@ -18,7 +18,7 @@ TEST(GameSceneSoak, HundredGames) {
     GameSceneFixture game(100, 11);
     game.Play(60L * 60 * 60 * 100);
     ASSERT_EQ(game.Report()->Games().size(), 100u);
-    auto* pool = Vellum::ObjectPool::Instance();
+    auto* pool = Vellum::ObjectPool::Instance(game.host->GetScene());
     ASSERT_NE(pool, nullptr);
     EXPECT_LT(pool->Objects(typeid(Bubble)).size(), 400u);
     EXPECT_LT(pool->Objects(typeid(Bomb)).size(), 600u);

@@ -91,7 +91,7 @@ protected:
         for (int i = 0; i < 600 && !launcher->Active(); ++i) game.host->RunFrame();
         ASSERT_TRUE(launcher->Active());
         // A bonus ball gathered beside the count, as a multiplier bubble's burst leaves it.
-        auto* pool = Vellum::ObjectPool::Instance();
+        auto* pool = Vellum::ObjectPool::Instance(game.host->GetScene());
         Bomb* bonus = pool->GetAvailable<Bomb>(MultiplierBubble::MULTIPLIER_BUBBLE, true);
         ASSERT_NE(bonus, nullptr);
         bonus->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});

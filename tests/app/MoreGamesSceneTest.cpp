@@ -51,7 +51,7 @@ TEST(MoreGamesSceneTest, TheConsoleCommandShowsTheButton) {
     engine::Scene& scene = game.host->GetScene();
     auto* button = scene.FindObjectOfType<MoreFreeGamesButton>();
     auto* ads = scene.FindObjectOfType<AdsManager>();
-    DebugConsoleView* console = DebugConsoleView::Instance();
+    DebugConsoleView* console = DebugConsoleView::Instance(scene);
     ASSERT_TRUE(button && ads && console);
     ads->MoreFreeGamesStatusChanged(DizedavedaVEV::MoreFreeGamesStatus::NOT_AVAILABLE);
     ASSERT_FALSE(button->img->Enabled());

@@ -179,7 +179,7 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithOneLine) {
     };
     for (const Case& c : {
              Case{Play(dir / "damaged.replay"), "checksum does not match"},
-             Case{Play(dir / "version.replay"), "format version 9; this build plays version 1"},
+             Case{Play(dir / "version.replay"), "format version 9; this build plays version 2"},
              Case{Play(dir / "content.replay"), "was recorded with content 0000000000000000"},
              Case{Play(dir / "ui.replay"), "was recorded with the UI, which --fast leaves out"},
              Case{Play(dir / "text.replay"), "it is not a replay file"},

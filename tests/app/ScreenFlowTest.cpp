@@ -533,7 +533,9 @@ TEST_P(NoPointerTest, AWholeGameAndEveryScreenAroundIt) {
     Do(c.confirm, FPS);
     EXPECT_TRUE(profile->Data().hideCLUF) << "the licence accepted without a pointer";
 
-    EXPECT_EQ(Focused(), home->playButton) << "the focus moves on to PLAY by itself";
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused(), home->playButton)
+        << "the focus moves on to PLAY by itself, not " << Focused()->GetGameObject().Name();
     Do(c.confirm, FPS * 2);
     ASSERT_EQ(gm->State(), State::PLAYING);
     EXPECT_FALSE(ui->Focus().Visible()) << "no focus ring over the field";

@@ -59,7 +59,7 @@ TEST_F(BubbleTest, SameColourHitPunchesAndTheBurstReturnsA02sTween) {
     EXPECT_EQ(b->State(), Bubble::STATE::DESTROYED);
     EXPECT_TRUE(b->destroyEffect->IsPlaying());
     EXPECT_EQ(b->GetGameObject().Layer(),
-              TagsManager::GetLayer(TagsManager::LAYER_DESTROYED_BUBBLE));
+              TagsManager::GetLayer(scene, TagsManager::LAYER_DESTROYED_BUBBLE));
     EXPECT_EQ(BodySprite(*b)->SortingOrder(), order + Bubble::IN_FRONT_OF_ALL);
     EXPECT_EQ(burst, 1);
     RunSeconds(0.25f);
@@ -121,7 +121,7 @@ TEST_F(BubbleTest, FallThenCollection) {
     EXPECT_EQ(b->Body()->GetBodyType(), engine::BodyType::Dynamic);
     EXPECT_FLOAT_EQ(b->Body()->GravityScale(), 4.0f);
     EXPECT_EQ(b->GetGameObject().Layer(),
-              TagsManager::GetLayer(TagsManager::LAYER_DESTROYED_BUBBLE));
+              TagsManager::GetLayer(scene, TagsManager::LAYER_DESTROYED_BUBBLE));
     EXPECT_EQ(BodySprite(*b)->SortingOrder(), order + Bubble::IN_FRONT_OF_ALL);
     // On its way down it passes in front of the HUD and the booster.
     EXPECT_EQ(BodySprite(*b)->SortingLayer(), TagsManager::SORTING_LAYER_FALLING);
@@ -177,7 +177,8 @@ TEST_F(BubbleTest, BubbleFromThePoolAfterAFallLooksNew) {
     }
     EXPECT_EQ(again->State(), Bubble::STATE::ALIVE);
     EXPECT_EQ(again->CurrentResistance(), 0);
-    EXPECT_EQ(again->GetGameObject().Layer(), TagsManager::GetLayer(TagsManager::LAYER_BUBBLE));
+    EXPECT_EQ(again->GetGameObject().Layer(),
+              TagsManager::GetLayer(scene, TagsManager::LAYER_BUBBLE));
     EXPECT_EQ(again->Body()->GetBodyType(), engine::BodyType::Kinematic);
     EXPECT_FALSE(again->Selected());
     EXPECT_FALSE(again->outline->ActiveSelf());

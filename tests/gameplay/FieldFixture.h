@@ -135,7 +135,7 @@ protected:
                 Vellum::ObjectPool::PoolDescriptor::Of<MultiplierBubble>(
                     TemplateNames::MULTIPLIER_BUBBLE, multiplierBubbles)};
         });
-        tweens = Vellum::Tweens::TweenManager::Instance();
+        tweens = Vellum::Tweens::TweenManager::Instance(host.GetScene());
         host.RunFrame();  // first frame: every Start
     }
 

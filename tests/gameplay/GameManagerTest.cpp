@@ -159,6 +159,23 @@ TEST_F(GameManagerTest, TheProfileFollowsTheSessionAndWritesOnceAtTheEndOfATurn)
     EXPECT_EQ(Reloaded().highScore, 4);
 }
 
+TEST_F(GameManagerTest, AnEndOfTurnThatChangedNothingOfTheProfileWritesNothing) {
+    Build({{2024, 5, 1}, 9, 0, 0});
+    profile->Data().highScore = 50;  // out of reach: the turns raise no best
+    StartUp();
+    gm->Retry();
+    host.RunFrames(70);  // past any write the start-up asked for
+    const int before = platform.files.AtomicWriteCount();
+    gm->EndOfTurn();
+    host.RunFrame();
+    EXPECT_EQ(platform.files.AtomicWriteCount(), before);
+    gm->OnBubbleCollected.Raise(nullptr);
+    gm->EndOfTurn();
+    host.RunFrame();
+    EXPECT_EQ(platform.files.AtomicWriteCount(), before + 1) << "a caught bubble is a change";
+    EXPECT_EQ(Reloaded().bubblesCollected, 1);
+}
+
 TEST_F(GameManagerTest, BubblesCaughtInPlayAreWrittenWithTheEndOfTheirTurn) {
     Build({{2024, 5, 1}, 9, 0, 0});
     StartUp();

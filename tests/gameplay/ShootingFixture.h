@@ -203,7 +203,7 @@ protected:
                 Pool::Of<LauncherDot>(TemplateNames::LAUNCHER_DOT, DOTS),
                 Pool::Of<DecreaseText>(TemplateNames::DECREASE_TEXT, DECREASE_TEXTS)};
         });
-        tweens = Vellum::Tweens::TweenManager::Instance();
+        tweens = Vellum::Tweens::TweenManager::Instance(host.GetScene());
         host.RunFrame();  // first frame: every Start
         EmptyField();
     }
@@ -224,7 +224,7 @@ protected:
     Wall& MakeWall(engine::Scene& s, const char* name, engine::Vec3 normal) {
         engine::GameObject& o = s.CreateObject(name);
         o.SetTag(TagsManager::TAG_WALL);
-        o.SetLayer(TagsManager::GetLayer(TagsManager::LAYER_ENVIRO));
+        o.SetLayer(TagsManager::GetLayer(s, TagsManager::LAYER_ENVIRO));
         o.AddComponent<engine::BoxCollider2D>(engine::Vec2{1.0f, 60.0f})
             .SetOffset({-normal.x * 0.5f, 0.0f});
         Wall& w = o.AddComponent<Wall>();

@@ -17,8 +17,8 @@ public:
     std::shared_ptr<Vellum::Tweens::Tween> DestroyBubbleIfNeeded(float delay, bool force) override {
         if (CurrentResistance() != 0 || State() == STATE::DESTROYED) return nullptr;
         Bubble::DestroyBubbleIfNeeded(delay, force);
-        return Vellum::Tweens::TweenManager::Instance()->DoAlphaTween(
-            Vellum::Tweens::EaseFunction::Linear, GetGameObject(), 0.0f, 10.0f);
+        return Vellum::Tweens::TweenManager::Instance(GetScene())
+            ->DoAlphaTween(Vellum::Tweens::EaseFunction::Linear, GetGameObject(), 0.0f, 10.0f);
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(TurnTest, BurstThenFallThenEndOfTurn) {
     RunSeconds(0.2f);
     EXPECT_EQ(top->State(), Bubble::STATE::DESTROYED);
     EXPECT_EQ(top->GetGameObject().Layer(),
-              TagsManager::GetLayer(TagsManager::LAYER_DESTROYED_BUBBLE));
+              TagsManager::GetLayer(scene, TagsManager::LAYER_DESTROYED_BUBBLE));
     EXPECT_EQ(burst, 1);
     RunSeconds(0.5f);  // t = 1.1: the burst bubble still holds its group
     EXPECT_EQ(grid->GetBubbleAt(2), top);

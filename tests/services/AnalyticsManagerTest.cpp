@@ -247,15 +247,15 @@ TEST_F(AnalyticsManagerTest, AFailingServiceDoesNotStopTheGame) {
     EXPECT_TRUE(log->Contains("event : resume_clicked"));
 }
 
-TEST_F(AnalyticsManagerTest, WithoutAClockOfItsOwnItUsesTheActiveScene) {
+TEST_F(AnalyticsManagerTest, WithoutAClockOfItsOwnItMeasuresNothingFromAnotherScene) {
     AnalyticsManager::SetClock(nullptr);
-    engine::Host host;  // 1/60 s frames
+    engine::Host host;  // a scene that runs, but not the run's: its clock is not taken
     host.RunFrames(6);
     AnalyticsManager::StartGameSession();
     host.RunFrames(30);
     AnalyticsManager::EndGameSession(1, 60.0f);
-    EXPECT_NEAR(std::get<float>(Last().parameters[0].second), 0.5f, 1e-4f);
-    EXPECT_NEAR(Last().time, 0.6, 1e-9);
+    EXPECT_EQ(std::get<float>(Last().parameters[0].second), 0.0f);
+    EXPECT_EQ(Last().time, 0.0);
 }
 
 TEST(AnalyticsFromTest, NamesEachPlace) {

@@ -173,12 +173,11 @@ TEST(ShippedSkins, BubbleColoursStayApartUnderEachColourVisionDeficiency) {
             float closest = 1e9f;
             for (std::size_t i = 0; i < colors.size(); ++i)
                 for (std::size_t j = i + 1; j < colors.size(); ++j)
-                    closest = std::min(closest,
-                                       engine::DeltaE2000(engine::SimulateDeficiency(colors[i], d),
-                                                          engine::SimulateDeficiency(colors[j], d)));
+                    closest = std::min(
+                        closest, engine::DeltaE2000(engine::SimulateDeficiency(colors[i], d),
+                                                    engine::SimulateDeficiency(colors[j], d)));
             line += fmt::format(" {0} {1:.1f}", engine::ColorDeficiencyName(d), closest);
-            EXPECT_GE(closest, 10.0f)
-                << t.themeName << " under " << engine::ColorDeficiencyName(d);
+            EXPECT_GE(closest, 10.0f) << t.themeName << " under " << engine::ColorDeficiencyName(d);
         }
         std::printf("CVD %s\n", line.c_str());
     }

@@ -19,7 +19,7 @@
 #include "skins/ShapeMark.h"
 #include "skins/ShapeMarks.h"
 #include "skins/SkinnableObject.h"
-#include "tests/screens/skins/SkinsFixture.h"
+#include "tests/skins/SelectionFixture.h"
 
 namespace hexfall::testing {
 namespace {
@@ -75,7 +75,7 @@ std::vector<Target> Targets() {
     };
 }
 
-class Skinnable : public SkinsFixture, public ::testing::WithParamInterface<int> {
+class Skinnable : public SelectionFixture, public ::testing::WithParamInterface<int> {
 protected:
     /// Adds an object with a skinnable component during the scene's build.
     void AddSkinnable(std::function<void(engine::GameObject&, SkinnableObject&)> make) {
@@ -88,7 +88,6 @@ protected:
         };
     }
     engine::GameObject& Object() { return *scene.FindObject("Skinnable"); }
-    const Theme& ThemeData(int i) { return *ThemeItem(i)->Theme(); }
 };
 
 TEST_P(Skinnable, TakesTheSlotColourAndKeepsTheTargetsAlpha) {
@@ -100,7 +99,7 @@ TEST_P(Skinnable, TakesTheSlotColourAndKeepsTheTargetsAlpha) {
     });
     StartScene();
     EXPECT_EQ(target.read(Object()), ThemeData(0).Get(ColorType::COLOR_TEXT).WithAlpha(OWN.a));
-    panel->ApplyTheme(ThemeData(2));
+    selection->SelectTheme(ThemeData(2));
     EXPECT_EQ(target.read(Object()), ThemeData(2).Get(ColorType::COLOR_TEXT).WithAlpha(OWN.a));
 }
 
@@ -114,7 +113,7 @@ TEST_P(Skinnable, NoneKeepsItsOwnColourWithTheTargetsAlpha) {
         target.attach(o, s);
     });
     StartScene();
-    panel->ApplyTheme(ThemeData(1));
+    selection->SelectTheme(ThemeData(1));
     EXPECT_EQ(target.read(Object()), own.WithAlpha(OWN.a));
 }
 
@@ -165,7 +164,7 @@ TEST_F(SkinnableRules, ScoreImageOutlineAndLabelOutlinesTakeTheTextColourWithIts
 TEST_F(SkinnableRules, ObjectMadeAfterStartUpShowsTheCurrentThemeOnItsFirstFrame) {
     themes[1]->isLocked = false;
     StartScene();
-    panel->SelectTheme(ThemeItem(1));
+    selection->SelectTheme(ThemeData(1));
     engine::SpriteRenderer* sprite = nullptr;
     scene.Build([&](engine::Scene& s) {
         engine::GameObject& o = s.CreateObject("Late");
@@ -207,7 +206,7 @@ TEST_F(SkinnableRules, ShapeMarksFollowTheBubbleColourOnlyInAThemeThatAsksForThe
     host.RunFrame();
     EXPECT_FALSE(markSprite->Enabled());  // theme 0 has no marks
 
-    panel->SelectTheme(ThemeItem(1));
+    selection->SelectTheme(ThemeData(1));
     host.RunFrame();
     EXPECT_TRUE(markSprite->Enabled());
     EXPECT_EQ(markSprite->Sprite(), ShapeMarkPicture(MarkShape::SQUARE));
@@ -219,7 +218,7 @@ TEST_F(SkinnableRules, ShapeMarksFollowTheBubbleColourOnlyInAThemeThatAsksForThe
     host.RunFrame();
     EXPECT_EQ(markSprite->Sprite(), ShapeMarkPicture(MarkShape::TRIANGLE));
 
-    panel->SelectTheme(ThemeItem(0));
+    selection->SelectTheme(ThemeData(0));
     host.RunFrame();
     EXPECT_FALSE(markSprite->Enabled());
 

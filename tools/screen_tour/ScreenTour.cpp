@@ -302,7 +302,7 @@ private:
 
         // A bonus ball flies from the field to its place by the count, as a multiplier
         // bubble's burst sends it, and is taken into the count.
-        auto* pool = Vellum::ObjectPool::Instance();
+        auto* pool = Vellum::ObjectPool::Instance(host->GetScene());
         Bomb* bonus = pool->GetAvailable<Bomb>(MultiplierBubble::MULTIPLIER_BUBBLE, true);
         if (!bonus) {
             std::printf("FAILED: no bonus ball\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "engine/core/Random.h"
 
@@ -48,6 +49,14 @@ TEST(RandomTest, DerivedSeedsAreFixedAndApart) {
         for (std::uint32_t stream : {0u, 1u, 2u, 3u})
             seeds.insert(Random::DeriveSeed(seed, stream));
     EXPECT_EQ(seeds.size(), 16u) << "no two seeds or streams share a derived seed";
+}
+
+TEST(RandomTest, NamedStreamsKeepTheNumbersKeptRunsAndReplaysWereMadeWith) {
+    EXPECT_EQ(Random::StreamSeed(7, RandomStream::Gameplay), 7u) << "the run's seed itself";
+    const std::pair<RandomStream, std::uint32_t> derived[] = {
+        {RandomStream::Effects, 1}, {RandomStream::Bot, 2}, {RandomStream::BotPilot, 3}};
+    for (const auto& [stream, number] : derived)
+        EXPECT_EQ(Random::StreamSeed(7, stream), Random::DeriveSeed(7, number)) << number;
 }
 
 }  // namespace

@@ -90,14 +90,26 @@ TEST_F(ObjectPoolTest, UnknownClassOrKeyGivesNone) {
 }
 
 TEST_F(ObjectPoolTest, SingletonFindsThePlacedInstanceOrMakesExactlyOne) {
-    EXPECT_EQ(ObjectPool::Instance(), pool);
+    EXPECT_EQ(ObjectPool::Instance(scene), pool);
     struct Lonely : Vellum::Singleton<Lonely> {};
     std::size_t before = scene.ObjectCount();
-    Lonely* made = Lonely::Instance();
+    Lonely* made = Lonely::Instance(scene);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(Lonely::Instance(), made);
+    EXPECT_EQ(Lonely::Instance(scene), made);
     EXPECT_EQ(scene.ObjectCount(), before + 1);
     EXPECT_EQ(made->GetGameObject().Name().rfind("(singleton) ", 0), 0u);
+}
+
+TEST(SingletonTest, EachSceneHasItsOwnInstanceWhicheverWasBuiltLast) {
+    struct Lonely : Vellum::Singleton<Lonely> {};
+    engine::Host first;
+    engine::Host second;
+    Lonely* ofFirst = Lonely::Instance(first.GetScene());
+    Lonely* ofSecond = Lonely::Instance(second.GetScene());
+    ASSERT_NE(ofFirst, ofSecond);
+    EXPECT_EQ(&ofFirst->GetScene(), &first.GetScene());
+    EXPECT_EQ(&ofSecond->GetScene(), &second.GetScene());
+    EXPECT_EQ(Lonely::Instance(first.GetScene()), ofFirst) << "found again, not made twice";
 }
 
 }  // namespace

@@ -145,19 +145,19 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"UnknownNameOnAComponent",
                     [](engine::Scene& s) {
                         auto& dial = s.CreateObject("needle").AddComponent<Dial>();
-                        TweenManager::Instance()->DoFloatTween(&EaseFunction::Linear, dial, "speed",
-                                                               1, 1);
+                        TweenManager::Instance(s)->DoFloatTween(&EaseFunction::Linear, dial,
+                                                                "speed", 1, 1);
                     },
                     "can't find property speed on needle (Vellum::Tweens::testing::Dial)"},
         MissingCase{"NameOfAnotherClass",
-                    [](engine::Scene&) {
+                    [](engine::Scene& s) {
                         Throttle throttle;
-                        TweenManager::Instance()->DoFloatTween(&EaseFunction::Linear, throttle,
-                                                               "rpm", 1, 1);
+                        TweenManager::Instance(s)->DoFloatTween(&EaseFunction::Linear, throttle,
+                                                                "rpm", 1, 1);
                     },
                     "can't find property rpm on Vellum::Tweens::testing::Throttle"},
         MissingCase{"NamesAreCaseSensitive",
-                    [](engine::Scene&) {
+                    [](engine::Scene& s) {
                         Turbine turbine;
                         FloatTween tween(&EaseFunction::Linear, turbine, "RPM", 1, 1);
                     },

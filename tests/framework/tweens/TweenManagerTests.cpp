@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(RunnerTest, IsTheSceneSingleInstanceOnItsOwnObject) {
-    EXPECT_EQ(TweenManager::Instance(), &runner);
+    EXPECT_EQ(TweenManager::Instance(scene), &runner);
     EXPECT_EQ(runner.GetGameObject().Name(), "(singleton) Vellum::Tweens::TweenManager");
     EXPECT_EQ(scene.FindObjectsOfType<TweenManager>().size(), 1u);
 }

@@ -25,7 +25,7 @@ protected:
 
     engine::Host host;
     engine::Scene& scene = host.GetScene();
-    TweenManager& runner = *TweenManager::Instance();
+    TweenManager& runner = *TweenManager::Instance(host.GetScene());
 };
 
 }  // namespace Vellum::Tweens::testing

@@ -13,31 +13,9 @@
 #include "screens/skins/ThemeUI.h"
 #include "skins/SkinSelection.h"
 #include "tests/achievements/AchievementsFixture.h"
+#include "tests/skins/SelectionFixture.h"
 
 namespace hexfall::testing {
-
-/// A theme whose every slot is a different colour, derived from `id`.
-inline std::unique_ptr<Theme> MakeTheme(int id, bool locked) {
-    auto t = std::make_unique<Theme>();
-    t->id = id;
-    t->themeName = "Theme " + std::to_string(id);
-    t->isLocked = locked;
-    for (int i = 0; i < Theme::COLOR_COUNT; ++i)
-        t->colors[static_cast<std::size_t>(i)] = {0.05f * static_cast<float>(i + 1),
-                                                  0.1f * static_cast<float>(id + 1),
-                                                  1.0f - 0.05f * static_cast<float>(i), 0.9f};
-    return t;
-}
-
-inline std::unique_ptr<Ball> MakeBall(int id, bool locked) {
-    auto b = std::make_unique<Ball>();
-    b->id = id;
-    b->ballName = "Ball " + std::to_string(id);
-    b->isLocked = locked;
-    b->spriteBig = engine::Picture(engine::Image(4, 4), "big " + std::to_string(id));
-    b->spriteSmall = engine::Picture(engine::Image(2, 2), "small " + std::to_string(id));
-    return b;
-}
 
 class SkinsFixture : public AchievementsFixture {
 protected:

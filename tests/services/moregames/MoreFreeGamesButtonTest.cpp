@@ -135,6 +135,18 @@ TEST_F(MoreGamesFixture, AnimatesAndSwitchesToThePlainPicturesAtTheSameIndex) {
     EXPECT_EQ(Shown(), last) << "a hidden button does not animate";
 }
 
+TEST_F(MoreGamesFixture, EveryStartLoadsTheTenPicturesOfEachListAfresh) {
+    auto& again =
+        host.GetScene().CreateObject("MoreGames again").AddComponent<MoreFreeGamesButton>();
+    again.pictures = &pictures;
+    host.RunFrame();
+    for (const auto* list : {&MoreFreeGamesButton::TAMBERgamesWithoutNotification,
+                             &MoreFreeGamesButton::TAMBERgamesWithNotification}) {
+        ASSERT_EQ(list->size(), static_cast<std::size_t>(MoreFreeGamesButton::PICTURES_COUNT));
+        EXPECT_EQ(list->back().Name().substr(list->back().Name().size() - 2), "_9");
+    }
+}
+
 TEST_F(MoreGamesFixture, AMissingPictureIsReportedByItsPath) {
     engine::PictureLibrary empty;
     moreGames->pictures = &empty;
