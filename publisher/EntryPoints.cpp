@@ -3,6 +3,7 @@
 #include "publisher/include/DizedavedaVEV.h"
 
 #include "publisher/AdNetworkSimulator.h"
+#include "publisher/PublisherConfig.h"
 #include "publisher/PublisherLog.h"
 
 #include <exception>
@@ -166,6 +167,15 @@ int32_t DizedavedaVEV_OstraSupport_Init(void* activity) {
     // There is no activity on the desktop; the step only has to succeed.
     (void)activity;
     return Guarded("OstraSupport_Init", 0, [] { return simulator.SupportInit() ? 1 : 0; });
+}
+
+int32_t DizedavedaVEV_OstraSupport_Configure(const char* settings) {
+    return Guarded("OstraSupport_Configure", 0, [&] {
+        const std::vector<std::string> problems =
+            publisher::SetGameSettings(settings ? settings : "");
+        for (const std::string& problem : problems) publisher::PublisherLog::Line("{}", problem);
+        return problems.empty() ? 1 : 0;
+    });
 }
 
 }  // extern "C"

@@ -333,22 +333,21 @@ std::string ReadConfigFile(const std::string& path, std::vector<std::string>& pr
     return text;
 }
 
-void ApplyFile(PublisherConfig& config, const std::string& path,
+/// Applies one JSON object of config keys; `source` names it in the problems ("config file
+/// 'x.json'").
+void ApplyText(PublisherConfig& config, const std::string& text, const std::string& source,
                std::vector<std::string>& problems) {
-    const std::string text = ReadConfigFile(path, problems);
-    if (text.empty()) return;
     if (NestsTooDeep(text)) {
-        problems.push_back("config file '" + path + "' nests deeper than " +
-                           std::to_string(MAX_DEPTH) + " levels");
+        problems.push_back(source + " nests deeper than " + std::to_string(MAX_DEPTH) + " levels");
         return;
     }
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) {
-        problems.push_back("config file '" + path + "' is not valid JSON; using defaults");
+        problems.push_back(source + " is not valid JSON; using defaults");
         return;
     }
     if (!document.is_object()) {
-        problems.push_back("config file '" + path + "' must hold one JSON object");
+        problems.push_back(source + " must hold one JSON object");
         return;
     }
     std::vector<std::string> known;
@@ -357,15 +356,41 @@ void ApplyFile(PublisherConfig& config, const std::string& path,
         const auto found = document.find(key);
         if (found == document.end()) return;
         if (const auto expected = Apply(field, kind, *found)) {
-            problems.push_back("config file '" + path + "': key '" + key + "' must be " +
-                               *expected + ", got " + found->dump());
+            problems.push_back(source + ": key '" + key + "' must be " + *expected + ", got " +
+                               found->dump());
         }
     });
     for (const auto& [key, value] : document.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end()) {
-            problems.push_back("config file '" + path + "': unknown key '" + key + "'");
+            problems.push_back(source + ": unknown key '" + key + "'");
         }
     }
+}
+
+void ApplyFile(PublisherConfig& config, const std::string& path,
+               std::vector<std::string>& problems) {
+    const std::string text = ReadConfigFile(path, problems);
+    if (text.empty()) return;
+    ApplyText(config, text, "config file '" + path + "'", problems);
+}
+
+constexpr const char* GAME_SETTINGS = "the game's settings";
+
+struct GameSettings {
+    std::mutex lock;
+    std::string text;
+};
+
+GameSettings& StoredGameSettings() {
+    // Never destroyed: a worker thread may load the config while the process exits.
+    static GameSettings* settings = new GameSettings();
+    return *settings;
+}
+
+std::string GameSettingsText() {
+    GameSettings& stored = StoredGameSettings();
+    std::lock_guard hold(stored.lock);
+    return stored.text;
 }
 
 void ApplyEnvironment(PublisherConfig& config, std::vector<std::string>& problems) {
@@ -408,12 +433,29 @@ ConfigLoad LoadPublisherConfig() {
     try {
         const char* path = std::getenv("HEXFALL_PUBLISHER_CONFIG");
         if (path != nullptr && *path != '\0') ApplyFile(load.config, path, load.problems);
+        if (const std::string settings = GameSettingsText(); !settings.empty())
+            ApplyText(load.config, settings, GAME_SETTINGS, load.problems);
         ApplyEnvironment(load.config, load.problems);
     } catch (const std::exception& error) {
         load.config = PublisherConfig();
         load.problems.push_back(std::string("config could not be read: ") + error.what());
     }
     return load;
+}
+
+std::vector<std::string> SetGameSettings(const std::string& settings) {
+    std::vector<std::string> problems;
+    try {
+        PublisherConfig scratch;
+        if (!settings.empty()) ApplyText(scratch, settings, GAME_SETTINGS, problems);
+    } catch (const std::exception& error) {
+        problems.push_back(std::string(GAME_SETTINGS) + " could not be read: " + error.what());
+    }
+    if (!problems.empty()) return problems;
+    GameSettings& stored = StoredGameSettings();
+    std::lock_guard hold(stored.lock);
+    stored.text = settings;
+    return problems;
 }
 
 }  // namespace publisher

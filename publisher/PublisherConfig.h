@@ -74,8 +74,13 @@ struct ConfigLoad {
     std::vector<std::string> problems;
 };
 
-/// Reads the JSON file named by HEXFALL_PUBLISHER_CONFIG (when set), then the
-/// HEXFALL_PUBLISHER_<KEY> variables. Never throws.
+/// Reads the JSON file named by HEXFALL_PUBLISHER_CONFIG (when set), then the game's settings
+/// (SetGameSettings), then the HEXFALL_PUBLISHER_<KEY> variables. Never throws.
 ConfigLoad LoadPublisherConfig();
+
+/// Settings the game passes in: one JSON object with the config file's keys, applied at every
+/// later load over the file and under the variables. Empty clears them. Returns the problems
+/// found (each one sentence); settings with a problem are not kept. Any thread.
+std::vector<std::string> SetGameSettings(const std::string& settings);
 
 }  // namespace publisher

@@ -115,7 +115,8 @@ PlaybackResult PlayInWorker(const std::string& program, const std::string& repla
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    rlimit memory{limits.memoryBytes, limits.memoryBytes};
+    // Unused in a sanitizer build, which cannot live under a memory limit (below).
+    [[maybe_unused]] rlimit memory{limits.memoryBytes, limits.memoryBytes};
     const rlim_t cpuSeconds = static_cast<rlim_t>(std::ceil(limits.seconds)) + 1;
     rlimit cpu{cpuSeconds, cpuSeconds + 1};
 

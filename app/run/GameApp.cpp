@@ -67,15 +67,6 @@ bool HasDisplay() {
     return (display && *display) || (wayland && *wayland);
 }
 
-void UseInstantAdNetwork(const Options& options) {
-    if (!options.fast) return;
-    for (const char* name :
-         {"HEXFALL_PUBLISHER_READY_DELAY_MS", "HEXFALL_PUBLISHER_AVAILABILITY_DELAY_MS",
-          "HEXFALL_PUBLISHER_DISPLAY_DELAY_MS", "HEXFALL_PUBLISHER_INTERSTITIAL_DURATION_MS",
-          "HEXFALL_PUBLISHER_REWARDED_DURATION_MS", "HEXFALL_PUBLISHER_MORE_GAMES_DELAY_MS"})
-        setenv(name, "0", 0);
-}
-
 void AddEngineSystems(engine::Host& host, const Options& options) {
     engine::Scene& scene = host.GetScene();
     std::unique_ptr<engine::InputSource> source;
@@ -273,7 +264,6 @@ void GameApp::BuildScene(Parts& run, const SceneBuilder& build) {
     run.analytics.emplace(&host.Clock(),
                           JsonLinesAnalyticsSink::InDataFolder(*run.platform.dataFolder));
 
-    UseInstantAdNetwork(options);
     run.context.emplace(AppContext{options, run.platform, host, !options.fast});
     if (run.playback) run.context->consoleInput = run.playback->ConsoleInput();
     run.context->contentVersion = run.contentVersion;

@@ -47,10 +47,6 @@ private:
     std::unique_ptr<Parts> parts;
 };
 
-/// For runs that draw nothing: the stand-in ad network answers at once unless its timings were
-/// set in the environment, so the headless wait for its answers costs nothing.
-void UseInstantAdNetwork(const Options& options);
-
 /// True when a window can be opened here.
 bool HasDisplay();
 

@@ -1,9 +1,9 @@
 #include "app/scene/FieldScene.h"
 
 #include "app/scene/FieldLayout.h"
+#include "app/scenekit/FieldKit.h"
 #include "app/scenekit/SceneAssets.h"
 #include "app/scenekit/SceneKit.h"
-#include "app/scenekit/Templates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -87,27 +87,12 @@ GameObject& MakeWall(engine::Scene& scene, SceneAssets& assets, const FieldLayou
 
 }  // namespace
 
-void DefineFieldLayers(engine::Scene& scene) {
-    auto* physics = scene.GetSystem<engine::PhysicsSystem>();
-    if (!physics) return;
-    int enviro = physics->DefineLayer(TagsManager::LAYER_ENVIRO);
-    int bubble = physics->DefineLayer(TagsManager::LAYER_BUBBLE);
-    int destroyed = physics->DefineLayer(TagsManager::LAYER_DESTROYED_BUBBLE);
-    physics->SetLayerCollision(destroyed, destroyed, false);
-    physics->SetLayerCollision(bubble, bubble, false);
-    physics->SetLayerCollision(bubble, destroyed, false);
-    physics->SetLayerCollision(enviro, enviro, false);
-}
-
 FieldParts BuildField(engine::Scene& scene, SceneAssets& assets, const FieldLayout& layout) {
     const float outerWidth = layout.OuterWidth();
     const float fieldHeight = layout.FieldHeight();
-    GameObject& gridObject = scene.CreateObject("Grid");
-    gridObject.GetTransform().SetPosition({0, layout.gridCentreY, 0});
-    auto& grid = gridObject.AddComponent<BubbleGrid>();
+    BubbleGrid& grid = AddBubbleGrid(scene);
+    grid.GetTransform().SetPosition({0, layout.gridCentreY, 0});
     ApplyFieldTuning(grid, layout, assets.Tuning("field"), assets.Tuning("palette"));
-    grid.bubbleTemplate = TemplateNames::BUBBLE;
-    grid.multiplierBubbleTemplate = TemplateNames::MULTIPLIER_BUBBLE;
     // A faint panel behind the field, so the play area reads at a glance.
     GameObject& panel = scene.CreateObject("FieldPanel");
     panel.GetTransform().SetPosition(
@@ -115,8 +100,6 @@ FieldParts BuildField(engine::Scene& scene, SceneAssets& assets, const FieldLayo
     AddSprite(panel, assets.Art().Generator().RoundedRect(256, 512, 28.0f),
               {outerWidth - layout.panelInset, fieldHeight + layout.pitchY * layout.panelExtraRows},
               Color(0.55f, 0.6f, 1.0f, 0.05f), Order::BACKDROP + 1);
-    GameObject& container = Child(scene, gridObject.GetTransform(), "Bubbles");
-    grid.bubblesContainer = &container.GetTransform();
     GameObject& left = MakeWall(scene, assets, layout, "WallLeft", -outerWidth * 0.5f, {1, 0, 0});
     GameObject& right = MakeWall(scene, assets, layout, "WallRight", outerWidth * 0.5f, {-1, 0, 0});
     grid.leftWall = &left.GetTransform();

@@ -20,10 +20,7 @@ struct FieldParts {
     engine::Animator* rightWallAnimator = nullptr;
 };
 
-/// The layers the field's bodies collide on: falling bubbles bounce off the walls and fall
-/// through each other.
-void DefineFieldLayers(engine::Scene& scene);
-
+/// The field's layers come first, from DefineFieldLayers (app/scenekit/FieldKit.h).
 FieldParts BuildField(engine::Scene& scene, SceneAssets& assets, const FieldLayout& layout);
 
 }  // namespace hexfall

@@ -11,6 +11,7 @@
 #include "app/scene/LauncherScene.h"
 #include "app/scene/RunScene.h"
 #include "app/scene/SettingsScene.h"
+#include "app/scenekit/FieldKit.h"
 #include "app/scenekit/SceneAssets.h"
 #include "app/scene/ScreensScene.h"
 #include "app/scene/ServicesScene.h"

@@ -2,6 +2,7 @@
 
 #include "app/scene/DebugConsoleScene.h"
 #include "app/scene/AppContext.h"
+#include "app/scenekit/FieldKit.h"
 #include "app/scenekit/SceneAssets.h"
 #include "app/scenekit/SceneKit.h"
 #include "app/scenekit/Templates.h"
@@ -12,13 +13,9 @@
 #include "engine/platform/Platform.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/tweens/TweenManager.h"
-#include "gameplay/Bomb.h"
 #include "gameplay/Bubble.h"
-#include "gameplay/DecreaseText.h"
 #include "gameplay/GameBalance.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/LauncherDot.h"
-#include "gameplay/MultiplierBubble.h"
 #include "gameplay/PayoffSounds.h"
 #include "gameplay/Profile.h"
 #include "services/ads/AdsManager.h"
@@ -45,18 +42,14 @@ void ApplyBalanceTuning(GameManager& gameManager, GameBalance& gameBalance,
 
 void AddPools(engine::GameObject& services, const nlohmann::json& pools) {
     auto& pool = services.AddComponent<Vellum::ObjectPool>();
-    using Pool = Vellum::ObjectPool::PoolDescriptor;
-    pool.objectTemplates = {
-        Pool::Of<Bubble>(TemplateNames::BUBBLE, TuningValue(pools, "Bubble", 96)),
-        Pool::Of<MultiplierBubble>(TemplateNames::MULTIPLIER_BUBBLE,
-                                   TuningValue(pools, "MultiplierBubble", 16)),
-        Pool::Of<Bomb>(TemplateNames::BOMB, TuningValue(pools, "Bomb", 64)),
-        Pool::Of<Bomb>(TemplateNames::BOMB, TuningValue(pools, "BombMultiplier", 12),
-                       MultiplierBubble::MULTIPLIER_BUBBLE),
-        Pool::Of<DecreaseText>(TemplateNames::DECREASE_TEXT,
-                               TuningValue(pools, "DecreaseText", 48)),
-        Pool::Of<LauncherDot>(TemplateNames::LAUNCHER_DOT, TuningValue(pools, "LauncherDot", 48)),
-    };
+    FieldPools sizes;
+    sizes.bubbles = TuningValue(pools, "Bubble", 96);
+    sizes.multiplierBubbles = TuningValue(pools, "MultiplierBubble", 16);
+    sizes.bombs = TuningValue(pools, "Bomb", 64);
+    sizes.multiplierBombs = TuningValue(pools, "BombMultiplier", 12);
+    sizes.decreaseTexts = TuningValue(pools, "DecreaseText", 48);
+    sizes.launcherDots = TuningValue(pools, "LauncherDot", 48);
+    pool.objectTemplates = FieldPoolDescriptors(sizes);
 }
 
 }  // namespace
@@ -81,6 +74,13 @@ ServicesParts BuildServices(engine::Scene& scene, SceneAssets& assets, AppContex
     parts.ads = &services.AddComponent<AdsManager>();
     parts.ads->platform = &context.platform;
     parts.ads->lockstep = context.options.headless;
+    // Runs that draw nothing: the network answers at once (a variable set by hand still wins),
+    // so the headless wait for its answers costs nothing.
+    if (context.options.fast)
+        parts.ads->networkSettings =
+            R"({"ready_delay_ms": 0, "availability_delay_ms": 0, "display_delay_ms": 0,)"
+            R"( "interstitial_duration_ms": 0, "rewarded_duration_ms": 0,)"
+            R"( "more_games_delay_ms": 0})";
     parts.social = &services.AddComponent<SocialManager>();
     parts.social->platform = &context.platform;
     parts.social->assets = &assets.Files();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/scenekit/FieldKit.h"
 #include "app/scenekit/SceneAssets.h"
 #include "app/scenekit/Templates.h"
 #include "engine/core/GameObject.h"
@@ -60,11 +61,8 @@ class BusyScene {
 public:
     explicit BusyScene(int balls) {
         engine::Scene& scene = host.GetScene();
-        auto& physics = scene.AddSystem<engine::PhysicsSystem>();
-        physics.DefineLayer(TagsManager::LAYER_ENVIRO);
-        const int bubbleLayer = physics.DefineLayer(TagsManager::LAYER_BUBBLE);
-        physics.DefineLayer(TagsManager::LAYER_DESTROYED_BUBBLE);
-        physics.SetLayerCollision(bubbleLayer, bubbleLayer, false);
+        scene.AddSystem<engine::PhysicsSystem>();
+        DefineFieldLayers(scene);
         auto source = std::make_unique<engine::ScriptedInputSource>();
         script = source.get();
         scene.AddSystem<engine::InputSystem>(std::move(source));
@@ -81,15 +79,11 @@ public:
             shaker = &cam.AddComponent<CameraScreenShaker>();
             gm = &s.CreateObject("GameManager").AddComponent<GameManager>();
             balance = &s.CreateObject("GameBalance").AddComponent<GameBalance>();
-            engine::GameObject& g = s.CreateObject("Grid");
-            engine::GameObject& bubbles = s.CreateObject("Bubbles", &g.GetTransform());
-            grid = &g.AddComponent<BubbleGrid>();
+            grid = &AddBubbleGrid(s);
             grid->rows = ROWS;
             grid->columns = COLUMNS;
             grid->bubbleSizeX = PITCH;
             grid->bubbleSizeY = PITCH;
-            grid->bubblesContainer = &bubbles.GetTransform();
-            grid->bubbleTemplate = TemplateNames::BUBBLE;
             grid->SetGameManager(gm);
             grid->SetGameBalance(balance);
             for (float x : {-COLUMNS / 2.0f - 0.5f, COLUMNS / 2.0f + 0.5f}) {
@@ -113,12 +107,8 @@ public:
         Vellum::IOC::ComponentExtensions::SetIOCContainer(ioc);
         scene.Build([&](engine::Scene& s) {
             pool = &s.CreateObject("Pool").AddComponent<Vellum::ObjectPool>();
-            pool->objectTemplates = {
-                Vellum::ObjectPool::PoolDescriptor::Of<Bubble>(TemplateNames::BUBBLE,
-                                                               ROWS * COLUMNS),
-                Vellum::ObjectPool::PoolDescriptor::Of<Bomb>(TemplateNames::BOMB, balls + 2),
-                Vellum::ObjectPool::PoolDescriptor::Of<LauncherDot>(TemplateNames::LAUNCHER_DOT,
-                                                                    60)};
+            pool->objectTemplates = FieldPoolDescriptors(
+                {.bubbles = ROWS * COLUMNS, .bombs = balls + 2, .launcherDots = 60});
         });
         Vellum::Tweens::TweenManager::Instance(host.GetScene());
         host.RunFrame();

@@ -189,6 +189,12 @@ DIZEDAVEDAVEV_API void QXAds_Ostra_Set_Callback_RestoreOrientation(CB_QXAds_void
  *  fine); answers non-zero on success. */
 DIZEDAVEDAVEV_API int32_t DizedavedaVEV_OstraSupport_Init(void* activity);
 
+/** Desktop stand-in only: the game's settings for the simulated network, one JSON object with
+ *  the keys of the config file, applied at every later Init over the file and under the
+ *  environment variables; null or "" clears them. Answers non-zero when they were understood
+ *  (settings with a problem are not kept). */
+DIZEDAVEDAVEV_API int32_t DizedavedaVEV_OstraSupport_Configure(const char* settings);
+
 /* Function pointer types for run-time binding. */
 
 typedef int32_t (*PFN_DizedavedaVEV_Ostra_Init)(const char*, const char*, int32_t, int32_t);
@@ -225,6 +231,7 @@ typedef void (*PFN_DizedavedaVEV_Ostra_Set_Callback_OnError)(
 typedef void (*PFN_QXAds_Ostra_Set_Callback_LockOrientation)(CB_QXAds_int);
 typedef void (*PFN_QXAds_Ostra_Set_Callback_RestoreOrientation)(CB_QXAds_void);
 typedef int32_t (*PFN_DizedavedaVEV_OstraSupport_Init)(void*);
+typedef int32_t (*PFN_DizedavedaVEV_OstraSupport_Configure)(const char*);
 
 /* Every exported name, once. */
 #define DIZEDAVEDAVEV_ENTRY_POINTS(X)                              \
@@ -253,7 +260,8 @@ typedef int32_t (*PFN_DizedavedaVEV_OstraSupport_Init)(void*);
     X(DizedavedaVEV_Ostra_Set_Callback_OnError)                    \
     X(QXAds_Ostra_Set_Callback_LockOrientation)                    \
     X(QXAds_Ostra_Set_Callback_RestoreOrientation)                 \
-    X(DizedavedaVEV_OstraSupport_Init)
+    X(DizedavedaVEV_OstraSupport_Init)                             \
+    X(DizedavedaVEV_OstraSupport_Configure)
 
 #ifdef __cplusplus
 }

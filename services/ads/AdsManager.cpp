@@ -36,6 +36,7 @@ std::string AdsManager::LocationText(LocationList location) {
 void AdsManager::Awake() {
     if (!DizedavedaVEV::DizedavedaVEV::Instance()) {
         DizedavedaVEV::DizedavedaVEV::SetScreenSettings(platform ? platform->screen : nullptr);
+        DizedavedaVEV::DizedavedaVEV::SetNetworkSettings(networkSettings);
         attached = true;
         sdk = DizedavedaVEV::DizedavedaVEV::CreateInstance(
             gameKey, GAME_VERSION, DizedavedaVEV::GameLanguage::ENGLISH, testMode, this);

@@ -68,6 +68,9 @@ public:
     /// as it covers the game on a phone. Never in a window: the window would stop answering.
     bool lockstep = false;
     int lockstepWaitMs = 10000;
+    /// The stand-in ad network's settings (JSON, its config file's keys), passed to the bridge
+    /// when this manager creates it; empty: its own.
+    std::string networkSettings;
 
     engine::Event<> OnReady;
     engine::Event<> OnBannerExpanded;

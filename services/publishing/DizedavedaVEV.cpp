@@ -17,13 +17,18 @@ void Report(SDKErrorCode code, const char* message) {
 
 /// The desktop stand-in of the phone's platform-support step: there is no platform class to
 /// start, only the library's own support entry point. Any failure counts as false.
-const NativeApi* InitPlatformSupport() {
+const NativeApi* InitPlatformSupport(const std::string& settings, std::string& sent) {
     engine::Result<const NativeApi*> bound = NativeLibrary::Bind();
     if (!bound) {
         engine::Log::Warning("publishing library unavailable: {0}", bound.Error());
         return nullptr;
     }
     const NativeApi* api = bound.Value();
+    if (settings != sent) {
+        if (api->DizedavedaVEV_OstraSupport_Configure(settings.c_str()) == 0)
+            engine::Log::Warning("publishing library refused the network settings {0}", settings);
+        sent = settings;
+    }
     if (api->DizedavedaVEV_OstraSupport_Init(nullptr) == 0) {
         engine::Log::Warning("publishing library platform support refused to start");
         return nullptr;
@@ -42,7 +47,7 @@ DizedavedaVEV* DizedavedaVEV::CreateInstance(const std::string& gameKey,
         if (listener) listener->OnError(SDKErrorCode::INVALID_PARAMETERS, "");
         return nullptr;
     }
-    const NativeApi* api = InitPlatformSupport();
+    const NativeApi* api = InitPlatformSupport(networkSettings, sentSettings);
     if (!api) {
         listener->OnError(SDKErrorCode::ERROR_LOADING_NATIVE_LIBRARY, "");
         return nullptr;

@@ -73,6 +73,10 @@ public:
     /// The screen the orientation requests act on; null (the default) ignores them. Not owned.
     /// Main thread.
     static void SetScreenSettings(engine::ScreenSettings* screen);
+    /// Settings for the stand-in ad network (one JSON object with the keys of its config file),
+    /// sent to the library before its platform-support step when they changed; empty clears
+    /// them. Main thread.
+    static void SetNetworkSettings(std::string settings) { networkSettings = std::move(settings); }
     /// The snapshot taken at the first lock, or null before it.
     static const DizedavedaVEVOrientationHelper* OrientationHelper() {
         return orientationHelper.get();
@@ -93,6 +97,9 @@ private:
     static inline std::unique_ptr<DizedavedaVEV> instance;
     static inline std::unique_ptr<DizedavedaVEVOrientationHelper> orientationHelper;
     static inline engine::ScreenSettings* screen = nullptr;
+    static inline std::string networkSettings;
+    /// What the library holds (it stays loaded for the whole process).
+    static inline std::string sentSettings;
     static inline const CB_QXAds_int lockOrientationCallback = &DizedavedaVEV::LockOrientation;
     static inline const CB_QXAds_void restoreOrientationCallback =
         &DizedavedaVEV::RestoreOrientation;

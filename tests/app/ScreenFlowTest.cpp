@@ -71,7 +71,6 @@ protected:
         settings.seed = 5;
         host = std::make_unique<engine::Host>(settings);
         AddEngineSystems(*host, options);
-        UseInstantAdNetwork(options);
         view = platform.View();
         context = std::make_unique<AppContext>(AppContext{options, view, *host, false});
         host->GetScene().Build([&](engine::Scene& s) { BuildGameScene(s, *context); });

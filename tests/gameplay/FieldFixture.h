@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenekit/FieldKit.h"
 #include "app/scenekit/SceneAssets.h"
 #include "app/scenekit/Templates.h"
 #include "engine/core/GameObject.h"
@@ -82,12 +83,7 @@ protected:
 
     void SetUp() override {
         physics = &scene.AddSystem<engine::PhysicsSystem>();
-        physics->DefineLayer(TagsManager::LAYER_ENVIRO);
-        const int bubbleLayer = physics->DefineLayer(TagsManager::LAYER_BUBBLE);
-        const int destroyedLayer = physics->DefineLayer(TagsManager::LAYER_DESTROYED_BUBBLE);
-        physics->SetLayerCollision(bubbleLayer, destroyedLayer, false);
-        physics->SetLayerCollision(destroyedLayer, destroyedLayer, false);
-        physics->SetLayerCollision(bubbleLayer, bubbleLayer, false);
+        DefineFieldLayers(scene);
         scene.Build([&](engine::Scene& s) {
             assets = &s.CreateObject("Resources").AddComponent<SceneAssets>();
         });
@@ -99,10 +95,7 @@ protected:
             gm = &s.CreateObject("GameManager").AddComponent<GameManager>();
             balance = &s.CreateObject("GameBalance").AddComponent<GameBalance>();
             balance->valueMultiplier = {1.0f, 1.2f, 1.5f, 2.0f};
-            engine::GameObject& gridObject = s.CreateObject("Grid");
-            engine::GameObject& bubblesContainer =
-                s.CreateObject("Bubbles", &gridObject.GetTransform());
-            grid = &gridObject.AddComponent<BubbleGrid>();
+            grid = &AddBubbleGrid(s);
             grid->rows = rows;
             grid->columns = columns;
             grid->bubbleSizeX = PITCH;
@@ -110,9 +103,6 @@ protected:
             grid->bubbleColors = {RED, BLUE, GREEN, YELLOW};
             grid->colorSteps = {{1, 1}, {10, 2}, {25, 3}, {50, 4}};
             grid->groupingProbas = {{1, 50.0f}};
-            grid->bubblesContainer = &bubblesContainer.GetTransform();
-            grid->bubbleTemplate = TemplateNames::BUBBLE;
-            grid->multiplierBubbleTemplate = TemplateNames::MULTIPLIER_BUBBLE;
             grid->SetGameManager(gm);
             grid->SetGameBalance(balance);
             ConfigureGrid(*grid);
@@ -130,10 +120,10 @@ protected:
 
         scene.Build([&](engine::Scene& s) {
             pool = &s.CreateObject("Pool").AddComponent<Vellum::ObjectPool>();
-            pool->objectTemplates = {
-                Vellum::ObjectPool::PoolDescriptor::Of<Bubble>(TemplateNames::BUBBLE, plainBubbles),
-                Vellum::ObjectPool::PoolDescriptor::Of<MultiplierBubble>(
-                    TemplateNames::MULTIPLIER_BUBBLE, multiplierBubbles)};
+            FieldPools sizes;
+            sizes.bubbles = plainBubbles;
+            sizes.multiplierBubbles = multiplierBubbles;
+            pool->objectTemplates = FieldPoolDescriptors(sizes);
         });
         tweens = Vellum::Tweens::TweenManager::Instance(host.GetScene());
         host.RunFrame();  // first frame: every Start

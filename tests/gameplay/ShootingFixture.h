@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenekit/FieldKit.h"
 #include "app/scenekit/SceneAssets.h"
 #include "app/scenekit/Templates.h"
 #include "engine/audio/AudioSource.h"
@@ -117,12 +118,7 @@ protected:
     void SetUp() override {
         AnalyticsManager::ResetTimers();
         physics = &scene.AddSystem<engine::PhysicsSystem>();
-        physics->DefineLayer(TagsManager::LAYER_ENVIRO);
-        const int bubbleLayer = physics->DefineLayer(TagsManager::LAYER_BUBBLE);
-        const int destroyedLayer = physics->DefineLayer(TagsManager::LAYER_DESTROYED_BUBBLE);
-        physics->SetLayerCollision(bubbleLayer, destroyedLayer, false);
-        physics->SetLayerCollision(destroyedLayer, destroyedLayer, false);
-        physics->SetLayerCollision(bubbleLayer, bubbleLayer, false);
+        DefineFieldLayers(scene);
         auto source = std::make_unique<engine::ScriptedInputSource>();
         script = source.get();
         input = &scene.AddSystem<engine::InputSystem>(std::move(source));
@@ -152,9 +148,7 @@ protected:
             balance = &s.CreateObject("GameBalance").AddComponent<GameBalance>();
             balance->valueMultiplier = {1.0f, 1.2f, 1.5f, 2.0f};
 
-            engine::GameObject& gridObject = s.CreateObject("Grid");
-            engine::GameObject& bubbles = s.CreateObject("Bubbles", &gridObject.GetTransform());
-            grid = &gridObject.AddComponent<BubbleGrid>();
+            grid = &AddBubbleGrid(s);
             grid->rows = ROWS;
             grid->columns = COLUMNS;
             grid->bubbleSizeX = PITCH;
@@ -162,9 +156,6 @@ protected:
             grid->bubbleColors = {RED, BLUE, GREEN, YELLOW};
             grid->colorSteps = {{1, 2}};
             grid->groupingProbas = {{1, 50.0f}};
-            grid->bubblesContainer = &bubbles.GetTransform();
-            grid->bubbleTemplate = TemplateNames::BUBBLE;
-            grid->multiplierBubbleTemplate = TemplateNames::MULTIPLIER_BUBBLE;
             grid->SetGameManager(gm);
             grid->SetGameBalance(balance);
             grid->SetSoundManager(sound);
@@ -194,14 +185,12 @@ protected:
 
         scene.Build([&](engine::Scene& s) {
             pool = &s.CreateObject("Pool").AddComponent<Vellum::ObjectPool>();
-            using Pool = Vellum::ObjectPool::PoolDescriptor;
-            pool->objectTemplates = {
-                Pool::Of<Bubble>(TemplateNames::BUBBLE, 60),
-                Pool::Of<MultiplierBubble>(TemplateNames::MULTIPLIER_BUBBLE, 4),
-                Pool::Of<Bomb>(TemplateNames::BOMB, 8),
-                Pool::Of<Bomb>(TemplateNames::BOMB, 4, MultiplierBubble::MULTIPLIER_BUBBLE),
-                Pool::Of<LauncherDot>(TemplateNames::LAUNCHER_DOT, DOTS),
-                Pool::Of<DecreaseText>(TemplateNames::DECREASE_TEXT, DECREASE_TEXTS)};
+            pool->objectTemplates = FieldPoolDescriptors({.bubbles = 60,
+                                                          .multiplierBubbles = 4,
+                                                          .bombs = 8,
+                                                          .multiplierBombs = 4,
+                                                          .decreaseTexts = DECREASE_TEXTS,
+                                                          .launcherDots = DOTS});
         });
         tweens = Vellum::Tweens::TweenManager::Instance(host.GetScene());
         host.RunFrame();  // first frame: every Start

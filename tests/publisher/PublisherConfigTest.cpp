@@ -61,6 +61,35 @@ TEST_F(ConfigTest, JsonFileSetsBehaviourAndEnvironmentOverridesIt) {
                   {"AdWasClosed", "continue_iv", DizedavedaVEV_AdType_INCENTIVIZED, 0}}));
 }
 
+TEST_F(ConfigTest, GameSettingsGoOverTheFileAndUnderTheEnvironment) {
+    const std::string path = ScratchPath("config.json");
+    WriteFile(path, R"({"rewarded_fill_rate": 0, "lock_orientation": "none"})");
+    SetOption("CONFIG", path);
+    auto showsVideo = [&] {
+        library->DizedavedaVEV_Ostra_ShowIncentivizedAd("continue_iv");
+        const std::vector<Callback> got = SettleAfter(1);
+        library->DizedavedaVEV_Ostra_Close();
+        return !got.empty() && got.front().name == "AdWillDisplay";
+    };
+    ASSERT_EQ(library->DizedavedaVEV_OstraSupport_Configure(R"({"rewarded_fill_rate": 1})"), 1);
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    EXPECT_TRUE(showsVideo()) << "the game's settings win over the file";
+
+    SetOption("REWARDED_FILL_RATE", "0");
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    EXPECT_FALSE(showsVideo()) << "a variable wins over the game's settings";
+
+    ClearOptions();
+    SetOption("CONFIG", path);
+    EXPECT_EQ(library->DizedavedaVEV_OstraSupport_Configure(R"({"fil_rate": 1})"), 0)
+        << "an unknown key is refused";
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    EXPECT_TRUE(showsVideo()) << "refused settings leave the kept ones";
+    ASSERT_EQ(library->DizedavedaVEV_OstraSupport_Configure(""), 1);
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    EXPECT_FALSE(showsVideo()) << "cleared: the file alone";
+}
+
 struct BadSource {
     const char* name;
     const char* fileText;  // null: no file

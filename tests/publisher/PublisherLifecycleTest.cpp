@@ -181,7 +181,7 @@ TEST(PublisherExportsTest, ExportsExactlyTheEntryPointsOfTheHeader) {
 #define HEXFALL_ENTRY_NAME(name) #name,
     const std::set<std::string> expected{DIZEDAVEDAVEV_ENTRY_POINTS(HEXFALL_ENTRY_NAME)};
 #undef HEXFALL_ENTRY_NAME
-    EXPECT_EQ(expected.size(), 26u);
+    EXPECT_EQ(expected.size(), 27u);
     EXPECT_EQ(ExportedSymbols(HEXFALL_PUBLISHER_LIBRARY), expected);
 }
 

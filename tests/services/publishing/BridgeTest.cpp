@@ -111,6 +111,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, BridgeBadArguments,
                                            BadArguments{"both", "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BridgeTest, NetworkSettingsGoToTheLibraryBeforeItsSupportStepWhenTheyChange) {
+    const std::string instant = R"({"ready_delay_ms": 0})";
+    DizedavedaVEV::SetNetworkSettings(instant);
+    ASSERT_NE(Create(), nullptr);
+    ASSERT_GE(native.CallNames().size(), 2u);
+    EXPECT_EQ(native.CallNames()[0], "SupportConfigure");
+    EXPECT_EQ(native.CallNames()[1], "SupportInit");
+    EXPECT_EQ(native.Calls()[0].args, std::vector<std::string>{instant});
+
+    DizedavedaVEV::Shutdown();
+    native.ClearCalls();
+    ASSERT_NE(Create(), nullptr);
+    EXPECT_EQ(native.CallNames()[0], "SupportInit") << "the library still holds them";
+
+    DizedavedaVEV::Shutdown();
+    native.ClearCalls();
+    DizedavedaVEV::SetNetworkSettings("");
+    ASSERT_NE(Create(), nullptr);
+    EXPECT_EQ(native.CallNames()[0], "SupportConfigure") << "cleared in the library too";
+    EXPECT_EQ(native.Calls()[0].args, std::vector<std::string>{""});
+}
+
 TEST_F(BridgeTest, NullListenerIsRefusedSilently) {
     EXPECT_EQ(
         DizedavedaVEV::CreateInstance("1234:56789", "1.0.0", GameLanguage::ENGLISH, false, nullptr),

@@ -68,6 +68,10 @@ int32_t SupportInit(void* activity) {
     Call("SupportInit", {activity ? "activity" : "null"});
     return F().supportInit;
 }
+int32_t SupportConfigure(const char* settings) {
+    Call("SupportConfigure", {settings ? settings : "null"});
+    return 1;
+}
 
 // Registrations keep the pointer and record the order.
 void SetSDKReady(DizedavedaVEV_Ostra_Callback_void cb) {
@@ -155,6 +159,7 @@ FakeNative::FakeNative() {
     table.QXAds_Ostra_Set_Callback_LockOrientation = &SetLockOrientation;
     table.QXAds_Ostra_Set_Callback_RestoreOrientation = &SetRestoreOrientation;
     table.DizedavedaVEV_OstraSupport_Init = &SupportInit;
+    table.DizedavedaVEV_OstraSupport_Configure = &SupportConfigure;
 }
 
 void FakeNative::Install() {
