@@ -1,6 +1,7 @@
 // The game's executable: reads the command line and runs the game.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,13 +9,18 @@
 #include "app/cli/CommandLine.h"
 #include "app/run/GameApp.h"
 #include "app/scene/GameScene.h"
+#include "app/progress/ProgressCommand.h"
+#include "hexfall/Version.h"
 
 namespace {
 
 /// The game to run, or null when the command line was answered here (help, errors).
 std::unique_ptr<hexfall::GameApp> MakeApp(int argc, char** argv, int& status) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const std::string program = argc > 0 ? argv[0] : "hexfall";
+    // The program's name without its folder: the usage reads the same wherever it is installed
+    // (and so does the man page written from it).
+    const std::string program =
+        argc > 0 && *argv[0] ? std::filesystem::path(argv[0]).filename().string() : "hexfall";
     hexfall::ParseResult parsed = hexfall::ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
@@ -24,6 +30,14 @@ std::unique_ptr<hexfall::GameApp> MakeApp(int argc, char** argv, int& status) {
     }
     if (parsed.options.help) {
         std::fputs(hexfall::Usage(program).c_str(), stdout);
+        return nullptr;
+    }
+    if (!parsed.options.exportPath.empty() || !parsed.options.importPath.empty()) {
+        status = hexfall::RunProgressCommand(parsed.options);
+        return nullptr;
+    }
+    if (parsed.options.version) {
+        std::printf("hexfall %s\n", hexfall::VERSION);
         return nullptr;
     }
     return std::make_unique<hexfall::GameApp>(parsed.options);

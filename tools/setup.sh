@@ -13,9 +13,10 @@ packages=(
   mono-mcs mono-runtime
   fonts-dejavu-core xvfb xauth
   gnuplot-nox python3
+  dpkg-dev file help2man desktop-file-utils appstream lintian
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql-15 wrk
 )
-web_packages=(emscripten chromium dpkg-dev ccache fonttools brotli)
+web_packages=(emscripten chromium ccache fonttools brotli)
 
 missing_of() {
   local p

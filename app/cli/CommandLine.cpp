@@ -32,6 +32,8 @@ struct OptionRow {
     std::string_view invalid = "is not a valid value";
     /// An empty value is told as a missing one.
     bool emptyIsMissing = false;
+    /// May go beside --export and --import, which change files and play nothing.
+    bool withProgress = false;
 };
 
 template <class T>
@@ -124,7 +126,8 @@ const OptionRow OPTIONS[] = {
      .argument = "PATH",
      .help = "keep the profile and logs in PATH",
      .apply = Path<&Options::dataDir>,
-     .replayed = true},
+     .replayed = true,
+     .withProgress = true},
     {.name = "--server",
      .argument = "URL",
      .help = "also send each counted daily and each new best, with its\n"
@@ -162,6 +165,25 @@ const OptionRow OPTIONS[] = {
      .apply = Path<&Options::replayPath>,
      .missing = "--replay needs the path of a replay file",
      .emptyIsMissing = true},
+    {.name = "--export",
+     .argument = "FILE",
+     .help = "write the whole progress (profile, game services, best\n"
+             "replay) to FILE, one checked file to import elsewhere",
+     .apply = Path<&Options::exportPath>,
+     .missing = "--export needs the path of a progress file",
+     .emptyIsMissing = true,
+     .withProgress = true},
+    {.name = "--import",
+     .argument = "FILE",
+     .help = "replace the progress by FILE's; the progress from before is\n"
+             "kept in the data folder's exports/ folder",
+     .apply = Path<&Options::importPath>,
+     .missing = "--import needs the path of a progress file",
+     .emptyIsMissing = true,
+     .withProgress = true},
+    {.name = "--version",
+     .help = "the game's version",
+     .apply = [](Options& o, const std::string&) { return o.version = true; }},
     {.name = "--help",
      .alias = "-h",
      .help = "this text",
@@ -196,8 +218,14 @@ std::vector<std::string> SplitEqualsForms(const std::vector<std::string>& args) 
     return out;
 }
 
-/// What the options cannot be together; `replayed` names the last option a replay brings.
-std::string CheckTogether(const Options& o, std::string_view replayed) {
+/// What the options cannot be together; `replayed` names the last option a replay brings,
+/// `other` the last one that may not go beside --export and --import.
+std::string CheckTogether(const Options& o, std::string_view replayed, std::string_view other) {
+    if (!o.exportPath.empty() && !o.importPath.empty())
+        return "--export and --import go one at a time";
+    if ((!o.exportPath.empty() || !o.importPath.empty()) && !other.empty())
+        return fmt::format("--export and --import go alone (with --data-dir): leave out {0}",
+                           other);
     if (!o.replayPath.empty() && !replayed.empty())
         return fmt::format(
             "--replay plays the recorded run with its own seed, data, input and console lines: "
@@ -230,7 +258,7 @@ bool IsServerAddress(const std::string& url) {
 ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
     const std::vector<std::string> args = SplitEqualsForms(rawArgs);
     ParseResult result;
-    std::string_view replayed;
+    std::string_view replayed, other;
     for (std::size_t i = 0; i < args.size() && result.error.empty(); ++i) {
         const OptionRow* row = Find(args[i]);
         if (!row) {
@@ -238,6 +266,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
             break;
         }
         if (row->replayed) replayed = row->name;
+        if (!row->withProgress) other = row->name;
         if (row->argument.empty()) {
             row->apply(result.options, {});
             continue;
@@ -250,7 +279,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
         if (!row->apply(result.options, value))
             result.error = fmt::format("{0}: \"{1}\" {2}", row->name, value, row->invalid);
     }
-    if (result.error.empty()) result.error = CheckTogether(result.options, replayed);
+    if (result.error.empty()) result.error = CheckTogether(result.options, replayed, other);
     return result;
 }
 

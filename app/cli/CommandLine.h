@@ -42,6 +42,12 @@ struct Options {
     /// Play this replay back instead of a new run, and check that it comes out the same.
     std::string replayPath;
     bool help = false;
+    /// Write the whole progress of the data folder to this file and stop.
+    std::string exportPath;
+    /// Replace the progress of the data folder by this file's and stop.
+    std::string importPath;
+    /// Print the game's version and stop.
+    bool version = false;
 };
 
 struct ParseResult {

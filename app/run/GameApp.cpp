@@ -42,6 +42,7 @@
 #include "engine/ui/UISystem.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/JsonLinesAnalyticsSink.h"
+#include "hexfall/Version.h"
 #if !defined(__EMSCRIPTEN__)
 #include "screens/HomeUI.h"
 #endif
@@ -83,6 +84,8 @@ void AddEngineSystems(engine::Host& host, const Options& options) {
     if (options.fast) return;
     engine::WindowSettings window =
         options.headless ? engine::HeadlessWindow() : engine::WindowSettings{};
+    // In the browser the window's title is the page's.
+    window.title = fmt::format("Hexfall {0}", VERSION);
     auto& render = scene.AddSystem<engine::RenderSystem>(scene, window);
     // Headless frames are drawn in software; SDL's smoothing rotation allocates a surface per
     // rotated picture, which costs more than the rest of the frame.
@@ -218,12 +221,15 @@ void GameApp::StartLogs(Parts& run) {
     if (auto logPath = folder.Resolve("log.txt"))
         run.fileLog = engine::ScopedLogSink(std::make_shared<engine::FileSink>(
             logPath.Value(), folder.Root() / "log.1.txt", &engine::LineStamp::Now, MAX_LOG_BYTES));
+    // Every log starts with the version that wrote it.
+    engine::Log::Debug("Hexfall {0}", VERSION);
     // Said only now, so the log file keeps it too.
     if (run.noDisplay) engine::Log::Debug("no display: running headless with the bot");
 }
 
 int GameApp::CheckGameContent(Parts& run) {
     engine::Assets content(engine::Assets::DefaultRoot());
+    engine::Log::Debug("assets from {0}", content.Root().string());
     if (std::vector<std::string> problems = CheckContent(content); !problems.empty()) {
         engine::Log::Error("refusing to start: the game's data has {0} error(s), listed above",
                            problems.size());

@@ -5,6 +5,7 @@
 
 #include "app/scene/AppContext.h"
 #include "app/scene/MoreGamesArt.h"
+#include "app/scene/ProgressExportCommand.h"
 #include "app/scenekit/SceneAssets.h"
 #include "debug/ConsoleScript.h"
 #include "debug/DebugConsoleView.h"
@@ -12,6 +13,7 @@
 #include "debug/DebugUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -191,6 +193,12 @@ GameObject& BuildDebugConsole(engine::Scene& scene, SceneAssets& assets, const A
     auto& manager = root.AddComponent<DebugManager>();
     manager.bonus = booster;
     manager.console = &view;
+    if (context.platform.files && context.platform.dataFolder) {
+        auto& exportCommand = root.AddComponent<ProgressExportCommand>();
+        exportCommand.console = &view;
+        exportCommand.files = context.platform.files;
+        exportCommand.dataRoot = context.platform.dataFolder->Root();
+    }
 
     if (context.options.consoleStdin) {
         auto& script = root.AddComponent<ConsoleScript>();

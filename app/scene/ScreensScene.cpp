@@ -21,6 +21,7 @@
 #include "engine/ui/UISystem.h"
 #include "gameplay/CameraScaleManager.h"
 #include "gameplay/TagsManager.h"
+#include "hexfall/Version.h"
 #include "screens/AnimsHelper.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
@@ -141,6 +142,12 @@ void BuildHome(UiKit& kit) {
                                  {0, 0}, {880, 150});
     noticeText.SetWrap(true);
     noticeText.SetFontSize(38.0f);
+
+    // The small print: which version this is (a name and a number, the same in every language).
+    Text& version = kit.Label(t, "Version", std::string("Hexfall ") + VERSION, TextRole::Body,
+                              c.textDim, BOTTOM, {0, 290}, {600, 50});
+    version.SetFontSize(30.0f);
+    version.SetTranslatable(false);
 
     // The more-games corner button belongs to the home screen and leaves with it; the settings
     // sit in the other top corner, their centre level with its.

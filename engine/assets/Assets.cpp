@@ -56,9 +56,10 @@ std::filesystem::path Assets::DefaultRoot() {
         return configured;
     }
     std::error_code error;
-    if (std::filesystem::path folder = ExecutableFolder(); !folder.empty()) {
-        std::filesystem::path beside = folder / "assets";
-        if (std::filesystem::is_directory(beside, error)) return beside;
+    for (const std::filesystem::path& folder : {ExecutableFolder(), InstalledDataFolder()}) {
+        if (folder.empty()) continue;
+        std::filesystem::path assets = folder / "assets";
+        if (std::filesystem::is_directory(assets, error)) return assets;
     }
     return HEXFALL_ASSETS_SOURCE_DIR;
 }

@@ -39,7 +39,8 @@ public:
     Assets& operator=(const Assets&) = delete;
 
     /// The assets folder to use when the application names none: $HEXFALL_ASSETS_DIR, else an
-    /// "assets" folder beside the executable, else the source tree's "assets".
+    /// "assets" folder beside the executable, else the installed one (<prefix>/share/hexfall),
+    /// else the source tree's "assets".
     static std::filesystem::path DefaultRoot();
 
     const std::filesystem::path& Root() const { return root; }

@@ -4,14 +4,11 @@
 
 #include "engine/log/Log.h"
 #include "engine/log/PrintableText.h"
-
-#ifndef HEXFALL_VERSION
-#define HEXFALL_VERSION "0.0.0"
-#endif
+#include "hexfall/Version.h"
 
 namespace engine {
 
-PackageInfo::PackageInfo() : identifier(DefaultIdentifier), version(HEXFALL_VERSION) {}
+PackageInfo::PackageInfo() : identifier(DefaultIdentifier), version(hexfall::VERSION) {}
 
 bool PackageInfo::SetIdentifier(std::string_view value) {
     if (!IsValidIdentifier(value)) {

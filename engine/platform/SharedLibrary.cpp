@@ -67,9 +67,8 @@ Result<SharedLibrary> SharedLibrary::Load(std::string_view name,
     const std::string fileName = FileNameFor(name);
 
     std::vector<std::string> candidates;
-    if (std::filesystem::path folder = ExecutableFolder(); !folder.empty()) {
-        candidates.push_back((folder / fileName).string());
-    }
+    for (const std::filesystem::path& folder : {ExecutableFolder(), InstalledLibraryFolder()})
+        if (!folder.empty()) candidates.push_back((folder / fileName).string());
     for (const auto& folder : extraFolders) candidates.push_back((folder / fileName).string());
     candidates.push_back(fileName);  // no slash: the dynamic linker's own search
 
@@ -80,6 +79,7 @@ Result<SharedLibrary> SharedLibrary::Load(std::string_view name,
             SharedLibrary library;
             library.handle = handle;
             library.location = candidate;
+            Log::Debug("loaded library {0}", candidate);
             return Result<SharedLibrary>::Ok(std::move(library));
         }
         failures += fmt::format("\n  {0}", LastDlError());

@@ -1,7 +1,8 @@
 #pragma once
 // A shared library loaded at run time (the publishing bridge loads the publishing library this
-// way). A name "Foo" means the file "libFoo.so", looked for beside the executable first, then
-// in any extra folders given, then on the system's normal library path. The library stays
+// way). A name "Foo" means the file "libFoo.so", looked for beside the executable first, then in
+// the installed game's library folder, then in any extra folders given, then on the system's
+// normal library path. The library stays
 // loaded for as long as its SharedLibrary lives; symbols taken from it must not be used after.
 
 #include <filesystem>

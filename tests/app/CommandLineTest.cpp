@@ -67,7 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                               "and console lines: leave out --bot"},
                       BadCase{{"--replay", "last.replay", "--data-dir", "/tmp/x"},
                               "--replay plays the recorded run with its own seed, data, input "
-                              "and console lines: leave out --data-dir"}));
+                              "and console lines: leave out --data-dir"},
+                      BadCase{{"--export"}, "--export needs the path of a progress file"},
+                      BadCase{{"--import="}, "--import needs the path of a progress file"},
+                      BadCase{{"--import", "a.hexfall-progress", "--headless"},
+                              "--export and --import go alone (with --data-dir): leave out "
+                              "--headless"},
+                      BadCase{{"--export", "a", "--import", "b"},
+                              "--export and --import go one at a time"}));
 
 TEST(CommandLineTest, EqualsFormMeansTheSameAsTwoWords) {
     ParseResult r =

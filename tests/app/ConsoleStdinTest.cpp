@@ -5,11 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/progress/ProgressFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LocalFileSystem.h"
+#include "progression/ProfileSerializer.h"
 #include "progression/ProfileStore.h"
 
 namespace hexfall {
@@ -80,6 +83,28 @@ TEST_F(ConsoleStdinTest, RunsEachLineAndTheSaveHoldsWhatTheCommandsChanged) {
         << "plain lines, without colour tags";
     EXPECT_EQ(run.out.find("<color"), std::string::npos);
     EXPECT_EQ(SavedProfile().highScore, 2) << "the ended turn reached wave 2";
+}
+
+TEST_F(ConsoleStdinTest, ExportProgressWritesTheProgressIntoTheExportsFolder) {
+    GameRun run = RunGame("end_turn\\nwait 60\\nsave_profile\\nexport_progress\\n", dir);
+    EXPECT_EQ(run.status, 0);
+    const std::filesystem::path written = dir / "exports" / "progress-1.hexfall-progress";
+    EXPECT_NE(run.out.find("progress exported to " + written.string()), std::string::npos)
+        << run.out;
+    engine::LocalFileSystem files;
+    engine::Result<std::string> file = files.ReadFile(written);
+    ASSERT_TRUE(file) << file.Error();
+    std::string error;
+    const std::optional<ProgressFile> progress = ProgressFile::Decode(file.Value(), error);
+    ASSERT_TRUE(progress) << error;
+    const ProgressFile::Entry* profile = progress->Find("data.bin");
+    ASSERT_NE(profile, nullptr);
+    // The profile as it was saved before the export: the ended turn reached wave 2.
+    const std::string& bytes = profile->bytes;
+    EXPECT_EQ(ProfileSerializer()
+                  .Deserialize({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})
+                  .highScore,
+              2);
 }
 
 TEST_F(ConsoleStdinTest, BadLinesAreReportedAndTheRunGoesOn) {

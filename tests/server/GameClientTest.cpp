@@ -108,7 +108,7 @@ TEST(GameClientTest, WithTheServerDownTheDailyWaitsAndGoesWithALaterRun) {
     ASSERT_GT(server.Port(), 0);
     ASSERT_EQ(PlayGame(data.path, server.Port(), "--frames 5"), 0)
         << Read(data.path.string() + ".out");
-    for (const std::string board : {"daily/" + Today(), std::string("best")})
+    for (const std::string& board : {"daily/" + Today(), std::string("best")})
         EXPECT_EQ(Board(server, board)["count"], 1) << board << Read(data.path.string() + ".out");
     EXPECT_TRUE(Queued(data.path).empty());
     fs::remove(data.path.string() + ".out");

@@ -48,7 +48,9 @@ TEST(PlayerKeyTest, ADamagedKeyIsSetAsideWithoutLoggingItsContent) {
         ASSERT_TRUE(key) << key.Error();
         EXPECT_TRUE(PlayerKey::IsWellFormed(key.Value()));
         EXPECT_TRUE(sink->Contains(LogSeverity::Warning, "is not a key"));
-        if (!content.empty()) EXPECT_FALSE(sink->Contains(content));
+        if (!content.empty()) {
+            EXPECT_FALSE(sink->Contains(content));
+        }
         EXPECT_EQ(files.ReadBounded(path.string() + ".corrupt-1", 100).bytes, content);
     }
 }

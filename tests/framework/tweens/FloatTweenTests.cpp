@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "can't find property rpm on Vellum::Tweens::testing::Throttle"},
         MissingCase{"NamesAreCaseSensitive",
-                    [](engine::Scene& s) {
+                    [](engine::Scene&) {
                         Turbine turbine;
                         FloatTween tween(&EaseFunction::Linear, turbine, "RPM", 1, 1);
                     },
