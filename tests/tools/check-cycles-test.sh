@@ -12,10 +12,10 @@ failures=0
 # plant DIR FILE:INCLUDE... writes each FILE holding one #include of INCLUDE.
 plant() {
   local dir=$1; shift
-  local spec file include
-  for spec in "$@"; do
-    file=${spec%%:*}
-    include=${spec#*:}
+  local pair file include
+  for pair in "$@"; do
+    file=${pair%%:*}
+    include=${pair#*:}
     mkdir -p "$dir/$(dirname "$file")"
     printf '#pragma once\n#include "%s"\n' "$include" >>"$dir/$file"
   done
