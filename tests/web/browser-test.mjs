@@ -211,12 +211,6 @@ async function desktopRun(browser, base, o, nativeRun) {
       first.audioBeforeTouch === 'suspended' && (await audio()) === 'running',
       `${first.audioBeforeTouch}, then ${await audio()}`);
     check('no error in the console', first.errors.length === 0, first.errors.join(' | '));
-    const log = await first.page.evaluate(() => {
-      try { return FS.readFile('/data/log.txt', { encoding: 'utf8' }); } catch (e) { return ''; }
-    });
-    check('the linked ad library called back on the main loop',
-      log.includes('SDKReady') && log.includes('ReceivedAdAvailableStatus'),
-      `${log.split('\n').length} log lines`);
     await first.page.close();
 
     const second = await load(context, `${base}?seed=${o.seed}&frames=2&bot`, 60);
@@ -227,6 +221,25 @@ async function desktopRun(browser, base, o, nativeRun) {
       ['analytics.jsonl', 'game_services.json', 'log.txt'].every((f) => kept.includes(f)),
       second.state.filesAtStart);
     check('no error in the console of the second load', second.errors.length === 0, second.errors.join(' | '));
+    await context.close();
+  }
+  {
+    // The ad library answers after real milliseconds; a run with a frame limit can be over by then,
+    // so this is watched on a page that runs on at the browser's pace.
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    await page.goto(`${base}?seed=${o.seed}&bot&revive=never`);
+    const readLog = () => page.evaluate(() => {
+      try { return FS.readFile('/data/log.txt', { encoding: 'utf8' }); } catch (e) { return ''; }
+    });
+    const answered = (log) => log.includes('SDKReady') && log.includes('ReceivedAdAvailableStatus');
+    let log = '';
+    for (const deadline = Date.now() + 20000; Date.now() < deadline && !answered(log);) {
+      await page.waitForTimeout(200);
+      log = await readLog();
+    }
+    check('the linked ad library called back on the main loop', answered(log),
+      `${log.split('\n').length} log lines`);
     await context.close();
   }
 }
