@@ -30,14 +30,6 @@ SDL_BlendMode ToSdl(BlendMode blend) {
     return SDL_BLENDMODE_BLEND;
 }
 
-std::uint8_t Byte(float v) {
-    return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f);
-}
-
-SDL_Color ToSdl(Color c) {
-    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-}
-
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r;
     if (!SDL_IntersectRect(&a, &b, &r)) return {a.x, a.y, 0, 0};
@@ -89,6 +81,7 @@ RendererImpl::RendererImpl(SDL_Renderer* sdl) : sdl(sdl), text(sdl) {
 }
 
 RendererImpl::~RendererImpl() {
+    backdrop.Release();
     vertices.clear();
     indices.clear();
     for (auto& [id, t] : textures) {
@@ -124,6 +117,7 @@ void RendererImpl::SetView(const Affine2& v) {
 }
 
 void RendererImpl::Flush() {
+    CloseBackdrop();
     if (indices.empty()) {
         vertices.clear();
         return;
@@ -333,6 +327,8 @@ void ClipPolygon(std::vector<SDL_Vertex>& polygon, Side side) {
 
 void RendererImpl::AppendTriangles(const SDL_Vertex* v, int vertexCount, const int* idx,
                                    int indexCount) {
+    CloseBackdrop();
+    drewThisFrame = true;
     const float left = -kGuardBand, top = -kGuardBand;
     const float right = static_cast<float>(outputWidth) + kGuardBand;
     const float bottom = static_cast<float>(outputHeight) + kGuardBand;
@@ -366,6 +362,8 @@ void RendererImpl::AppendTriangles(const SDL_Vertex* v, int vertexCount, const i
 
 void RendererImpl::EmitQuad(SDL_Texture* texture, BlendMode blend, const Vec2 c[4], float u0,
                             float v0, float u1, float v1, SDL_Color color) {
+    CloseBackdrop();
+    drewThisFrame = true;
     for (int i = 0; i < 4; ++i) {
         if (!std::isfinite(c[i].x) || !std::isfinite(c[i].y)) return;
     }
@@ -461,6 +459,30 @@ void RendererImpl::DrawText(std::string_view str, Vec2 position, const TextStyle
     drawRuns(2);
 }
 
+void RendererImpl::DrawPicture(const Picture& picture, const SpriteDraw& d) {
+    if (d.color.a <= 0.0f && d.blend != BlendMode::None) return;
+    Affine2 m = full * Affine2::Pose(d.position, d.rotation, d.size);
+    Vec2 corners[4] = {m.Apply({-d.pivot.x, -d.pivot.y}), m.Apply({1.0f - d.pivot.x, -d.pivot.y}),
+                       m.Apply({1.0f - d.pivot.x, 1.0f - d.pivot.y}),
+                       m.Apply({-d.pivot.x, 1.0f - d.pivot.y})};
+    if (!Visible(corners, 4)) {
+        ++stats.culled;
+        return;
+    }
+    float u0 = d.uv.x, u1 = d.uv.x + d.uv.width, v0 = d.uv.y, v1 = d.uv.y + d.uv.height;
+    if (d.flipX) std::swap(u0, u1);
+    if (d.flipY) std::swap(v0, v1);
+    PictureTextures* t = Textures(picture);
+    if (!t) return;
+    float screenW = std::sqrt(m.a * m.a + m.b * m.b);
+    float screenH = std::sqrt(m.c * m.c + m.d * m.d);
+    float texels = std::max(std::fabs(d.uv.width) * t->levels[0].w / std::max(screenW, 1e-3f),
+                            std::fabs(d.uv.height) * t->levels[0].h / std::max(screenH, 1e-3f));
+    int level = LevelFor(*t, texels);
+    Vec2 a = t->Map(level, {u0, v0}), b = t->Map(level, {u1, v1});
+    EmitQuad(t->texture, d.blend, corners, a.x, a.y, b.x, b.y, ToSdl(d.color));
+}
+
 }  // namespace render_detail
 
 using render_detail::RendererImpl;
@@ -473,6 +495,8 @@ void Renderer::BeginFrame(Color clearColor, Color barColor) {
     RendererImpl& r = *impl;
     r.Flush();
     ++r.frame;
+    r.drewThisFrame = false;
+    r.frameClear = clearColor;
     r.text.BeginFrame();
     if (r.frame % 120 == 0) r.SweepTextures();
     r.stats = {};
@@ -484,9 +508,11 @@ void Renderer::BeginFrame(Color clearColor, Color barColor) {
     SDL_SetRenderDrawColor(r.sdl, bar.r, bar.g, bar.b, 255);
     SDL_RenderClear(r.sdl);
     SDL_Color clear = render_detail::ToSdl(clearColor);
-    SDL_SetRenderDrawBlendMode(r.sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r.sdl, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(r.sdl, &r.content);
+    if (clear.r != bar.r || clear.g != bar.g || clear.b != bar.b) {
+        SDL_SetRenderDrawBlendMode(r.sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r.sdl, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(r.sdl, &r.content);
+    }
     SDL_RenderSetClipRect(r.sdl, &r.content);
 }
 
@@ -579,27 +605,30 @@ void Renderer::PopClipRect() {
 
 void Renderer::DrawPicture(const Picture& picture, const SpriteDraw& d) {
     RendererImpl& r = *impl;
-    if (d.color.a <= 0.0f && d.blend != BlendMode::None) return;
-    Affine2 m = r.full * Affine2::Pose(d.position, d.rotation, d.size);
-    Vec2 corners[4] = {m.Apply({-d.pivot.x, -d.pivot.y}), m.Apply({1.0f - d.pivot.x, -d.pivot.y}),
-                       m.Apply({1.0f - d.pivot.x, 1.0f - d.pivot.y}),
-                       m.Apply({-d.pivot.x, 1.0f - d.pivot.y})};
-    if (!r.Visible(corners, 4)) {
-        ++r.stats.culled;
+    if (r.backdrop.Recording()) {
+        r.backdrop.Record(picture, d, r.view);
         return;
     }
-    float u0 = d.uv.x, u1 = d.uv.x + d.uv.width, v0 = d.uv.y, v1 = d.uv.y + d.uv.height;
-    if (d.flipX) std::swap(u0, u1);
-    if (d.flipY) std::swap(v0, v1);
-    RendererImpl::PictureTextures* t = r.Textures(picture);
-    if (!t) return;
-    float screenW = std::sqrt(m.a * m.a + m.b * m.b);
-    float screenH = std::sqrt(m.c * m.c + m.d * m.d);
-    float texels = std::max(std::fabs(d.uv.width) * t->levels[0].w / std::max(screenW, 1e-3f),
-                            std::fabs(d.uv.height) * t->levels[0].h / std::max(screenH, 1e-3f));
-    int level = RendererImpl::LevelFor(*t, texels);
-    Vec2 a = t->Map(level, {u0, v0}), b = t->Map(level, {u1, v1});
-    r.EmitQuad(t->texture, d.blend, corners, a.x, a.y, b.x, b.y, render_detail::ToSdl(d.color));
+    r.DrawPicture(picture, d);
+}
+
+void Renderer::BeginBackdrop() {
+    RendererImpl& r = *impl;
+    // Only a backdrop over nothing but the clear colour can be replaced by a copy.
+    if (!r.software || r.drewThisFrame || r.backdrop.Recording() || !r.clipStack.empty()) return;
+    r.backdrop.Open(r.frameClear);
+}
+
+void Renderer::EndBackdrop() {
+    impl->CloseBackdrop();
+}
+
+std::uint64_t Renderer::BackdropBakes() const {
+    return impl->backdrop.Bakes();
+}
+
+std::uint64_t Renderer::BackdropCopies() const {
+    return impl->backdrop.Copies();
 }
 
 void Renderer::DrawQuad(const Picture* picture, const Vec2 corners[4], Color color,
@@ -640,9 +669,14 @@ void Renderer::DrawTriangles(const Picture* picture, std::span<const Vertex> ver
     for (std::uint32_t i : indices) {
         if (i >= vertices.size()) return;
     }
+    // Triangles that blend in at zero opacity leave every pixel as it was; the software
+    // renderer would still visit each of them (a faded-out band can cover a quarter of the view).
+    bool invisible = blend == BlendMode::Alpha || blend == BlendMode::Additive;
     for (const Vertex& v : vertices) {
         if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return;
+        invisible = invisible && render_detail::ToSdl(v.color).a == 0;
     }
+    if (invisible) return;
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     float minU = 1e30f, maxU = -1e30f, minV = 1e30f, maxV = -1e30f;
     for (const Vertex& v : vertices) {
