@@ -36,18 +36,17 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return r;
 }
 
-SDL_Texture* Upload(SDL_Renderer* sdl, const Image& image) {
-    SDL_Texture* texture = SDL_CreateTexture(
-        sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+std::uint32_t ToArgb(Rgba8 p) {
+    return (static_cast<std::uint32_t>(p.a) << 24) | (static_cast<std::uint32_t>(p.r) << 16) |
+           (static_cast<std::uint32_t>(p.g) << 8) | p.b;
+}
+
+SDL_Texture* Upload(SDL_Renderer* sdl, const std::vector<std::uint32_t>& argb, int width,
+                    int height) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(image.Width()) * image.Height());
-    const auto& px = image.Pixels();
-    for (std::size_t i = 0; i < argb.size(); ++i) {
-        argb[i] = (static_cast<std::uint32_t>(px[i].a) << 24) |
-                  (static_cast<std::uint32_t>(px[i].r) << 16) |
-                  (static_cast<std::uint32_t>(px[i].g) << 8) | px[i].b;
-    }
-    SDL_UpdateTexture(texture, nullptr, argb.data(), image.Width() * 4);
+    SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
@@ -156,42 +155,56 @@ RendererImpl::PictureTextures* RendererImpl::Textures(const Picture& picture) {
     PictureTextures made;
     made.owner = picture.Data();
 
-    std::vector<Image> levels{picture.GetImage()};
-    while (levels[0].Width() > maxTextureSide || levels[0].Height() > maxTextureSide)
-        levels[0] = levels[0].Downsampled();
-    while (std::max(levels.back().Width(), levels.back().Height()) > 8 && levels.size() < 12)
-        levels.push_back(levels.back().Downsampled());
+    // The picture's own pixels are read in place: an upload holds no copy of them but the atlas.
+    const Image* full = &picture.GetImage();
+    Image reduced;
+    while (full->Width() > maxTextureSide || full->Height() > maxTextureSide) {
+        reduced = full->Downsampled();
+        full = &reduced;
+    }
+    std::vector<const Image*> levels{full};
+    std::vector<Image> halved;
+    halved.reserve(12);
+    while (std::max(levels.back()->Width(), levels.back()->Height()) > 8 && levels.size() < 12) {
+        halved.push_back(levels.back()->Downsampled());
+        levels.push_back(&halved.back());
+    }
     // Full size on the left, the halved copies in a column on its right.
     constexpr int gutter = 2;
-    int column = levels[0].Width() + 2 * gutter;
-    int width = levels[0].Width(), height = levels[0].Height();
-    made.levels.push_back({0, 0, levels[0].Width(), levels[0].Height()});
+    int column = full->Width() + 2 * gutter;
+    int width = full->Width(), height = full->Height();
+    made.levels.push_back({0, 0, full->Width(), full->Height()});
     int y = 0;
     for (std::size_t i = 1; i < levels.size(); ++i) {
-        made.levels.push_back({column, y, levels[i].Width(), levels[i].Height()});
-        width = std::max(width, column + levels[i].Width() + gutter);
-        height = std::max(height, y + levels[i].Height() + gutter);
-        y += levels[i].Height() + 2 * gutter;
+        made.levels.push_back({column, y, levels[i]->Width(), levels[i]->Height()});
+        width = std::max(width, column + levels[i]->Width() + gutter);
+        height = std::max(height, y + levels[i]->Height() + gutter);
+        y += levels[i]->Height() + 2 * gutter;
     }
     if (width > maxTextureSide || height > maxTextureSide) {
         levels.resize(1);
         made.levels.resize(1);
-        width = levels[0].Width();
-        height = levels[0].Height();
+        width = full->Width();
+        height = full->Height();
     }
-    Image atlas(width, height);
+    std::vector<std::uint32_t> atlas(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const SDL_Rect& r = made.levels[i];
-        const Image& level = levels[i];
+        const Image& level = *levels[i];
         for (int ty = std::max(r.y - gutter, 0); ty < std::min(r.y + r.h + gutter, height); ++ty) {
             int sy = std::clamp(ty - r.y, 0, r.h - 1);
+            std::uint32_t* row = atlas.data() + static_cast<std::size_t>(ty) * width;
             for (int tx = std::max(r.x - gutter, 0); tx < std::min(r.x + r.w + gutter, width);
                  ++tx) {
-                atlas.Row(ty)[tx] = level.Row(sy)[std::clamp(tx - r.x, 0, r.w - 1)];
+                row[tx] = ToArgb(level.Row(sy)[std::clamp(tx - r.x, 0, r.w - 1)]);
             }
         }
     }
-    made.texture = Upload(sdl, atlas);
+    halved.clear();
+    reduced = Image();
+    // The texture holds the pixels now; a picture that can draw them again lets its copy go.
+    picture.DropPixels();
+    made.texture = Upload(sdl, atlas, width, height);
     made.width = width;
     made.height = height;
     if (!made.texture) {
