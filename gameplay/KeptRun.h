@@ -26,7 +26,7 @@ struct KeptCell {
 
 struct KeptRun {
     static constexpr const char* FORMAT = "hexfall-kept-run";
-    static constexpr int VERSION = 1;
+    static constexpr int VERSION = 2;  ///< version 1 files still read
 
     // What a real run can reach, for any tuning the game accepts; a file past these was not
     // written by the game, and is refused rather than played (a huge weight or wave count
