@@ -134,14 +134,17 @@ void BuildHome(UiKit& kit) {
     Button& sound = kit.RoundButton(t, "Sound", IconKind::SoundOn, c.buttonQuiet, c.icon, CENTRE,
                                     {gap, row}, size);
 
-    // What the last load of the profile has to tell (a damaged save restored, say).
-    GameObject& notice = kit.Node(t, "Notice", BOTTOM, {0, 150}, {960, 170});
-    kit.AddImage(notice, kit.Rounded({960, 170}, 40), c.danger.WithAlpha(0.9f))
+    // What the last load of the profile has to tell (a damaged save restored, say), or a score
+    // the server refused: at the top, between the two corner buttons and above the logo, where
+    // it covers nothing; the bottom holds the daily challenge. The more-games button and its
+    // badge are wider than the settings button, so the notice sits a little left of centre.
+    const Vec2 noticeSize{556, 180};
+    GameObject& notice = kit.Node(t, "Notice", TOP, {-26, -148}, noticeSize);
+    kit.AddImage(notice, kit.Rounded(noticeSize, 40), c.danger.WithAlpha(0.9f))
         .SetRaycastTarget(false);
-    Text& noticeText = kit.Label(notice.GetTransform(), "Text", "", TextRole::Body, c.text, CENTRE,
-                                 {0, 0}, {880, 150});
+    Text& noticeText = kit.Label(notice.GetTransform(), "Text", "", TextRole::Caption, c.text,
+                                 CENTRE, {0, 0}, {noticeSize.x - 48, noticeSize.y - 24});
     noticeText.SetWrap(true);
-    noticeText.SetFontSize(38.0f);
 
     // The small print: which version this is (a name and a number, the same in every language),
     // under the daily's line and clear of the bottom edge's bar.
