@@ -179,20 +179,20 @@ void AppendList(std::string& out, const std::vector<std::uint32_t>& values) {
 
 }  // namespace
 
-std::string KeptRun::Encode() const {
+std::string KeptRun::Encode(const RunState& run) {
     // A file is made at every end of turn: the colours and places a field repeats are written
     // once, in tables the cells name by place, and the generator as its seed and draws.
     Table<ColorBits> colors;
     Table<std::uint32_t> xs;
     Table<std::uint32_t> ys;
     std::string body;
-    body.reserve(400 + cells.size() * 24 + lastAvailableColors.size() / 2);
+    body.reserve(400 + run.cells.size() * 24 + run.lastAvailableColors.size() / 2);
     auto out = std::back_inserter(body);
     fmt::format_to(out, R"({{"ballsLaunchCount":{0},"boosterPrevScore":{1},"boosterScore":{2},)"
                         R"("cells":[)",
-                   ballsLaunchCount, boosterPrevScore, boosterScore);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const KeptCell& c = cells[i];
+                   run.ballsLaunchCount, run.boosterPrevScore, run.boosterScore);
+    for (std::size_t i = 0; i < run.cells.size(); ++i) {
+        const RunCell& c = run.cells[i];
         fmt::format_to(out, "{0}[{1},{2},{3},{4},{5},{6},{7},{8}]", i > 0 ? "," : "", c.index,
                        colors.PlaceOf({c.color}), c.resistance, c.initialResistance, c.weight,
                        c.multiplier ? 1 : 0, xs.PlaceOf(Bits(c.position.x)),
@@ -200,30 +200,31 @@ std::string KeptRun::Encode() const {
     }
     // The launcher's list repeats each colour in runs: [colour, count] per run.
     std::string available;
-    for (std::size_t i = 0; i < lastAvailableColors.size();) {
+    for (std::size_t i = 0; i < run.lastAvailableColors.size();) {
         std::size_t end = i + 1;
-        while (end < lastAvailableColors.size() &&
-               SameBits(lastAvailableColors[end], lastAvailableColors[i]))
+        while (end < run.lastAvailableColors.size() &&
+               SameBits(run.lastAvailableColors[end], run.lastAvailableColors[i]))
             ++end;
         fmt::format_to(std::back_inserter(available), "{0}[{1},{2}]", i > 0 ? "," : "",
-                       colors.PlaceOf({lastAvailableColors[i]}), end - i);
+                       colors.PlaceOf({run.lastAvailableColors[i]}), end - i);
         i = end;
     }
-    const int launcher = colors.PlaceOf({launcherColor});
+    const int launcher = colors.PlaceOf({run.launcherColor});
     body += R"(],"colors":[)";
     for (std::size_t i = 0; i < colors.Values().size(); ++i) {
         if (i > 0) body += ',';
         AppendColor(body, colors.Values()[i].color);
     }
     body += R"(],"colorsMet":[)";
-    for (std::size_t i = 0; i < colorsMet.size(); ++i)
-        fmt::format_to(out, "{0}{1}", i > 0 ? "," : "", colorsMet[i]);
+    for (std::size_t i = 0; i < run.colorsMet.size(); ++i)
+        fmt::format_to(out, "{0}{1}", i > 0 ? "," : "", run.colorsMet[i]);
     fmt::format_to(out,
                    R"(],"endOfTurnCount":{0},"fieldOffset":{1},"lastAvailableColors":[{2}],)"
                    R"("launcherColor":{3},"pairCheck":{4},"random":)",
-                   endOfTurnCount, Bits(fieldOffset), available, launcher, pairCheck);
-    AppendJsonString(body, randomState);
-    fmt::format_to(out, R"(,"reviveUsed":{0},"wavesCount":{1},"xs":)", reviveUsed, wavesCount);
+                   run.endOfTurnCount, Bits(run.fieldOffset), available, launcher, run.pairCheck);
+    AppendJsonString(body, run.randomState);
+    fmt::format_to(out, R"(,"reviveUsed":{0},"wavesCount":{1},"xs":)", run.reviveUsed,
+                   run.wavesCount);
     AppendList(body, xs.Values());
     body += R"(,"ys":)";
     AppendList(body, ys.Values());
@@ -243,13 +244,14 @@ std::string KeptRun::Encode() const {
 namespace {
 
 /// Version 1 wrote every cell as an object with its colour and place in full.
-void ReadCellsOne(const json& body, KeptRun& run, std::vector<bool>& taken) {
+void ReadCellsOne(const json& body, RunState& run, std::vector<bool>& taken) {
     const json& cells = List(body, "cells", KeptRun::MAX_CELLS);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const json& c = cells[i];
         const std::string where = fmt::format("cells[{0}]", i);
-        KeptCell cell;
+        RunCell cell;
         cell.index = WholeField(c, "index", 0, KeptRun::MAX_CELLS - 1, where);
+        cell.slot = cell.index;
         if (taken[static_cast<std::size_t>(cell.index)])
             throw std::runtime_error(where + ".index is taken by another cell");
         taken[static_cast<std::size_t>(cell.index)] = true;
@@ -280,7 +282,7 @@ const json& Entry(const json& table, const json& place, const std::string& what)
 
 /// Version 2: cells as [index, colour, number, first number, weight, multiplier, x, y], the
 /// colour and place naming entries of the tables `colors`, `xs` and `ys`.
-void ReadCellsTwo(const json& body, KeptRun& run, std::vector<bool>& taken) {
+void ReadCellsTwo(const json& body, RunState& run, std::vector<bool>& taken) {
     const json& colors =
         List(body, "colors", KeptRun::MAX_CELLS + KeptRun::MAX_AVAILABLE_COLORS + 1);
     const json& xs = List(body, "xs", KeptRun::MAX_CELLS);
@@ -291,8 +293,9 @@ void ReadCellsTwo(const json& body, KeptRun& run, std::vector<bool>& taken) {
         const std::string where = fmt::format("cells[{0}]", i);
         if (!c.is_array() || c.size() != 8)
             throw std::runtime_error(where + " is not a list of eight values");
-        KeptCell cell;
+        RunCell cell;
         cell.index = static_cast<int>(Whole(c[0], 0, KeptRun::MAX_CELLS - 1, where + ".index"));
+        cell.slot = cell.index;
         if (taken[static_cast<std::size_t>(cell.index)])
             throw std::runtime_error(where + ".index is taken by another cell");
         taken[static_cast<std::size_t>(cell.index)] = true;
@@ -328,7 +331,7 @@ void ReadCellsTwo(const json& body, KeptRun& run, std::vector<bool>& taken) {
 
 }  // namespace
 
-std::optional<KeptRun> KeptRun::Decode(std::string_view bytes, std::string& error) {
+std::optional<RunState> KeptRun::Decode(std::string_view bytes, std::string& error) {
     try {
         const json file = json::parse(bytes);
         if (!file.is_object() || Field<std::string>(file, "format") != FORMAT) {
@@ -347,7 +350,7 @@ std::optional<KeptRun> KeptRun::Decode(std::string_view bytes, std::string& erro
             return std::nullopt;
         }
         const json body = json::parse(bodyText);
-        KeptRun run;
+        RunState run;
         std::vector<bool> taken(MAX_CELLS, false);
         if (version == 1)
             ReadCellsOne(body, run, taken);
