@@ -9,6 +9,7 @@
 #include "app/scene/FieldScene.h"
 #include "app/scene/AppContext.h"
 #include "app/scene/LauncherScene.h"
+#include "app/report/RunReport.h"
 #include "app/scene/RunScene.h"
 #include "app/scene/SettingsScene.h"
 #include "app/scenekit/FieldKit.h"
@@ -43,9 +44,11 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
     BubblesCollector& collector = BuildBottomEdge(scene, assets, layout);
     MultiplierBooster& booster = BuildBooster(scene, assets, layout);
     UIManager& uiManager = BuildScreens(scene, assets, context.platform, layout.Frame());
-    BuildRun(scene, context, {services.gameManager, field.grid, &launcher, &booster});
+    RunReport& report =
+        BuildRun(scene, context, {services.gameManager, field.grid, &launcher, &booster});
     BuildDaily(scene, assets, context, *services.gameManager, services.social);
     const SkinsSceneParts skins = BuildSkinsScene(scene, assets);
+    report.achievements = skins.achievements;
     BuildSettings(scene, assets, context,
                   {services.sound, camera.shaker, &booster, skins.selection});
 

@@ -27,7 +27,7 @@ engine::ScriptedInputSource* BotInput(engine::Scene& scene) {
 
 }  // namespace
 
-void BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targets) {
+RunReport& BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targets) {
     engine::GameObject& runObject = scene.CreateObject("Run");
     // The run kept beside the profile, for the home screen's continue button.
     auto& keeper = runObject.AddComponent<RunKeeper>();
@@ -46,9 +46,9 @@ void BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targe
     report.printTurns = context.options.reportTurns;
     report.bubbleGrid = targets.grid;
     report.quitWhenDone = context.options.bot;
-    if (!context.options.bot) return;
+    if (!context.options.bot) return report;
     engine::ScriptedInputSource* scripted = BotInput(scene);
-    if (!scripted) return;
+    if (!scripted) return report;
     auto& bot = runObject.AddComponent<Bot>();
     bot.SetInput(scripted);
     bot.SetLauncher(targets.launcher);
@@ -59,6 +59,7 @@ void BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targe
     pilot.bot = &bot;
     pilot.report = &report;
     pilot.revive = context.options.revive;
+    return report;
 }
 
 }  // namespace hexfall

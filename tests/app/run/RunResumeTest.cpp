@@ -16,7 +16,7 @@
 #include "gameplay/KeptRun.h"
 #include "gameplay/RunKeeper.h"
 #include "screens/HomeUI.h"
-#include "tests/app/GameSceneFixture.h"
+#include "tests/app/run/GameSceneFixture.h"
 
 namespace hexfall::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "gameplay/FieldHash.h"
 #include "gameplay/GameManager.h"
 #include "screens/DailyPanel.h"
-#include "tests/app/GameSceneFixture.h"
+#include "tests/app/run/GameSceneFixture.h"
 
 namespace hexfall {
 namespace {
