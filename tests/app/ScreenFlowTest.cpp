@@ -333,6 +333,29 @@ TEST_F(ScreenFlowTest, GoingHomeEarlyCancelsTheStartHint) {
     EXPECT_FALSE(tuto->startTuto->Displayed());
 }
 
+// The hints of a game's beginning come with every new game, never with a kept run taken up
+// past its first waves; the next new game has them again.
+TEST_F(ScreenFlowTest, AResumedRunStartsWithoutTheBeginnersHints) {
+    profile->Data().hideCLUF = true;
+    Run(FPS + 5);
+    auto* tuto = Find<TutoManager>();
+    auto* grid = Find<BubbleGrid>();
+    const engine::Color added(0.33f, 0.88f, 0.62f);
+    gm->ContinueRun(11, 14, false);
+    Run(FPS * 3);
+    EXPECT_FALSE(tuto->startTuto->Displayed()) << "a run resumed at wave 11";
+    grid->OnNewColorAdded.Raise(added);
+    Run(2);
+    EXPECT_FALSE(tuto->colorMatchingTuto->Displayed()) << "a run resumed at wave 11";
+
+    gm->Retry();
+    Run(FPS * 3);
+    EXPECT_TRUE(tuto->startTuto->Displayed()) << "a new game";
+    grid->OnNewColorAdded.Raise(added);
+    Run(2);
+    EXPECT_TRUE(tuto->colorMatchingTuto->Displayed()) << "a new game";
+}
+
 struct BestCase {
     int bestBefore;
     int turns;
