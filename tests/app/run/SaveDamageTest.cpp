@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/HomeUI.h"
 
@@ -12,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "GameSceneFixture.h"
+#include "tests/app/run/GameSceneFixture.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
 #include "gameplay/GameManager.h"
@@ -241,4 +243,43 @@ TEST(SaveDamage, SavesThatKeepFailingAreShownOnTheHomeScreenUntilOneSucceeds) {
 }
 
 }  // namespace
+// The notice (a damaged save, a score the server refused) covers no other text or button of
+// home: the daily challenge's button and line sit at the bottom, where the notice once was.
+TEST(SaveDamage, TheNoticeOnHomeCoversNoOtherTextOrButton) {
+    // Nobody plays: home stays up.
+    GameSceneFixture game(1, 1, nullptr, /*drawn=*/true, [](Options& o) { o.bot = false; });
+    HomeUI* home = game.host->GetScene().FindObjectOfType<HomeUI>(true);
+    ASSERT_NE(home, nullptr);
+    game.Play(60);
+    home->ShowNotice("Score refused: the replay does not play back as recorded: the end of turn "
+                     "12 at frame 3456 differs");
+    game.Play(30);
+    ASSERT_TRUE(home->noticeContainer->ActiveInHierarchy()) << "home is not on screen";
+    auto box = [](const engine::GameObject& o) {
+        return o.GetComponent<engine::ui::RectTransform>()->WorldCorners();
+    };
+    const auto notice = box(*home->noticeContainer);
+    std::vector<const engine::GameObject*> shown;
+    engine::GameObject& root = home->GetGameObject();
+    for (const auto* t : root.GetComponentsInChildren<engine::ui::Text>())
+        shown.push_back(&t->GetGameObject());
+    for (const auto* b : root.GetComponentsInChildren<engine::ui::Button>())
+        shown.push_back(&b->GetGameObject());
+    ASSERT_GT(shown.size(), 4u);
+    for (const engine::GameObject* o : shown) {
+        bool inNotice = false;
+        for (const engine::Transform* t = &o->GetTransform(); t && !inNotice; t = t->Parent())
+            inNotice = &t->GetGameObject() == home->noticeContainer;
+        if (inNotice) continue;
+        const auto other = box(*o);
+        const bool apart = other[2].x <= notice[0].x || other[0].x >= notice[2].x ||
+                           other[2].y <= notice[0].y || other[0].y >= notice[2].y;
+        EXPECT_TRUE(apart) << o->Name() << " is under the notice";
+    }
+    const float scale = (notice[2].x - notice[0].x) / home->noticeContainer->GetComponent<engine::ui::RectTransform>()->SizeDelta().x;
+    const auto text = box(home->noticeText->GetGameObject());
+    EXPECT_LE(home->noticeText->PreferredHeight() * scale, text[2].y - text[0].y + 1.0f)
+        << "a long reason runs out of the notice";
+}
+
 }  // namespace hexfall::test

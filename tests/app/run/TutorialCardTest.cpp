@@ -19,7 +19,7 @@
 #include "gameplay/Launcher.h"
 #include "screens/TutoManager.h"
 #include "screens/TutoMatchUI.h"
-#include "tests/app/GameSceneFixture.h"
+#include "tests/app/run/GameSceneFixture.h"
 
 namespace hexfall::test {
 namespace {
