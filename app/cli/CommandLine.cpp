@@ -94,7 +94,7 @@ const OptionRow OPTIONS[] = {
      .apply = [](Options& o, const std::string&) { return o.bot = true; },
      .replayed = true},
     {.name = "--report-turns",
-     .help = "print a line per turn too (wave, balls, field fill)",
+     .help = "print a line per turn too (wave, balls, field fill) and per achievement won",
      .apply = [](Options& o, const std::string&) { return o.reportTurns = true; }},
     {.name = "--games",
      .argument = "N",

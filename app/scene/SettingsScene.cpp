@@ -75,6 +75,7 @@ engine::ui::Slider& VolumeSlider(UiKit& kit, engine::Transform& row) {
 SettingsUI::Toggle Switch(UiKit& kit, engine::Transform& row) {
     engine::ui::Button& button = kit.PillButton(row, "Switch", "ON", kit.Colors().buttonQuiet,
                                                 CENTRE, {CONTROL_X, 0}, {CONTROL_SIZE.x, 100});
+    kit.QuietInk(button);
     engine::ui::Text* state = nullptr;
     for (auto* t : button.GetGameObject().GetComponentsInChildren<engine::ui::Text>(true))
         state = t;

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "GameSceneFixture.h"
+#include "tests/app/run/GameSceneFixture.h"
 #include "app/scene/MoreGamesArt.h"
 #include "debug/DebugConsoleView.h"
 #include "engine/core/GameObject.h"

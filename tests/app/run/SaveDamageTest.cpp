@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "GameSceneFixture.h"
+#include "tests/app/run/GameSceneFixture.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
 #include "gameplay/GameManager.h"

@@ -1,6 +1,7 @@
 // Tuning values and animation controllers checked before the game starts: every value the
 // shipped files hold is inside its range, and each kind of bad value found in the wild is an
-// error naming the file, the key and the range, with which the game refuses to start.
+// error naming the file, the key and the range (the run refuses to start on one: see
+// tests/app/run/ContentRefusalTest.cpp).
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,17 @@
 #include <string>
 
 #include "app/scenekit/ContentCheck.h"
-#include "app/run/GameApp.h"
 #include "app/scenekit/TuningRanges.h"
 #include "engine/assets/Assets.h"
-#include "engine/log/Log.h"
-#include "engine/log/MemorySink.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/app/scenekit/BrokenAssets.h"
 
 using namespace hexfall;
 using nlohmann::json;
 namespace fs = std::filesystem;
+using hexfall::test::BrokenAssets;
+using hexfall::test::SHIPPED;
 
 namespace {
-
-const fs::path SHIPPED = fs::path(HEXFALL_SOURCE_DIR) / "assets";
 
 TEST(ContentCheck, ShippedDataIsValid) {
     engine::Assets assets(SHIPPED);
@@ -87,20 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"bubblesScoreCount\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-/// A copy of the shipped assets that a test may break.
-class BrokenAssets : public ::testing::Test {
-protected:
-    BrokenAssets() { fs::copy(SHIPPED, root, fs::copy_options::recursive); }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(root / name, std::ios::trunc) << text;
-    }
-
-    engine::test::TempFolder temp;
-    fs::path root = temp.Path() / "assets";
-    std::shared_ptr<engine::MemorySink> sink = std::make_shared<engine::MemorySink>();
-    engine::ScopedLogSink scoped{sink};
-};
-
 TEST_F(BrokenAssets, ControllersDeepJsonAndMissingTuningFilesAreChecked) {
     fs::remove(root / "Tuning" / "field.json");
     Write("Animations/wall.json", std::string(400000, '[') + std::string(400000, ']'));
@@ -115,25 +99,6 @@ TEST_F(BrokenAssets, ControllersDeepJsonAndMissingTuningFilesAreChecked) {
               std::string::npos)
         << problems[1];
     EXPECT_NE(problems[2].find("nested deeper than 64"), std::string::npos) << problems[2];
-}
-
-TEST_F(BrokenAssets, TheGameRefusesToStartWithAValueOutOfRange) {
-    json field = json::parse(std::ifstream(root / "Tuning" / "field.json"));
-    field["rows"] = 100000;
-    Write("Tuning/field.json", field.dump());
-    ::setenv("HEXFALL_ASSETS_DIR", root.c_str(), 1);
-    Options options;
-    options.headless = true;
-    options.fast = true;
-    options.frames = 1;
-    options.dataDir = (temp.Path() / "data").string();
-    bool built = false;
-    const int status = GameApp(options).Run([&](engine::Scene&, AppContext&) { built = true; });
-    ::unsetenv("HEXFALL_ASSETS_DIR");
-    EXPECT_NE(status, 0);
-    EXPECT_FALSE(built);
-    EXPECT_TRUE(sink->Contains(engine::LogSeverity::Error, "\"rows\" must be a whole number"));
-    EXPECT_TRUE(sink->Contains(engine::LogSeverity::Error, "refusing to start"));
 }
 
 }  // namespace

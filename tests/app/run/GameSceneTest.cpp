@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GameSceneFixture.h"
+#include "tests/app/run/GameSceneFixture.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
 #include "engine/render/Picture.h"

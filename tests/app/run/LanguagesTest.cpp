@@ -1,6 +1,6 @@
 // The game in each of its languages, laid out by the real renderer and its fonts: every label of
-// every screen and popup fits its box; every achievement's text and every label has its
-// translation, in glyphs the game's fonts have.
+// every screen and popup fits its box and runs into no other label of its screen; every
+// achievement's text and every label has its translation, in glyphs the game's fonts have.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FakePlatform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextTable.h"
@@ -78,6 +79,62 @@ protected:
         }
         return found;
     }
+    /// Where the label's ink is on the screen: its measured text placed in its box as aligned.
+    static engine::RectF InkRect(const engine::ui::Text& t) {
+        const auto* rect = t.GetRectTransform();
+        const engine::Vec2 box = rect->Size();
+        engine::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+        for (engine::Vec2 c : rect->WorldCorners()) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        const engine::TextStyle style = t.Style();
+        const engine::TextMetrics m = t.Measure(t.DisplayText());
+        const float sx = (hi.x - lo.x) / box.x, sy = (hi.y - lo.y) / box.y;
+        const float w = std::min(m.width, box.x) * sx, h = std::min(m.height, box.y) * sy;
+        const float x = style.horizontalAlign == engine::HorizontalAlign::Left    ? lo.x
+                        : style.horizontalAlign == engine::HorizontalAlign::Right ? hi.x - w
+                                                                                   : (lo.x + hi.x - w) * 0.5f;
+        const float y = style.verticalAlign == engine::VerticalAlign::Bottom ? lo.y
+                        : style.verticalAlign == engine::VerticalAlign::Top  ? hi.y - h
+                                                                              : (lo.y + hi.y - h) * 0.5f;
+        return {x, y, w, h};
+    }
+    /// The screen or popup a label belongs to: the child of its canvas that holds it.
+    static const engine::Transform* ScreenOf(const engine::ui::Text& t) {
+        const engine::Transform* at = &t.GetTransform();
+        while (at->Parent() && at->Parent()->Parent() &&
+               !at->Parent()->GetGameObject().GetComponent<engine::ui::Canvas>())
+            at = at->Parent();
+        return at;
+    }
+    /// Pairs of labels of one screen whose ink runs into each other.
+    std::vector<std::string> Overlaps(const std::vector<engine::ui::Text*>& labels) {
+        std::vector<engine::ui::Text*> shown;
+        for (engine::ui::Text* t : labels) {
+            const auto* rect = t->GetRectTransform();
+            // Labels of one state of a screen (a hidden tab, a button that stands in for
+            // another) are switched off with it.
+            if (t->GetGameObject().ActiveInHierarchy() && !t->DisplayText().empty() && rect &&
+                rect->Size().x > 0.0f && rect->Size().y > 0.0f)
+                shown.push_back(t);
+        }
+        std::vector<std::string> found;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                if (ScreenOf(*shown[i]) != ScreenOf(*shown[j])) continue;
+                const engine::RectF a = InkRect(*shown[i]), b = InkRect(*shown[j]);
+                // A pixel or two of touching glyph boxes is no overlap a player sees.
+                const float slack = 2.0f;
+                const bool apart = a.x + a.width <= b.x + slack || b.x + b.width <= a.x + slack ||
+                                   a.y + a.height <= b.y + slack || b.y + b.height <= a.y + slack;
+                if (!apart)
+                    found.push_back(Path(*shown[i]) + " \"" + shown[i]->DisplayText() + "\" and " +
+                                    Path(*shown[j]) + " \"" + shown[j]->DisplayText() + "\"");
+            }
+        }
+        return found;
+    }
     static std::string Path(const engine::ui::Text& t) {
         std::string path;
         for (const engine::Transform* at = &t.GetTransform(); at; at = at->Parent())
@@ -109,6 +166,8 @@ TEST_P(EveryLanguage, EveryLabelOfEveryScreenFitsItsBox) {
     host->RunFrame();
     const std::vector<std::string> overflows = Overflows(Labels());
     EXPECT_TRUE(overflows.empty()) << ::testing::PrintToString(overflows);
+    const std::vector<std::string> overlaps = Overlaps(Labels());
+    EXPECT_TRUE(overlaps.empty()) << ::testing::PrintToString(overlaps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryLanguage, ::testing::ValuesIn(Languages::Codes()),

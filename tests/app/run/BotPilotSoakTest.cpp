@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameSceneFixture.h"
+#include "tests/app/run/GameSceneFixture.h"
 #include "engine/core/Scene.h"
 #include "screens/RateThisApp.h"
 

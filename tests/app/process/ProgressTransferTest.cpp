@@ -17,7 +17,7 @@
 #include "engine/platform/LocalFileSystem.h"
 #include "progression/ProfileStore.h"
 #include "services/social/GameServicesStore.h"
-#include "tests/app/GameProcess.h"
+#include "tests/app/process/GameProcess.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/progression/ProfileSamples.h"
 

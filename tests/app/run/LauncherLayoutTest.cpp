@@ -27,7 +27,7 @@
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBooster.h"
 #include "gameplay/MultiplierBubble.h"
-#include "tests/app/GameSceneFixture.h"
+#include "tests/app/run/GameSceneFixture.h"
 
 namespace hexfall::test {
 namespace {

@@ -22,7 +22,7 @@
 
 #include "app/replay/ReplayFile.h"
 #include "engine/platform/LocalSystemClock.h"
-#include "tests/app/GameProcess.h"
+#include "tests/app/process/GameProcess.h"
 
 namespace hexfall {
 namespace {

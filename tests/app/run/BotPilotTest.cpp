@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameSceneFixture.h"
+#include "tests/app/run/GameSceneFixture.h"
 #include "engine/core/Scene.h"
 #include "gameplay/GameManager.h"
 #include "achievements/Achievement.h"

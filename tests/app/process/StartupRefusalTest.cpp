@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/cli/StartupChecks.h"
-#include "tests/app/GameProcess.h"
+#include "tests/app/process/GameProcess.h"
 #include "tests/engine/platform/TempFolder.h"
 
 namespace hexfall {
