@@ -192,7 +192,8 @@ void GameServicesOverlay::Update() {
     if (!page) return;
     waiting = false;
     if (!page->error.empty()) {
-        ShowRows({}, "No answer from the server (" + page->error + ")");
+        ShowRows({{"No answer from the server", "", false, true}, {page->error, "", false, true}},
+                 "");
     } else {
         ShowRows(PageRows(*page, selected),
                  selected == Tab::TODAY ? "No score yet today" : "No score yet");
@@ -253,12 +254,13 @@ std::vector<GameServicesOverlay::Row> GameServicesOverlay::PageRows(const Global
         rows.push_back({fmt::format("{0}.  {1}", page.mine->rank, page.mine->name),
                         fmt::format("{0}", page.mine->wave), true});
     }
-    std::string summary = page.mine
-                              ? fmt::format("Your rank: {0} of {1}", page.mine->rank, page.count)
-                              : fmt::format("{0} {1}; you are not on this board yet",
-                                            page.count, page.count == 1 ? "player" : "players");
-    if (tab == Tab::TODAY && !page.mine) summary += " (play today's DAILY)";
-    rows.push_back({summary, "", false, true});
+    if (page.mine) {
+        rows.push_back(
+            {fmt::format("Your rank: {0} of {1}", page.mine->rank, page.count), "", false, true});
+    } else {
+        rows.push_back({fmt::format("Players on this board: {0}", page.count), "", false, true});
+        if (tab == Tab::TODAY) rows.push_back({"Play the DAILY to be on it", "", false, true});
+    }
     return rows;
 }
 

@@ -249,8 +249,8 @@ TEST(GameClientTest, TheLeaderboardScreenShowsTheServersBoardsWithThePlayersRank
 
     BoardScreen offline(ClosedPort(), first.path);
     const std::vector<std::string> none = offline.Show(GameServicesOverlay::Tab::ALL_TIME);
-    ASSERT_EQ(none.size(), 2u) << Joined(none);
-    EXPECT_EQ(none[1].rfind("No answer from the server (", 0), 0u) << none[1];
+    ASSERT_EQ(none.size(), 3u) << Joined(none);
+    EXPECT_EQ(none[1], "No answer from the server");
     for (const fs::path& d : {first.path, second.path}) fs::remove(d.string() + ".out");
 }
 

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"NotOnTodaysBoard",
                  {{ANN}, std::nullopt, 1, ""},
                  GameServicesOverlay::Tab::TODAY,
-                 {"1.  Ann = 50", "~1 player; you are not on this board yet (play today's DAILY)"}},
+                 {"1.  Ann = 50", "~Players on this board: 1", "~Play the DAILY to be on it"}},
         PageCase{"AnEmptyBoard", {{}, std::nullopt, 0, ""}, GameServicesOverlay::Tab::TODAY, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
