@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "gameplay/MultiplierBooster.h"
+#include "progression/settings/PlayerSettings.h"
 #include "progression/settings/SettingsKeeper.h"
 #include "screens/AnimsHelper.h"
 #include "screens/HomeUI.h"
@@ -33,7 +34,7 @@ using engine::Vec2;
 
 const Vec2 TOP{0.5f, 1.0f};
 const Vec2 CENTRE{0.5f, 0.5f};
-constexpr Vec2 CARD{900, 1560};
+constexpr Vec2 CARD{900, 1710};
 // One row per setting: the label on the left, its control on the right.
 constexpr float FIRST_ROW = -300.0f;
 constexpr float ROW_PITCH = 150.0f;
@@ -86,6 +87,12 @@ SettingsUI::Toggle Switch(UiKit& kit, engine::Transform& row) {
 
 }  // namespace
 
+std::string LeaderboardServer(const Options& options, const PlayerSettings& settings) {
+    if (!options.server.empty()) return options.server;
+    if (!settings.server.empty()) return settings.server;
+    return HEXFALL_DEFAULT_SERVER;
+}
+
 SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext& context,
                           const SettingsTargets& targets) {
     auto& keeper = scene.CreateObject("Settings").AddComponent<SettingsKeeper>();
@@ -105,12 +112,14 @@ SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext&
     ui.marks = Switch(kit, Row(kit, card, 3, "Marks", "SHAPE MARKS").GetTransform());
     ui.boosterSide = Switch(kit, Row(kit, card, 4, "BoosterSide", "BOOSTER").GetTransform());
     ui.language = Switch(kit, Row(kit, card, 5, "Language", "LANGUAGE").GetTransform());
+    ui.online = Switch(kit, Row(kit, card, 6, "Online", "ONLINE SCORES").GetTransform());
+    ui.serverKnown = !LeaderboardServer(context.options, PlayerSettings()).empty();
     // The whole progress in and out as one file (ProgressTransferUI says where).
     auto& transfer = panel.root->AddComponent<ProgressTransferUI>();
     transfer.panel = &ui;
     transfer.exportButton =
-        Switch(kit, Row(kit, card, 6, "Export", "PROGRESS").GetTransform()).button;
-    transfer.importButton = Switch(kit, Row(kit, card, 7, "Import", "").GetTransform()).button;
+        Switch(kit, Row(kit, card, 7, "Export", "PROGRESS").GetTransform()).button;
+    transfer.importButton = Switch(kit, Row(kit, card, 8, "Import", "").GetTransform()).button;
     for (auto [button, label] : {std::pair{transfer.exportButton, "EXPORT"},
                                  std::pair{transfer.importButton, "IMPORT"}}) {
         for (auto* t : button->GetGameObject().GetComponentsInChildren<engine::ui::Text>(true)) {
@@ -119,7 +128,7 @@ SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext&
         }
     }
     transfer.note = &kit.Label(card, "ProgressNote", "", TextRole::Caption, c.text, TOP,
-                               {0, FIRST_ROW - ROW_PITCH * 8 + 20}, {CARD.x - 112, 130});
+                               {0, FIRST_ROW - ROW_PITCH * 9 + 20}, {CARD.x - 112, 130});
     transfer.note->SetWrap(true);
     transfer.files = context.platform.files;
     transfer.dataRoot = context.platform.dataFolder->Root();

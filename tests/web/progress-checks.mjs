@@ -11,8 +11,8 @@ import { promisify } from 'node:util';
 const DESKTOP = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, acceptDownloads: true };
 // Where home's settings button and the panel's EXPORT and IMPORT buttons are at this size.
 const SETTINGS = { x: 61, y: 73 };
-const EXPORT = { x: 377, y: 690 };
-const IMPORT = { x: 377, y: 765 };
+const EXPORT = { x: 377, y: 727 };
+const IMPORT = { x: 377, y: 802 };
 
 const dataset = (page) => page.evaluate(() => ({ ...document.body.dataset }));
 const waitFor = (page, test, seconds = 60) =>
