@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Balance report of the shipped tuning: the fast headless bot plays N games per seed, and DIR
-# gets a CSV of every game and of every turn, and plots (PNG and SVG) drawn by gnuplot.
-#   tools/balance.sh --games N --seeds S [S...] --out DIR [--binary PATH]
+# Balance report of the shipped tuning: the fast headless bot plays N games per seed, each seed a
+# new player's run, several seeds at once. DIR gets a CSV of every game, of every turn and of
+# every achievement won, the achievements table (achievements.md, also printed) and plots (PNG
+# and SVG) drawn by gnuplot.
+#   tools/balance.sh --games N --seeds S [S...] --out DIR [--binary PATH] [--jobs J]
+# --jobs is how many seeds play at once (default 6, or fewer cores when the machine has fewer).
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 --games N --seeds S [S...] --out DIR [--binary PATH]" >&2
+  echo "usage: $0 --games N --seeds S [S...] --out DIR [--binary PATH] [--jobs J]" >&2
   exit 2
 }
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 games="" out="" binary="$root/build/bin/hexfall"
+cores=$(nproc 2>/dev/null || echo 1)
+jobs=$(( cores < 6 ? cores : 6 ))
 seeds=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --games) games="${2:-}"; shift 2 || usage ;;
     --out) out="${2:-}"; shift 2 || usage ;;
     --binary) binary="${2:-}"; shift 2 || usage ;;
+    --jobs) jobs="${2:-}"; shift 2 || usage ;;
     --seeds)
       shift
       while [ $# -gt 0 ] && [[ "$1" != --* ]]; do seeds+=("$1"); shift; done ;;
@@ -24,6 +30,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [[ "$games" =~ ^[1-9][0-9]*$ ]] || { echo "balance: --games needs a positive number" >&2; usage; }
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "balance: --jobs needs a positive number" >&2; usage; }
 [ ${#seeds[@]} -gt 0 ] || { echo "balance: --seeds needs at least one seed" >&2; usage; }
 for s in "${seeds[@]}"; do
   [[ "$s" =~ ^[0-9]+$ ]] || { echo "balance: seed '$s' is not a number" >&2; exit 2; }
@@ -31,48 +38,73 @@ done
 [ -n "$out" ] || { echo "balance: --out DIR is required" >&2; usage; }
 [ -x "$binary" ] || { echo "balance: no game at $binary (build it first)" >&2; exit 1; }
 command -v gnuplot >/dev/null || { echo "balance: gnuplot is missing (tools/setup.sh installs it)" >&2; exit 1; }
+command -v python3 >/dev/null || { echo "balance: python3 is missing (tools/setup.sh installs it)" >&2; exit 1; }
 
 mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-games_csv="$out/games.csv" turns_csv="$out/turns.csv"
-echo "seed,game,wave,balls,bursts,collected,booster_uses,revives,frames" > "$games_csv"
-echo "seed,game,wave,balls,fill" > "$turns_csv"
 
-total=$(( games * ${#seeds[@]} ))
-start=$SECONDS
-for seed in "${seeds[@]}"; do
+play_seed() {
   # A fresh data folder per seed: every seed starts from a new player's profile.
+  local seed="$1" status=0
   "$binary" --headless --fast --bot --games "$games" --seed "$seed" --report-turns \
-      --data-dir "$work/seed-$seed" 2>"$work/seed-$seed.err" |
-  while IFS= read -r line; do
-    case "$line" in
-      "turn "*)
-        # turn G: wave W, B balls per volley, fill F
-        read -r g w b f < <(sed -E 's/^turn ([0-9]+): wave ([0-9]+), ([0-9]+) balls per volley, fill ([0-9.]+)$/\1 \2 \3 \4/' <<<"$line")
-        echo "$seed,$g,$w,$b,$f" >> "$turns_csv" ;;
-      "game "*)
-        # game G/N: wave W, B balls per volley, X bubbles burst, C collected, revived|no revive, F frames
-        read -r g w b x c r fr < <(sed -E 's/^game ([0-9]+)\/[0-9]+: wave ([0-9]+), ([0-9]+) balls per volley, ([0-9]+) bubbles burst, ([0-9]+) collected, (revived|no revive), ([0-9]+) frames$/\1 \2 \3 \4 \5 \6 \7/; s/no revive/0/; s/ revived / 1 /' <<<"$line")
-        echo "$seed,$g,$w,$b,$x,$c,BOOSTERS,$r,$fr" >> "$games_csv"
-        printf 'balance: %d/%d games (seed %s game %s: wave %s), %ds elapsed\n' \
-          "$(( $(grep -c . "$games_csv") - 1 ))" "$total" "$seed" "$g" "$w" "$(( SECONDS - start ))" >&2 ;;
-      "boosters "*)
-        # boosters G: U uses (printed right after its game line)
-        u=$(sed -E 's/^boosters [0-9]+: ([0-9]+) uses$/\1/' <<<"$line")
-        sed -i "\$s/BOOSTERS/$u/" "$games_csv" ;;
-    esac
-  done
-  status=${PIPESTATUS[0]}
-  if [ "$status" -ne 0 ]; then
+      --data-dir "$work/seed-$seed" >"$work/seed-$seed.out" 2>"$work/seed-$seed.err" || status=$?
+  echo "$status" >"$work/seed-$seed.rc"
+}
+
+start=$SECONDS
+running=0 done_seeds=0
+for seed in "${seeds[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$(( running - 1 )) done_seeds=$(( done_seeds + 1 ))
+    echo "balance: $done_seeds/${#seeds[@]} seeds played, $(( SECONDS - start ))s elapsed" >&2
+  fi
+  play_seed "$seed" &
+  running=$(( running + 1 ))
+done
+wait
+echo "balance: ${#seeds[@]}/${#seeds[@]} seeds played, $(( SECONDS - start ))s elapsed" >&2
+
+for seed in "${seeds[@]}"; do
+  status=$(cat "$work/seed-$seed.rc" 2>/dev/null || echo "none")
+  if [ "$status" != 0 ]; then
     echo "balance: the game failed on seed $seed (exit $status):" >&2
     tail -5 "$work/seed-$seed.err" >&2
     exit 1
   fi
 done
 
+games_csv="$out/games.csv" turns_csv="$out/turns.csv" won_csv="$out/achievements.csv"
+echo "seed,game,wave,balls,bursts,collected,booster_uses,revives,frames" > "$games_csv"
+echo "seed,game,wave,balls,fill" > "$turns_csv"
+echo "seed,game,achievement" > "$won_csv"
+for seed in "${seeds[@]}"; do
+  # The lines the game prints with --report-turns:
+  #   turn G: wave W, B balls per volley, fill F
+  #   game G/N: wave W, B balls per volley, X bubbles burst, C collected, revived|no revive, F frames
+  #   boosters G: U uses                  (right after its game line)
+  #   achievement G: NAME                 (G is the game that won it; 0 before the first)
+  awk -v seed="$seed" -v games="$games_csv" -v turns="$turns_csv" -v won="$won_csv" '
+    function num(s) { gsub(/[^0-9.]/, "", s); return s }
+    $1 == "turn" { print seed "," num($2) "," num($4) "," num($5) "," num($10) >> turns }
+    $1 == "game" {
+      split($2, g, "/")
+      row = seed "," g[1] "," num($4) "," num($5) "," num($9) "," num($12) ","
+      tail = ($14 == "revived," ? 1 : 0) "," num($(NF - 1))
+    }
+    $1 == "boosters" { print row num($3) "," tail >> games; row = "" }
+    $1 == "achievement" { print seed "," num($2) "," $3 >> won }
+  ' "$work/seed-$seed.out"
+done
+
 played=$(( $(grep -c . "$games_csv") - 1 ))
-[ "$played" -gt 0 ] || { echo "balance: no game was played" >&2; exit 1; }
+[ "$played" -eq $(( games * ${#seeds[@]} )) ] ||
+  { echo "balance: $played games in the CSV, $(( games * ${#seeds[@]} )) played" >&2; exit 1; }
+
+python3 "$root/tools/balance_table.py" --assets "$root/assets" --games "$games_csv" \
+  --achievements "$won_csv" > "$out/achievements.md"
+cat "$out/achievements.md"
 
 plot() {  # name, title, xlabel, ylabel, body
   local name="$1" title="$2" xlabel="$3" ylabel="$4" body="$5" term
@@ -108,4 +140,4 @@ for name in final-waves balls-by-wave fill-by-wave; do
     [ -s "$out/$name.$ext" ] || { echo "balance: gnuplot drew no $name.$ext" >&2; exit 1; }
   done
 done
-echo "balance: $played games in $(( SECONDS - start ))s; $games_csv, $turns_csv and plots in $out" >&2
+echo "balance: $played games in $(( SECONDS - start ))s; CSVs, achievements.md and plots in $out" >&2

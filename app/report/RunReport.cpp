@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "achievements/Achievement.h"
+#include "achievements/AchievementManager.h"
 #include "engine/core/Host.h"
 #include "gameplay/Bubble.h"
 #include "gameplay/BubbleGrid.h"
@@ -27,7 +29,13 @@ void RunReport::Start() {
     subscriptions.emplace_back(gameManager->OnRetry.Subscribe([this] {
         current = {};
         gameStartFrame = Clock().FrameCount();
+        gameNumber = static_cast<int>(games.size()) + 1;
     }));
+    if (achievements && print && printTurns) {
+        subscriptions.emplace_back(achievements->OnAchieved.Subscribe([this](Achievement* a) {
+            fmt::print("achievement {0}: {1}\n", gameNumber, a->name);
+        }));
+    }
     subscriptions.emplace_back(
         gameManager->OnGameOverChooseContinue.Subscribe([this] { current.revived = true; }));
     subscriptions.emplace_back(gameManager->OnGameOverEnded.Subscribe([this] { GameEnded(); }));

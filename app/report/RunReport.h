@@ -1,6 +1,8 @@
 #pragma once
 // Counts the games of a run as they end through the real screens, prints one line per game and
-// a summary when the run ends, and ends the run after the games asked for.
+// a summary when the run ends, and ends the run after the games asked for. With the turn lines
+// it also prints each achievement as it is won, with the game that won it (the balance report's
+// "games needed").
 
 #include <chrono>
 #include <vector>
@@ -14,6 +16,7 @@ class Host;
 
 namespace hexfall {
 
+class AchievementManager;
 class BubbleGrid;
 class GameManager;
 
@@ -27,6 +30,8 @@ public:
     /// With `print`, a line at every end of turn as well; it reads the field from `bubbleGrid`.
     bool printTurns = false;
     BubbleGrid* bubbleGrid = nullptr;
+    /// With `printTurns`, whose achievements to print as they are won; none without it.
+    AchievementManager* achievements = nullptr;
     /// Quit once the games are played and their game-over screen has gone home.
     bool quitWhenDone = false;
 
@@ -51,6 +56,8 @@ private:
 
     std::vector<GameStats> games;
     GameStats current;
+    /// The game being played, or the last one ended: 1 for the first, 0 before any.
+    int gameNumber = 0;
     long gameStartFrame = 0;
     std::chrono::steady_clock::time_point runStart;
     std::vector<engine::ScopedSubscription> subscriptions;

@@ -9,6 +9,7 @@
 #include "app/scene/FieldScene.h"
 #include "app/scene/AppContext.h"
 #include "app/scene/LauncherScene.h"
+#include "app/report/RunReport.h"
 #include "app/scene/RunScene.h"
 #include "app/scene/SettingsScene.h"
 #include "app/scenekit/FieldKit.h"
@@ -42,10 +43,13 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
         BuildLauncher(scene, assets, layout, *camera.camera, sizes.BallPictureDiameter() * 0.5f);
     BubblesCollector& collector = BuildBottomEdge(scene, assets, layout);
     MultiplierBooster& booster = BuildBooster(scene, assets, layout);
+    services.gameManager->booster = &booster;
     UIManager& uiManager = BuildScreens(scene, assets, context.platform, layout.Frame());
-    BuildRun(scene, context, {services.gameManager, field.grid, &launcher, &booster});
+    RunReport& report =
+        BuildRun(scene, context, {services.gameManager, field.grid, &launcher, &booster});
     BuildDaily(scene, assets, context, *services.gameManager, services.social);
     const SkinsSceneParts skins = BuildSkinsScene(scene, assets);
+    report.achievements = skins.achievements;
     BuildSettings(scene, assets, context,
                   {services.sound, camera.shaker, &booster, skins.selection});
 

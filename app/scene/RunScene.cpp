@@ -27,16 +27,13 @@ engine::ScriptedInputSource* BotInput(engine::Scene& scene) {
 
 }  // namespace
 
-void BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targets) {
+RunReport& BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targets) {
     engine::GameObject& runObject = scene.CreateObject("Run");
     // The run kept beside the profile, for the home screen's continue button.
     auto& keeper = runObject.AddComponent<RunKeeper>();
     keeper.files = context.platform.files;
     keeper.folder = context.platform.dataFolder;
     keeper.gameManager = targets.gameManager;
-    keeper.bubbleGrid = targets.grid;
-    keeper.launcher = targets.launcher;
-    keeper.booster = targets.booster;
     if (auto* home = scene.FindObjectOfType<HomeUI>(true)) home->runKeeper = &keeper;
     auto& report = runObject.AddComponent<RunReport>();
     report.gameManager = targets.gameManager;
@@ -46,9 +43,9 @@ void BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targe
     report.printTurns = context.options.reportTurns;
     report.bubbleGrid = targets.grid;
     report.quitWhenDone = context.options.bot;
-    if (!context.options.bot) return;
+    if (!context.options.bot) return report;
     engine::ScriptedInputSource* scripted = BotInput(scene);
-    if (!scripted) return;
+    if (!scripted) return report;
     auto& bot = runObject.AddComponent<Bot>();
     bot.SetInput(scripted);
     bot.SetLauncher(targets.launcher);
@@ -59,6 +56,7 @@ void BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targe
     pilot.bot = &bot;
     pilot.report = &report;
     pilot.revive = context.options.revive;
+    return report;
 }
 
 }  // namespace hexfall

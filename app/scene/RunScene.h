@@ -14,6 +14,7 @@ class BubbleGrid;
 class GameManager;
 class Launcher;
 class MultiplierBooster;
+class RunReport;
 
 /// What the report and the bot watch and play (non-owning; the scene owns them).
 struct RunTargets {
@@ -23,6 +24,7 @@ struct RunTargets {
     MultiplierBooster* booster = nullptr;
 };
 
-void BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targets);
+/// Returns the report, for collaborators built after the run (the achievements).
+RunReport& BuildRun(engine::Scene& scene, AppContext& context, const RunTargets& targets);
 
 }  // namespace hexfall

@@ -134,19 +134,23 @@ void BuildHome(UiKit& kit) {
     Button& sound = kit.RoundButton(t, "Sound", IconKind::SoundOn, c.buttonQuiet, c.icon, CENTRE,
                                     {gap, row}, size);
 
-    // What the last load of the profile has to tell (a damaged save restored, say).
-    GameObject& notice = kit.Node(t, "Notice", BOTTOM, {0, 150}, {960, 170});
-    kit.AddImage(notice, kit.Rounded({960, 170}, 40), c.danger.WithAlpha(0.9f))
+    // What the last load of the profile has to tell (a damaged save restored, say), or a score
+    // the server refused: at the top, between the two corner buttons and above the logo, where
+    // it covers nothing; the bottom holds the daily challenge. The more-games button and its
+    // badge are wider than the settings button, so the notice sits a little left of centre.
+    const Vec2 noticeSize{556, 180};
+    GameObject& notice = kit.Node(t, "Notice", TOP, {-26, -148}, noticeSize);
+    kit.AddImage(notice, kit.Rounded(noticeSize, 40), c.danger.WithAlpha(0.9f))
         .SetRaycastTarget(false);
-    Text& noticeText = kit.Label(notice.GetTransform(), "Text", "", TextRole::Body, c.text, CENTRE,
-                                 {0, 0}, {880, 150});
+    Text& noticeText = kit.Label(notice.GetTransform(), "Text", "", TextRole::Caption, c.text,
+                                 CENTRE, {0, 0}, {noticeSize.x - 48, noticeSize.y - 24});
     noticeText.SetWrap(true);
-    noticeText.SetFontSize(38.0f);
 
-    // The small print: which version this is (a name and a number, the same in every language).
+    // The small print: which version this is (a name and a number, the same in every language),
+    // under the daily's line and clear of the bottom edge's bar.
     Text& version = kit.Label(t, "Version", std::string("Hexfall ") + VERSION, TextRole::Body,
-                              c.textDim, BOTTOM, {0, 290}, {600, 50});
-    version.SetFontSize(30.0f);
+                              c.textDim, BOTTOM, {0, 78}, {600, 40});
+    version.SetFontSize(26.0f);
     version.SetTranslatable(false);
 
     // The more-games corner button belongs to the home screen and leaves with it; the settings
@@ -246,14 +250,6 @@ void BuildNewColor(UiKit& kit) {
     title.SetRaycastTarget(false);
 }
 
-/// Light ink for a quiet (dark) button.
-void QuietInk(Button& button, const UiColors& c) {
-    for (auto* label : button.GetGameObject().GetComponentsInChildren<Text>(true))
-        label->SetColor(c.text);
-    for (auto* image : button.GetGameObject().GetComponentsInChildren<engine::ui::Image>(true))
-        if (image->GetGameObject().Name() == "Icon") image->SetColor(c.text);
-}
-
 void BuildPause(UiKit& kit) {
     const UiColors& c = kit.Colors();
     UiKit::Panel panel = kit.ModalPanel("Pause", Layer::PANELS, {900, 1040});
@@ -269,7 +265,7 @@ void BuildPause(UiKit& kit) {
         &kit.PillButton(t, "Retry", "RETRY", c.button2, CENTRE, {0, -50}, {640, 160}, &retry);
     pause.homeButton =
         &kit.PillButton(t, "Home", "HOME", c.buttonQuiet, CENTRE, {0, -240}, {640, 160}, &home);
-    QuietInk(*pause.homeButton, c);
+    kit.QuietInk(*pause.homeButton);
     pause.settingsButton = &kit.RoundButton(t, "Settings", IconKind::Gear, c.buttonQuiet, c.icon,
                                             {1.0f, 1.0f}, {-100, -100}, 132);
     kit.Label(t, "Hint", "Tap anywhere to resume", TextRole::Caption, c.textDim, BOTTOM, {0, 70},
@@ -281,7 +277,8 @@ void BuildRevive(UiKit& kit, SceneAssets& assets) {
     UiKit::Panel panel = kit.ModalPanel("Revive", Layer::PANELS, {900, 1240});
     engine::Transform& t = panel.card->GetTransform();
     auto& revive = panel.root->AddComponent<ReviveUI>();
-    revive.secondsToWait = 5.0f;
+    // Long enough to choose, short enough that a death does not drag: the gauge's four pulses.
+    revive.secondsToWait = 4.0f;
     kit.Label(t, "Title", "CONTINUE?", TextRole::Title, c.text, TOP, {0, -120}, {800, 130});
 
     GameObject& gauge = kit.Node(t, "Gauge", TOP, {0, -420}, {360, 360});
@@ -324,7 +321,7 @@ void BuildRevive(UiKit& kit, SceneAssets& assets) {
 
     Button& leave =
         kit.PillButton(t, "Leave", "NO THANKS", c.buttonQuiet, BOTTOM, {0, 130}, {560, 140});
-    QuietInk(leave, c);
+    kit.QuietInk(leave);
     leave.SetBackAction(true);
     revive.leaveButton = &leave;
 }
@@ -334,7 +331,9 @@ void BuildGameOver(UiKit& kit) {
     UiKit::Panel panel = kit.ModalPanel("GameOver", Layer::PANELS, {900, 1100});
     engine::Transform& t = panel.card->GetTransform();
     auto& over = panel.root->AddComponent<GameOverUI>();
-    over.maxWaitTime = 6.0f;
+    // The card shows a second after the run ends (a tap goes home at once); three seconds to
+    // read it, then home by itself.
+    over.maxWaitTime = 4.0f;
     kit.Label(t, "Title", "GAME OVER", TextRole::Title, c.text, TOP, {0, -130}, {840, 130});
     kit.Label(t, "WaveCaption", "WAVE", TextRole::Body, c.textDim, TOP, {0, -270}, {600, 60});
     over.scoreText =
@@ -389,16 +388,25 @@ void BuildTutorial(UiKit& kit) {
     auto& match = BuildHint<TutoMatchUI>(
         kit, "TutoMatch", "MATCH THE COLOUR",
         "A ball of a bubble's colour lowers its whole group at once.", -120.0f, 10.0f);
-    // Its two buttons come in after two seconds: got it, and close.
+    // Its two buttons come in after two seconds: got it, and close. The card holds the text
+    // alone until then and grows downwards, from its top edge, to take them in.
     GameObject& card = match.GetGameObject().GetTransform().Children()[0]->GetGameObject();
     const UiColors& c = kit.Colors();
-    card.GetComponent<engine::ui::RectTransform>()->SetSizeDelta({900, 480});
-    card.GetComponent<engine::ui::Image>()->SetSprite(kit.Rounded({900, 480}, 48));
+    auto* cardRect = card.GetComponent<engine::ui::RectTransform>();
+    const engine::Vec2 textOnly = cardRect->SizeDelta();
+    cardRect->SetPivot(TOP);
+    cardRect->SetAnchoredPosition(cardRect->AnchoredPosition() + engine::Vec2{0, textOnly.y / 2});
+    match.card = card.GetComponent<engine::ui::Image>();
+    match.textOnlySize = textOnly;
+    match.withButtonsSize = {textOnly.x, 490};
+    match.textOnlyPicture = kit.Rounded(textOnly, 48);
+    match.withButtonsPicture = kit.Rounded(match.withButtonsSize, 48);
     const IconKind check = IconKind::Check;
+    // The panel's padding under them.
     Button& ok = kit.PillButton(card.GetTransform(), "GotIt", "GOT IT", c.button, BOTTOM,
-                                {-80, 100}, {440, 132}, &check);
+                                {-80, 56 + 66}, {440, 132}, &check);
     Button& close = kit.RoundButton(card.GetTransform(), "Close", IconKind::Cross, c.buttonQuiet,
-                                    c.icon, BOTTOM, {270, 100}, 132);
+                                    c.icon, BOTTOM, {270, 56 + 66}, 132);
     ok.SetDefaultFocus(true);
     close.SetBackAction(true);
     match.playButtonAnimator = &kit.AddUiAnimator(ok.GetGameObject(), "badge");
@@ -441,7 +449,7 @@ void BuildLicence(UiKit& kit, engine::Platform& platform) {
     for (const Link& link : links) {
         Button& b =
             kit.PillButton(t, link.name, link.label, c.buttonQuiet, TOP, {0, link.y}, {620, 132});
-        QuietInk(b, c);
+        kit.QuietInk(b);
         for (auto* label : b.GetGameObject().GetComponentsInChildren<Text>(true))
             label->SetFontSize(44.0f);
         auto open = link.open;
@@ -478,7 +486,7 @@ void BuildRate(UiKit& kit, engine::Platform& platform) {
     Button& later = kit.PillButton(t, "Later", "LATER", c.button2, BOTTOM, {0, 282}, {620, 140});
     Button& no =
         kit.PillButton(t, "NoThanks", "NO THANKS", c.buttonQuiet, BOTTOM, {0, 122}, {620, 132});
-    QuietInk(no, c);
+    kit.QuietInk(no);
     yes.SetDefaultFocus(true);
     no.SetBackAction(true);
     yes.OnClick.Subscribe([prompt] {

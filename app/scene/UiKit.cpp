@@ -194,6 +194,13 @@ engine::ui::Button& UiKit::PillButton(engine::Transform& parent, const std::stri
     return MakeButton(o, *parts.top);
 }
 
+void UiKit::QuietInk(engine::ui::Button& button) const {
+    for (auto* label : button.GetGameObject().GetComponentsInChildren<engine::ui::Text>(true))
+        label->SetColor(colors.text);
+    for (auto* image : button.GetGameObject().GetComponentsInChildren<engine::ui::Image>(true))
+        if (image->GetGameObject().Name() == "Icon") image->SetColor(colors.text);
+}
+
 engine::ui::Button& UiKit::RoundButton(engine::Transform& parent, const std::string& name,
                                        engine::IconKind icon, engine::Color color,
                                        engine::Color iconColor, engine::Vec2 anchor,

@@ -86,6 +86,8 @@ public:
                                    const std::string& label, engine::Color color,
                                    engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                                    const engine::IconKind* icon = nullptr);
+    /// Light ink on a pill of a quiet (dark) colour, whose default dark ink would not read.
+    void QuietInk(engine::ui::Button& button) const;
     /// A round button holding one icon.
     engine::ui::Button& RoundButton(engine::Transform& parent, const std::string& name,
                                     engine::IconKind icon, engine::Color color,

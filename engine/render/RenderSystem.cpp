@@ -168,6 +168,7 @@ void RenderSystem::SortIfNeeded() {
 }
 
 void RenderSystem::Render() {
+    lastFrameShown = false;
     if (!drawingEnabled) return;
     Renderer& renderer = window->GetRenderer();
     Camera* camera = MainCamera();
@@ -210,11 +211,13 @@ void RenderSystem::Render() {
         screenshotPath.clear();
     }
     if (presentEnabled) {
-        renderer.Present();
+        lastFrameShown = renderer.Present();
     } else {
         renderer.Flush();
+        lastFrameShown = true;
     }
     ++framesRendered;
+    if (lastFrameShown) ++framesShown;
 }
 
 }  // namespace engine

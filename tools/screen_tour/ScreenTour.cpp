@@ -143,10 +143,15 @@ public:
         RunUntil([&] { return tuto->startTuto->Displayed(); }, 600);
         Run(30);
         Shot("tuto_start");
+        // A new colour enters the field: its banner, and the colour lesson, whose buttons come
+        // in two seconds later.
         grid->OnColorNewToGame.Raise(engine::Color(0.33f, 0.88f, 0.62f));
+        grid->OnNewColorAdded.Raise(engine::Color(0.33f, 0.88f, 0.62f));
         Run(40);
         Shot("new_colour");
-        Run(130);
+        Run(40);
+        Shot("tuto_match_first");
+        Run(90);
         Shot("tuto_match");
         tuto->colorMatchingTuto->Hide();
         tuto->notMatchingColorWaveCount = 1;
@@ -331,13 +336,18 @@ private:
         auto* home = Find<HomeUI>();
         auto* panel = Find<SkinsPanelUI>();
         auto* registry = Find<AchievementManager>();
-        auto* homePopup = Find<HomeAchievementPopupUI>();
+        // The home popup is made for each announcement: never kept across frames.
+        auto homePopup = [&] { return Find<HomeAchievementPopupUI>(); };
+        auto popupShown = [&] {
+            HomeAchievementPopupUI* popup = homePopup();
+            return popup && popup->Displayed();
+        };
         // Skins won so far (the fifth game's) are announced at home: close them one by one.
         auto closeAnnouncements = [&] {
             RunUntil(
                 [&] {
-                    if (homePopup->Displayed()) homePopup->Hide();
-                    return !registry->HasPendingAchievments() && !homePopup->Displayed();
+                    if (popupShown()) homePopup()->Hide();
+                    return !registry->HasPendingAchievments() && !popupShown();
                 },
                 900);
             Run(60);
@@ -367,10 +377,10 @@ private:
         Shot("achievement_banner");
         Run(200);
         gm->GoToHome();
-        RunUntil([&] { return homePopup->Displayed(); }, 300);
+        RunUntil(popupShown, 300);
         Run(30);
         Shot("achievement_home_popup");
-        homePopup->Equip();
+        if (popupShown()) homePopup()->Equip();
         closeAnnouncements();
 
         const std::pair<int, const char*> themes[] = {
