@@ -213,6 +213,7 @@ void BuildHud(UiKit& kit, SceneAssets& assets, const FieldFrame& field) {
     Button& pause = kit.RoundButton(upBand.GetTransform(), "Pause", IconKind::Pause, c.buttonQuiet,
                                     c.icon, {1.0f, 0.5f}, {-48 - 66, 0}, 132);
     hud.pauseButton = &pause;
+    pause.SetPrompt({"ESC", "START"});
     hud.pauseButtonAnimator = &kit.AddUiAnimator(pause.GetGameObject(), "fade");
 
     GameObject& banner =

@@ -163,6 +163,13 @@ public:
         RunUntil([&] { return Find<Launcher>()->Active(); }, 600);
         Run(10);
         Shot("hud");
+        // The same by keys, then by a pad: the keycaps say what presses what.
+        Keys().PressKey(engine::Key::Left);
+        Run(10);
+        Shot("hud_keys");
+        Keys().PadAxisTo(engine::PadAxis::LeftX, -0.5f).NextFrame().PadAxisTo(engine::PadAxis::LeftX, 0.0f);
+        Run(10);
+        Shot("hud_pad");
         // The booster: filling, full and usable, then armed for the next volley, then put back.
         auto* booster = Find<MultiplierBooster>();
         BoosterFilling(*booster);
@@ -178,6 +185,9 @@ public:
         Tap(Find<InGameUI>()->pauseButton);
         Run(30);
         Shot("pause");
+        Keys().PressPad(engine::PadButton::DpadDown);
+        Run(20);
+        Shot("pause_pad");
         // The settings over the paused game, then the same with the keyboard's focus on them.
         Tap(Find<PauseUI>()->settingsButton);
         Run(30);

@@ -18,7 +18,9 @@
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FakePlatform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Keycaps.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextTable.h"
@@ -193,6 +195,17 @@ TEST_F(LanguagesTest, EveryTableTranslatesTheGamesTextsInGlyphsItsFontsHave) {
                 EXPECT_TRUE(engine::MissingGlyphs(translation, style).empty())
                     << code << ": \"" << translation << "\" has a letter the font lacks";
     }
+}
+
+TEST_F(LanguagesTest, EveryKeycapsLabelIsInTheBoldFont) {
+    std::vector<engine::ui::KeyPrompt> prompts = {engine::ui::Keycaps::CONFIRM, engine::ui::Keycaps::BACK,
+                                                  engine::ui::Keycaps::SIDEWAYS};
+    for (auto* b : host->GetScene().FindObjectsOfType<engine::ui::Button>(true))
+        if (!b->Prompt().Empty()) prompts.push_back(b->Prompt());
+    ASSERT_GT(prompts.size(), 3u) << "the booster and pause have keys of their own";
+    for (const engine::ui::KeyPrompt& p : prompts)
+        for (const std::string& label : {p.key, p.pad})
+            EXPECT_TRUE(engine::MissingGlyphs(label, engine::FontStyle::Bold).empty()) << label;
 }
 
 }  // namespace
