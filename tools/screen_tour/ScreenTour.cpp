@@ -143,6 +143,9 @@ public:
         RunUntil([&] { return tuto->startTuto->Displayed(); }, 600);
         Run(30);
         Shot("tuto_start");
+        Keys().PadDown(engine::PadButton::LeftShoulder).NextFrame().PadUp(engine::PadButton::LeftShoulder);
+        Run(5);
+        Shot("tuto_start_pad");
         grid->OnColorNewToGame.Raise(engine::Color(0.33f, 0.88f, 0.62f));
         Run(40);
         Shot("new_colour");
