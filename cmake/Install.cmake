@@ -7,6 +7,12 @@
 # The id of the desktop entry, metainfo and icons (reverse domain name of the web site).
 set(HEXFALL_APP_ID org.example.hexfall)
 set(HEXFALL_HOMEPAGE https://hexfall.example.org CACHE STRING "The game's web site")
+# Where the metainfo's screenshots are published: the pictures of docs/screenshots (written by
+# the screen tour) as they are in this version, under a folder of the version, so that each
+# release's metainfo shows its own pictures and an older one keeps working. A packager who hosts
+# them elsewhere (the forge's raw files at the release tag, say) sets the base instead.
+set(HEXFALL_SCREENSHOT_URL ${HEXFALL_HOMEPAGE}/screenshots/${PROJECT_VERSION}
+    CACHE STRING "Web folder holding docs/screenshots/*.png of this version")
 # The release date in the metainfo: the day this version was configured, unless given.
 string(TIMESTAMP hexfall_today "%Y-%m-%d" UTC)
 set(HEXFALL_RELEASE_DATE ${hexfall_today} CACHE STRING "Release date of this version")

@@ -19,7 +19,7 @@
 #include "engine/core/Math.h"
 #include "framework/ioc/Dependency.h"
 #include "gameplay/BubbleTypes.h"
-#include "gameplay/KeptRun.h"
+#include "gameplay/RunState.h"
 
 namespace engine {
 class GameObject;
@@ -174,10 +174,10 @@ public:
     /// Palette places of the colours drawn (or laid out) in this game so far, ascending. Places,
     /// not colours, so that a theme changed mid-game brings no colour anew.
     const std::vector<int>& ColorsMetThisGame() const { return colorsMet; }
-    /// The field and its turn state, as a kept run holds them.
-    void KeepField(KeptRun& run) const;
+    /// Writes the field (its cells and turn state) into the run's record.
+    void KeepField(RunState& run) const;
     /// The next field build lays out `run`'s field in place of a new one.
-    void SetFieldToResume(const KeptRun& run) { fieldToResume = run; }
+    void SetFieldToResume(const RunState& run) { fieldToResume = run; }
 
     NeighborIndexes GetNeighborsIndexes(int index) const;
     bool HasBubbleAt(int index) const;
@@ -278,7 +278,7 @@ private:
     void PlaceOnField();
     /// Stops the delayed build of a new game's field, if one is waiting.
     void CancelFieldBuild();
-    void LayOutKeptField(const KeptRun& run);
+    void LayOutKeptField(const RunState& run);
     /// Notes a colour as met in this game; true when it was not yet (colours outside the
     /// palette are never met).
     bool MeetColor(engine::Color c);
@@ -307,7 +307,7 @@ private:
     engine::Subscription gameOverAnimEnded;
     /// The delay that builds the field of the game just started.
     engine::Handle<Vellum::Delayable> fieldBuild;
-    std::optional<KeptRun> fieldToResume;
+    std::optional<RunState> fieldToResume;
 };
 
 }  // namespace hexfall

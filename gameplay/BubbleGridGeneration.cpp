@@ -84,9 +84,13 @@ void BubbleGrid::FillGridWithData() {
     }
 }
 
-void BubbleGrid::KeepField(KeptRun& run) const {
+void BubbleGrid::KeepField(RunState& run) const {
+    run.rows = rows;
+    run.columns = columns;
+    run.cellCount = static_cast<int>(bubbles.size());
     run.cells.clear();
-    for (const Bubble* b : bubbles) {
+    for (std::size_t slot = 0; slot < bubbles.size(); ++slot) {
+        const Bubble* b = bubbles[slot];
         if (!b) continue;
         const engine::Vec3 at = b->GetTransform().LocalPosition();
         run.cells.push_back({b->Index(),
@@ -95,16 +99,21 @@ void BubbleGrid::KeepField(KeptRun& run) const {
                              b->InitialResistance(),
                              b->Weight(),
                              dynamic_cast<const MultiplierBubble*>(b) != nullptr,
-                             {at.x, at.y}});
+                             {at.x, at.y},
+                             static_cast<int>(slot),
+                             static_cast<int>(b->State()),
+                             b->GetTransform().Position()});
     }
     run.pairCheck = pairCheck;
     run.endOfTurnCount = endOfTurnCount;
     run.lastAvailableColors = prevAvailableColors;
     run.colorsMet = colorsMet;
     run.fieldOffset = nextTweenPos;
+    run.fieldPosition.reset();
+    if (bubblesContainer) run.fieldPosition = bubblesContainer->LocalPosition();
 }
 
-void BubbleGrid::LayOutKeptField(const KeptRun& run) {
+void BubbleGrid::LayOutKeptField(const RunState& run) {
     bubbles.assign(static_cast<std::size_t>(std::max(0, rows * columns)), nullptr);
     pairCheck = run.pairCheck;
     endOfTurnCount = run.endOfTurnCount;
@@ -118,7 +127,7 @@ void BubbleGrid::LayOutKeptField(const KeptRun& run) {
     const engine::Vec3 container = Container().LocalPosition();
     Container().SetLocalPosition({container.x, nextTweenPos, container.z});
     auto* pool = Vellum::ObjectPool::Instance(GetScene());
-    for (const KeptCell& cell : run.cells) {
+    for (const RunCell& cell : run.cells) {
         if (cell.index >= rows * columns || !CanAddAt(cell.index)) {
             engine::Log::Warning("kept run: cell {0} is off the field; it stays empty", cell.index);
             continue;

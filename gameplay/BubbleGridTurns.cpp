@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "framework/ioc/RequiredLinks.h"
 #include "framework/timing/Delayable.h"
 #include "framework/tweens/TweenManager.h"
 #include "gameplay/Bubble.h"
@@ -20,13 +21,13 @@
 namespace hexfall {
 
 void BubbleGrid::Start() {
+    // The field follows the session. The equipped theme, the balance, the sounds and the
+    // launcher are optional: without them the field keeps its palette, draws numbers without
+    // the balance's curve, plays silently and leaves the launcher alone on a revive.
+    if (!Vellum::IOC::RequireLinks(*this, {{"GameManager", gameManager}})) return;
     if (skinsPanel)
         subscriptions.emplace_back(skinsPanel->OnThemeChange.Subscribe(
             [this](const Theme& t) { SetPalette(t.BallColors()); }));
-    if (!gameManager) {
-        engine::Log::Warning("BubbleGrid has no GameManager: the field follows no session");
-        return;
-    }
     subscriptions.emplace_back(gameManager->OnRetry.Subscribe([this] { GameManagerOnRetry(); }));
     subscriptions.emplace_back(gameManager->OnEndOfTurn.Subscribe([this] { EndOfTurn(); }));
     subscriptions.emplace_back(gameManager->OnGameOver.Subscribe([this] { GameOver(); }));
@@ -83,7 +84,7 @@ engine::Routine BubbleGrid::CheckDetachRoutine() {
     detachCandidates.clear();
 
     co_await engine::WaitForSeconds{endOfTurnTime};
-    if (gameManager) gameManager->EndOfTurn();
+    gameManager->EndOfTurn();
 }
 
 void BubbleGrid::EndOfTurn() {
@@ -164,7 +165,7 @@ void BubbleGrid::GameOver() {
 void BubbleGrid::BubbleOnBubbleGameOverAnimEnded(Bubble* b) {
     (void)b;
     gameOverAnimEnded.Unsubscribe();
-    if (gameManager) gameManager->DisplayContinue();
+    gameManager->DisplayContinue();
 }
 
 void BubbleGrid::GameManagerOnGameOverChooseContinue() {
@@ -205,7 +206,7 @@ void BubbleGrid::OnGameOverChooseLeave() {
     }
     if (auto* tweens = Vellum::Tweens::TweenManager::Instance(GetScene()))
         tweens->ClearTweens(Container().GetGameObject());
-    if (gameManager) gameManager->GameOverEnded();
+    gameManager->GameOverEnded();
 }
 
 void BubbleGrid::CancelFieldBuild() {

@@ -5,10 +5,7 @@
 #include <array>
 
 #include "engine/core/BitCast.h"
-#include "engine/core/Transform.h"
-#include "gameplay/Bubble.h"
-#include "gameplay/BubbleGrid.h"
-#include "gameplay/MultiplierBubble.h"
+#include "gameplay/RunState.h"
 
 namespace hexfall {
 
@@ -46,32 +43,33 @@ private:
 
 }  // namespace
 
-std::uint64_t FieldHash(const BubbleGrid& grid) {
+std::uint64_t FieldHash(const RunState& run) {
     Digest d;
-    d.Add(grid.Rows());
-    d.Add(grid.Columns());
-    d.Add(grid.PairCheck());
-    d.Add(grid.EndOfTurnCount());
-    if (grid.bubblesContainer) d.Add(grid.bubblesContainer->LocalPosition());
-    const auto& cells = grid.Bubbles();
-    d.Add(static_cast<int>(cells.size()));
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const Bubble* b = cells[i];
-        d.Add(b != nullptr);
-        if (!b) continue;
-        d.Add(static_cast<int>(i));
-        d.Add(b->Index());
-        const engine::Color c = b->Color();
-        d.Add(c.r);
-        d.Add(c.g);
-        d.Add(c.b);
-        d.Add(c.a);
-        d.Add(b->CurrentResistance());
-        d.Add(b->InitialResistance());
-        d.Add(b->Weight());
-        d.Add(static_cast<int>(b->State()));
-        d.Add(dynamic_cast<const MultiplierBubble*>(b) != nullptr);
-        d.Add(b->GetTransform().Position());
+    d.Add(run.rows);
+    d.Add(run.columns);
+    d.Add(run.pairCheck);
+    d.Add(run.endOfTurnCount);
+    if (run.fieldPosition) d.Add(*run.fieldPosition);
+    d.Add(run.cellCount);
+    // Every cell of the list in turn, the empty ones as a mark of their own.
+    auto cell = run.cells.begin();
+    for (int slot = 0; slot < run.cellCount; ++slot) {
+        const bool occupied = cell != run.cells.end() && cell->slot == slot;
+        d.Add(occupied);
+        if (!occupied) continue;
+        d.Add(slot);
+        d.Add(cell->index);
+        d.Add(cell->color.r);
+        d.Add(cell->color.g);
+        d.Add(cell->color.b);
+        d.Add(cell->color.a);
+        d.Add(cell->resistance);
+        d.Add(cell->initialResistance);
+        d.Add(cell->weight);
+        d.Add(cell->state);
+        d.Add(cell->multiplier);
+        d.Add(cell->worldPosition);
+        ++cell;
     }
     return d.First64();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DateTimeBinary.h"
@@ -14,6 +15,7 @@
 #include "gameplay/BubblesCollector.h"
 #include "gameplay/DecreaseText.h"
 #include "gameplay/Launcher.h"
+#include "gameplay/MultiplierBooster.h"
 #include "gameplay/MultiplierBubble.h"
 #include "gameplay/Profile.h"
 #include "services/ads/AdsManager.h"
@@ -99,8 +101,48 @@ void GameManager::Retry() {
     BeginRun(1, startBallsCount, false);
 }
 
-void GameManager::ContinueRun(int waves, int ballsPerVolley, bool reviveUsed) {
-    BeginRun(waves, ballsPerVolley, reviveUsed);
+void GameManager::ContinueRun(const RunState& run) {
+    resuming = run;
+    BeginRun(run.wavesCount, run.ballsLaunchCount, run.reviveUsed);
+    if (!bubbleGrid) return;
+    bubbleGrid->SetFieldToResume(run);
+    // Subscribed now, after the field's own listeners: the launcher draws a colour for the new
+    // field, and the kept one must win.
+    resumeSubscription = bubbleGrid->OnGridSet.Subscribe([this] { FinishResume(); });
+}
+
+void GameManager::FinishResume() {
+    resumeSubscription = {};
+    if (!resuming) return;
+    if (launcher) {
+        launcher->UpdateLauncherColor(resuming->launcherColor);
+        launcher->OnColorChanged.Raise();
+    }
+    if (booster) booster->RestoreScore(resuming->boosterScore, resuming->boosterPrevScore);
+    if (!Rng().LoadState(resuming->randomState))
+        engine::Log::Warning("kept run: the random state is unreadable; draws start afresh");
+    resuming.reset();
+}
+
+RunState GameManager::Run() const {
+    RunState run;
+    run.wavesCount = WavesCount();
+    run.ballsLaunchCount = BallsLaunchCount();
+    run.boosterActivated = BoosterActivated();
+    run.reviveUsed = Retried();
+    if (booster) {
+        run.boosterScore = booster->CurrentScore();
+        run.boosterPrevScore = booster->PrevScore();
+    }
+    if (launcher) run.launcherColor = launcher->SelectedColor();
+    if (bubbleGrid) bubbleGrid->KeepField(run);
+    run.randomState = Rng().SaveState();
+    return run;
+}
+
+RunState GameManager::SettledRun() {
+    if (booster) booster->SettleBubblesInFlight();
+    return Run();
 }
 
 void GameManager::BeginRun(int waves, int ballsPerVolley, bool reviveUsed) {

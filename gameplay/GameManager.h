@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "framework/ioc/Dependency.h"
 #include "gameplay/LevelData.h"
+#include "gameplay/RunState.h"
 
 namespace engine {
 class Animator;
@@ -28,6 +30,7 @@ class Bubble;
 class BubbleGrid;
 class BubblesCollector;
 class Launcher;
+class MultiplierBooster;
 class Profile;
 class SoundManager;
 
@@ -48,6 +51,8 @@ public:
     bool isDebugBuild = false;
     /// The local calendar; the scene sets the platform's clock (tests a settable one).
     engine::SystemClock* systemClock = nullptr;
+    /// The booster whose gauge is part of the run; a field without one keeps no gauge.
+    MultiplierBooster* booster = nullptr;
 
     // Injected.
     hexfall::BubblesCollector* BubblesCollector() const { return bubblesCollector; }
@@ -72,6 +77,15 @@ public:
     bool Retried() const { return retried; }
     /// The frame rate of the game that ends, as its measurer reported it; 0 when none did.
     float AverageFps() const { return averageFps; }
+    /// The run in play as it stands now, from the session and the parts that play it; taking
+    /// it changes nothing.
+    RunState Run() const;
+    /// The run as a turn leaves it: the booster's points of bubbles still falling or flying are
+    /// counted first (they add nothing when they arrive), whatever order the end of the frame
+    /// runs its steps in.
+    RunState SettledRun();
+    /// A kept run is being laid out: from ContinueRun until its field is set.
+    bool Resuming() const { return resuming.has_value(); }
 
     // Events.
     GameManagerDelegate OnRetry;
@@ -100,8 +114,9 @@ public:
 
     // Commands.
     void Retry();
-    /// Starts a game that goes on from a kept run's counters (wave, balls per volley, revive).
-    void ContinueRun(int waves, int ballsPerVolley, bool reviveUsed);
+    /// Starts a game that goes on from a kept run: the counters at once, the field at the next
+    /// field build, then the launcher's ball, the booster's gauge and the game's draws.
+    void ContinueRun(const RunState& run);
     void GoToHome();
     void Pause();
     void Resume();
@@ -128,6 +143,7 @@ public:
 private:
     void ResetPools();
     void BeginRun(int waves, int ballsPerVolley, bool reviveUsed);
+    void FinishResume();
     void SetWallsShown(bool shown);
     void CheckAdsAvailable();
     /// One warm-up of the rewarded-video availability (defined with the code that runs it).
@@ -159,6 +175,9 @@ private:
     long long currentDate = 0;
     bool canCheckDate = false;
 
+    /// The kept run being resumed, until its field is laid out.
+    std::optional<RunState> resuming;
+    engine::ScopedSubscription resumeSubscription;
     std::vector<engine::ScopedSubscription> subscriptions;
     std::vector<engine::ScopedSubscription> adsSubscriptions;
     std::vector<std::shared_ptr<AvailabilityChain>> availabilityChains;

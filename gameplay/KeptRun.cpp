@@ -140,18 +140,18 @@ T Field(const json& j, const char* name) {
 
 }  // namespace
 
-std::string KeptRun::Encode() const {
+std::string KeptRun::Encode(const RunState& run) {
     // Written by hand, byte for byte what the JSON library writes for the same values (its
     // objects list their keys in byte order): a file is made at every end of turn, and
     // building a document for it first cost more than the rest of the turn's work.
     std::string body;
-    body.reserve(160 + cells.size() * 150);
+    body.reserve(160 + run.cells.size() * 150);
     auto out = std::back_inserter(body);
     fmt::format_to(out, R"({{"ballsLaunchCount":{0},"boosterPrevScore":{1},"boosterScore":{2},)"
                         R"("cells":[)",
-                   ballsLaunchCount, boosterPrevScore, boosterScore);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const KeptCell& c = cells[i];
+                   run.ballsLaunchCount, run.boosterPrevScore, run.boosterScore);
+    for (std::size_t i = 0; i < run.cells.size(); ++i) {
+        const RunCell& c = run.cells[i];
         if (i > 0) body += ',';
         body += R"({"color":)";
         AppendColor(body, c.color);
@@ -162,21 +162,21 @@ std::string KeptRun::Encode() const {
                        Bits(c.position.y), c.resistance, c.weight);
     }
     body += R"(],"colorsMet":[)";
-    for (std::size_t i = 0; i < colorsMet.size(); ++i) {
+    for (std::size_t i = 0; i < run.colorsMet.size(); ++i) {
         if (i > 0) body += ',';
-        fmt::format_to(out, "{0}", colorsMet[i]);
+        fmt::format_to(out, "{0}", run.colorsMet[i]);
     }
     fmt::format_to(out, R"(],"endOfTurnCount":{0},"fieldOffset":{1},"lastAvailableColors":[)",
-                   endOfTurnCount, Bits(fieldOffset));
-    for (std::size_t i = 0; i < lastAvailableColors.size(); ++i) {
+                   run.endOfTurnCount, Bits(run.fieldOffset));
+    for (std::size_t i = 0; i < run.lastAvailableColors.size(); ++i) {
         if (i > 0) body += ',';
-        AppendColor(body, lastAvailableColors[i]);
+        AppendColor(body, run.lastAvailableColors[i]);
     }
     body += R"(],"launcherColor":)";
-    AppendColor(body, launcherColor);
-    fmt::format_to(out, R"(,"pairCheck":{0},"random":)", pairCheck);
-    AppendJsonString(body, randomState);
-    fmt::format_to(out, R"(,"reviveUsed":{0},"wavesCount":{1}}})", reviveUsed, wavesCount);
+    AppendColor(body, run.launcherColor);
+    fmt::format_to(out, R"(,"pairCheck":{0},"random":)", run.pairCheck);
+    AppendJsonString(body, run.randomState);
+    fmt::format_to(out, R"(,"reviveUsed":{0},"wavesCount":{1}}})", run.reviveUsed, run.wavesCount);
 
     std::string file;
     file.reserve(body.size() + body.size() / 4 + 96);
@@ -189,7 +189,7 @@ std::string KeptRun::Encode() const {
     return file;
 }
 
-std::optional<KeptRun> KeptRun::Decode(std::string_view bytes, std::string& error) {
+std::optional<RunState> KeptRun::Decode(std::string_view bytes, std::string& error) {
     try {
         const json file = json::parse(bytes);
         if (!file.is_object() || Field<std::string>(file, "format") != FORMAT) {
@@ -208,14 +208,15 @@ std::optional<KeptRun> KeptRun::Decode(std::string_view bytes, std::string& erro
             return std::nullopt;
         }
         const json body = json::parse(bodyText);
-        KeptRun run;
+        RunState run;
         std::vector<bool> taken(MAX_CELLS, false);
         const json& cells = List(body, "cells", MAX_CELLS);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             const json& c = cells[i];
             const std::string where = fmt::format("cells[{0}]", i);
-            KeptCell cell;
+            RunCell cell;
             cell.index = WholeField(c, "index", 0, MAX_CELLS - 1, where);
+            cell.slot = cell.index;
             if (taken[static_cast<std::size_t>(cell.index)])
                 throw std::runtime_error(where + ".index is taken by another cell");
             taken[static_cast<std::size_t>(cell.index)] = true;

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/ioc/RequiredLinks.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/timing/Delayable.h"
 #include "framework/tweens/TweenManager.h"
@@ -48,24 +49,23 @@ void MultiplierBooster::Awake() {
 void MultiplierBooster::Start() {
     if (readyGlow) glowColor = readyGlow->GetColor();
     if (readyParticleSystem) readyParticleSystem->Stop();
-    if (gameManager) {
-        hexfall::GameManager* gm = gameManager;
-        subscriptions.emplace_back(gm->OnBubbleCollected.Subscribe(
-            [this](Bubble* b) { GameManagerOnBubbleCollected(b); }));
-        subscriptions.emplace_back(gm->OnBubbleDestroyed.Subscribe(
-            [this](Bubble* b) { GameManagerOnBubbleDestroyed(b); }));
-        subscriptions.emplace_back(gm->OnRetry.Subscribe([this] { GameManagerOnRetry(); }));
-        subscriptions.emplace_back(gm->OnGameOver.Subscribe([this] { GameManagerOnGameOver(); }));
-        subscriptions.emplace_back(gm->OnGoToHome.Subscribe([this] { GameManagerOnGameOver(); }));
-        subscriptions.emplace_back(gm->OnGameOverChooseContinue.Subscribe(
-            [this] { GameManagerOnGameOverChooseContinue(); }));
-        subscriptions.emplace_back(gm->OnMultiballUsed.Subscribe([this] { UseBooster(); }));
-        // After the grid's own end of turn, which may let bubbles go as a line comes in.
-        subscriptions.emplace_back(
-            gm->OnEndOfTurn.Subscribe([this] { StartRoutine(SettleAtEndOfFrame()); }));
-    } else {
-        engine::Log::Error("MultiplierBooster: no GameManager; the booster will never fill");
-    }
+    // The sounds are optional: without them the booster fills and fires silently.
+    if (!Vellum::IOC::RequireLinks(*this, {{"GameManager", gameManager}, {"Launcher", launcher}}))
+        return;
+    hexfall::GameManager* gm = gameManager;
+    subscriptions.emplace_back(
+        gm->OnBubbleCollected.Subscribe([this](Bubble* b) { GameManagerOnBubbleCollected(b); }));
+    subscriptions.emplace_back(
+        gm->OnBubbleDestroyed.Subscribe([this](Bubble* b) { GameManagerOnBubbleDestroyed(b); }));
+    subscriptions.emplace_back(gm->OnRetry.Subscribe([this] { GameManagerOnRetry(); }));
+    subscriptions.emplace_back(gm->OnGameOver.Subscribe([this] { GameManagerOnGameOver(); }));
+    subscriptions.emplace_back(gm->OnGoToHome.Subscribe([this] { GameManagerOnGameOver(); }));
+    subscriptions.emplace_back(gm->OnGameOverChooseContinue.Subscribe(
+        [this] { GameManagerOnGameOverChooseContinue(); }));
+    subscriptions.emplace_back(gm->OnMultiballUsed.Subscribe([this] { UseBooster(); }));
+    // After the grid's own end of turn, which may let bubbles go as a line comes in.
+    subscriptions.emplace_back(
+        gm->OnEndOfTurn.Subscribe([this] { StartRoutine(SettleAtEndOfFrame()); }));
     SetProgress(0.0f);
     SetShown(false);
     ResetBooster();
@@ -75,10 +75,10 @@ void MultiplierBooster::Start() {
 }
 
 void MultiplierBooster::Update() {
-    if (an) an->SetBool(b_isBoosterReady, IsReady() && launcher && launcher->Active());
+    if (an) an->SetBool(b_isBoosterReady, IsReady() && launcher->Active());
     // B on the keyboard, X on a pad: the same press as a tap on the button.
     auto* input = GetScene().GetSystem<engine::InputSystem>();
-    if (input && button && gameManager && gameManager->State() == GameManager::STATE::PLAYING &&
+    if (input && button && gameManager->State() == GameManager::STATE::PLAYING &&
         (input->KeyPressed(engine::Key::B) || input->PadPressed(engine::PadButton::X)))
         button->Press();
     AnimateReadyGlow();
@@ -88,8 +88,7 @@ void MultiplierBooster::Update() {
 void MultiplierBooster::AnimateReadyGlow() {
     if (!readyGlow) return;
     // A nearly full ring looks like a full one; the halo is what says "now".
-    const bool usable = IsReady() && launcher && launcher->Active() &&
-                        !(gameManager && gameManager->BoosterActivated());
+    const bool usable = IsReady() && launcher->Active() && !gameManager->BoosterActivated();
     constexpr float PULSE_PERIOD = 0.9f;  // the ready clip's scale pulse
     const float phase = Clock().Time() * (2.0f * engine::kPi / PULSE_PERIOD);
     const float alpha = usable ? glowColor.a * (0.65f + 0.35f * std::sin(phase)) : 0.0f;
@@ -211,8 +210,7 @@ void MultiplierBooster::UseBooster() {
 }
 
 void MultiplierBooster::OnButtonClicked() {
-    const bool launcherActive = launcher && launcher->Active();
-    if (!launcherActive || !gameManager) return;
+    if (!launcher->Active()) return;
     if (IsReady()) {
         prevScore = currentScore;
         gameManager->ActivateBooster();
@@ -303,7 +301,7 @@ void MultiplierBooster::GameManagerOnRetry() {
     ResetBooster();
     SetShown(false);
     Vellum::Delayable::StartWithDelay(GetGameObject(), SHOW_DELAY, [this] {
-        if (gameManager && gameManager->State() != GameManager::STATE::HOME) SetShown(true);
+        if (gameManager->State() != GameManager::STATE::HOME) SetShown(true);
     });
 }
 

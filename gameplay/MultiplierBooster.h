@@ -71,7 +71,7 @@ public:
     /// Seconds an early tap shakes the icon.
     static constexpr float NOT_READY_SHAKE_TIME = 0.35f;
 
-    // --- Collaborators (injected).
+    // --- Collaborators (injected; the session and the launcher are required at Start).
     hexfall::GameManager* GameManager() const { return gameManager; }
     void SetGameManager(hexfall::GameManager* value) { gameManager = value; }
     hexfall::Launcher* Launcher() const { return launcher; }

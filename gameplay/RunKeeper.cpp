@@ -1,14 +1,10 @@
 #include "gameplay/RunKeeper.h"
 
 #include "engine/core/Coroutine.h"
-#include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/log/PrintableText.h"
 #include "engine/platform/GuardedFile.h"
-#include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/Launcher.h"
-#include "gameplay/MultiplierBooster.h"
 
 namespace hexfall {
 
@@ -21,7 +17,7 @@ void RunKeeper::Load() {
     engine::BoundedRead read = file->Read();
     if (read.failure == engine::ReadFailure::MISSING) return;
     std::string error = read.error;
-    std::optional<KeptRun> run;
+    std::optional<RunState> run;
     if (read) run = KeptRun::Decode(read.bytes, error);
     if (run) {
         kept = std::move(run);
@@ -61,8 +57,6 @@ void RunKeeper::Start() {
         kept = KeptRun::Decode(lastTurn, error);
         if (kept) OnResumableChanged.Raise();
     }));
-    if (bubbleGrid)
-        subscriptions.emplace_back(bubbleGrid->OnGridSet.Subscribe([this] { FinishResume(); }));
 }
 
 // Focus loss and quit come mid-turn, with balls in flight that no file holds: they write the
@@ -77,7 +71,7 @@ void RunKeeper::OnApplicationFocus(bool focused) {
 }
 
 bool RunKeeper::RunInPlay() const {
-    if (!gameManager || resuming) return false;
+    if (!gameManager || gameManager->Resuming()) return false;
     const GameManager::STATE state = gameManager->State();
     return state == GameManager::STATE::PLAYING || state == GameManager::STATE::PAUSE;
 }
@@ -85,27 +79,8 @@ bool RunKeeper::RunInPlay() const {
 engine::Routine RunKeeper::SaveAtEndOfFrame() {
     co_await engine::EndOfFrame{};
     if (!RunInPlay()) co_return;
-    // Whatever order the end-of-frame steps run in, the gauge is kept with the bubbles in flight.
-    if (booster) booster->SettleBubblesInFlight();
-    lastTurn = Capture().Encode();
+    lastTurn = KeptRun::Encode(gameManager->SettledRun());
     Save();
-}
-
-KeptRun RunKeeper::Capture() const {
-    KeptRun run;
-    if (bubbleGrid) bubbleGrid->KeepField(run);
-    if (gameManager) {
-        run.wavesCount = gameManager->WavesCount();
-        run.ballsLaunchCount = gameManager->BallsLaunchCount();
-        run.reviveUsed = gameManager->Retried();
-    }
-    if (booster) {
-        run.boosterScore = booster->CurrentScore();
-        run.boosterPrevScore = booster->PrevScore();
-    }
-    if (launcher) run.launcherColor = launcher->SelectedColor();
-    run.randomState = Rng().SaveState();
-    return run;
 }
 
 void RunKeeper::Save() {
@@ -127,28 +102,13 @@ void RunKeeper::Drop() {
 
 void RunKeeper::Resume() {
     if (!kept || !gameManager) return;
-    resuming = std::move(kept);
+    const RunState run = std::move(*kept);
     kept.reset();
-    lastTurn = resuming->Encode();
+    lastTurn = KeptRun::Encode(run);
     OnResumableChanged.Raise();
     starting = true;
-    gameManager->ContinueRun(resuming->wavesCount, resuming->ballsLaunchCount,
-                             resuming->reviveUsed);
+    gameManager->ContinueRun(run);
     starting = false;
-    if (bubbleGrid) bubbleGrid->SetFieldToResume(*resuming);
-}
-
-void RunKeeper::FinishResume() {
-    if (!resuming) return;
-    // The launcher drew a colour for the new field; the kept one and the kept draws win.
-    if (launcher) {
-        launcher->UpdateLauncherColor(resuming->launcherColor);
-        launcher->OnColorChanged.Raise();
-    }
-    if (booster) booster->RestoreScore(resuming->boosterScore, resuming->boosterPrevScore);
-    if (!Rng().LoadState(resuming->randomState))
-        engine::Log::Warning("kept run: the random state is unreadable; draws start afresh");
-    resuming.reset();
 }
 
 }  // namespace hexfall

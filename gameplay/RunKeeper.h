@@ -2,7 +2,7 @@
 // Keeps the run in play in its own file beside the profile ("run.json"), so a game closed or
 // killed mid-run goes on where it stopped: written at every end of turn, on focus loss and on
 // quit, removed when the game ends or a new one starts. A file it cannot use is set aside and
-// the player simply starts a new game.
+// the player simply starts a new game. What it keeps is the session's record of the run.
 
 #include <memory>
 #include <optional>
@@ -21,23 +21,17 @@ class GuardedFile;
 
 namespace hexfall {
 
-class BubbleGrid;
 class GameManager;
-class Launcher;
-class MultiplierBooster;
 
 class RunKeeper : public engine::Component {
 public:
     static constexpr const char* FILE_NAME = "run.json";
     static constexpr std::size_t MAX_BYTES = 1 << 20;
 
-    // Scene data: the data folder and the parts of the run it keeps.
+    // Scene data: the data folder and the session whose run it keeps.
     engine::FileSystem* files = nullptr;
     engine::DataFolder* folder = nullptr;
     hexfall::GameManager* gameManager = nullptr;
-    hexfall::BubbleGrid* bubbleGrid = nullptr;
-    hexfall::Launcher* launcher = nullptr;
-    MultiplierBooster* booster = nullptr;
 
     RunKeeper();
     ~RunKeeper() override;
@@ -48,8 +42,6 @@ public:
     int KeptWave() const { return kept ? kept->wavesCount : 0; }
     /// Starts a game that goes on from the kept run.
     void Resume();
-    /// The run in play as it stands now.
-    KeptRun Capture() const;
     /// Raised when CanResume() changes.
     engine::Event<> OnResumableChanged;
 
@@ -63,12 +55,9 @@ private:
     void Drop();
     void Load();
     bool RunInPlay() const;
-    void FinishResume();
 
     std::unique_ptr<engine::GuardedFile> file;
-    std::optional<KeptRun> kept;
-    /// The run being resumed, until its field is laid out.
-    std::optional<KeptRun> resuming;
+    std::optional<RunState> kept;
     bool starting = false;
     /// The file's content as the last end of turn (or the resumed run) left it.
     std::string lastTurn;

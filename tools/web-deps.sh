@@ -81,13 +81,28 @@ cmake_package() {
     publish "$staged" "$stamp"
 }
 
-cmake_package libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
-    -DSDL_THREADS=OFF
-cmake_package freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# The C libraries are built for size: none of them decides anything in the game, so the same
+# seed plays the same. SDL leaves out its software renderer and its surface blitters and
+# converters (SDL_LEAN_AND_MEAN): the page draws with WebGL, and the text and pictures it uploads
+# are in formats WebGL takes as they are.
+small=-DCMAKE_BUILD_TYPE=MinSizeRel
+cmake_package libsdl2 "$small" -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 -DSDL_SHARED=OFF \
+    -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+# FreeType with only what a TrueType font needs (tools/web-deps/freetype-config.h).
+# The headers are copied beside the builds, and their digest is one of the options: a changed
+# header builds FreeType again, whichever clone runs this.
+config=$cache/build/freetype-config
+mkdir -p "$config"
+cp "$(dirname "$0")"/web-deps/freetype-*.h "$config/"
+digest=$(cat "$config"/freetype-*.h | md5sum | cut -c1-8)
+cmake_package freetype "$small" "-DCMAKE_C_FLAGS=-I$config -include freetype-config.h" \
+    -DHEXFALL_CONFIG_DIGEST="$digest" \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-cmake_package libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+cmake_package libsdl2-ttf "$small" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2TTF_SAMPLES=OFF
 # PNG through the bundled stb_image (reading) and miniz (writing): no libpng or zlib needed.
-cmake_package libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
+cmake_package libsdl2-image "$small" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF \
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON
 # The game catches exceptions with WebAssembly's own (-fwasm-exceptions), and the C++ libraries

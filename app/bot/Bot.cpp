@@ -146,7 +146,7 @@ std::vector<Bot::PointerStep> Bot::AimGesture(engine::Vec2 press, engine::Vec2 r
 
 // --- Reading the field -----------------------------------------------------------------------
 
-Bubble* Bot::StruckBubble(const TrajectoryPath& path) const {
+Bubble* Bot::StruckBubble(const RunState& run, const TrajectoryPath& path) const {
     if (!bubbleGrid || path.points.size() < 2) return nullptr;
     const engine::Vec2 last = path.points.back().XY();
     const engine::Vec2 before = path.points[path.points.size() - 2].XY();
@@ -158,17 +158,19 @@ Bubble* Bot::StruckBubble(const TrajectoryPath& path) const {
     const float reachLimit =
         0.75f * std::max(bubbleGrid->BubbleSizeX(), bubbleGrid->BubbleSizeY()) + radius * 0.5f;
 
-    Bubble* nearest = nullptr;
+    const RunCell* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
-    for (Bubble* b : bubbleGrid->Bubbles()) {
-        if (!b || b->State() != Bubble::STATE::ALIVE) continue;
-        const float d = engine::Vec2::Distance(b->GetTransform().Position().XY(), hit);
+    for (const RunCell& cell : run.cells) {
+        if (cell.state != static_cast<int>(Bubble::STATE::ALIVE)) continue;
+        const float d = engine::Vec2::Distance(cell.worldPosition.XY(), hit);
         if (d < nearestDistance) {
             nearestDistance = d;
-            nearest = b;
+            nearest = &cell;
         }
     }
-    return nearestDistance <= reachLimit ? nearest : nullptr;
+    if (!nearest || nearestDistance > reachLimit) return nullptr;
+    // The live bubble in that cell, for the rules that follow it.
+    return bubbleGrid->GetBubbleAt(nearest->slot);
 }
 
 int Bot::CountUnheld(const std::vector<Bubble*>& bursting) const {
@@ -179,23 +181,23 @@ int Bot::CountUnheld(const std::vector<Bubble*>& bursting) const {
     return static_cast<int>(bubbleGrid->UnheldCells(emptied).size());
 }
 
-Bot::AimCandidate Bot::Evaluate(float angle, const TrajectoryPath& path, engine::Color color,
-                                int balls) const {
+Bot::AimCandidate Bot::Evaluate(const RunState& run, float angle,
+                                const TrajectoryPath& path) const {
+    const engine::Color color = run.launcherColor;
     AimCandidate c;
     c.angle = angle;
-    c.balls = std::max(balls, 1);
+    c.balls = std::max(run.ballsLaunchCount, 1);
     c.reflections = std::max(0, static_cast<int>(path.points.size()) - 2);
     if (!bubbleGrid) return c;
 
-    const int rows = bubbleGrid->Rows();
-    const float lastRow = static_cast<float>(std::max(rows - 1, 1));
+    const float lastRow = static_cast<float>(std::max(run.rows - 1, 1));
     int deepestRow = -1;
-    for (const Bubble* b : bubbleGrid->Bubbles())
-        if (b && b->State() == Bubble::STATE::ALIVE)
-            deepestRow = std::max(deepestRow, bubbleGrid->GetRowIndex(b->Index()));
+    for (const RunCell& cell : run.cells)
+        if (cell.state == static_cast<int>(Bubble::STATE::ALIVE))
+            deepestRow = std::max(deepestRow, bubbleGrid->GetRowIndex(cell.index));
     c.fieldDepth = deepestRow < 0 ? 0.0f : static_cast<float>(deepestRow) / lastRow;
 
-    Bubble* struck = StruckBubble(path);
+    Bubble* struck = StruckBubble(run, path);
     if (!struck) return c;
     c.hitsBubble = true;
     c.struckResistance = struck->CurrentResistance();
@@ -265,9 +267,11 @@ Bot::AimGeometry Bot::Geometry() const {
 }
 
 bool Bot::CanAim() const {
-    if (!launcher || !bubbleGrid || !launcher->Active() || !launcher->Trajectory()) return false;
+    // The session's record of the run is what the aim reads.
+    if (!gameManager || !launcher || !bubbleGrid) return false;
+    if (!launcher->Active() || !launcher->Trajectory()) return false;
     if (launcher->Paused() || launcher->IsVolleyRunning()) return false;
-    return !gameManager || gameManager->State() == GameManager::STATE::PLAYING;
+    return gameManager->State() == GameManager::STATE::PLAYING;
 }
 
 bool Bot::WantsBooster() const {
@@ -430,8 +434,7 @@ void Bot::Update() {
     Aim();
 }
 
-engine::Random& Bot::TurnRandom() {
-    const int wave = gameManager ? gameManager->WavesCount() : 0;
+engine::Random& Bot::TurnRandom(int wave) {
     if (wave != randomWave) {
         randomWave = wave;
         random.Seed(engine::Random::DeriveSeed(
@@ -444,8 +447,8 @@ engine::Random& Bot::TurnRandom() {
 void Bot::Aim() {
     hexfall::Trajectory* trajectory = launcher->Trajectory();
     const AimGeometry geometry = Geometry();
-    const engine::Color color = launcher->SelectedColor();
-    const int balls = gameManager ? gameManager->BallsLaunchCount() : 1;
+    const RunState run = gameManager->Run();
+    const engine::Color color = run.launcherColor;
     // Paths start where the preview's do: off the spawn point along the aim.
     const bool fromSpawn = launcher->bubbleStartTransform != nullptr;
     const engine::Vec3 spawn = fromSpawn ? launcher->bubbleStartTransform->Position()
@@ -473,11 +476,11 @@ void Bot::Aim() {
         const engine::Vec3 direction = Trajectory::DirectionOf(angle);
         const TrajectoryPath path = trajectory->UpdatePhysicRay(
             direction, color, spawn + direction * Trajectory::START_OFFSET);
-        candidates.push_back(Evaluate(angle, path, color, balls));
+        candidates.push_back(Evaluate(run, angle, path));
         gestures.push_back(std::move(*steps));
     }
 
-    std::optional<std::size_t> chosen = Choose(candidates, weights, TurnRandom());
+    std::optional<std::size_t> chosen = Choose(candidates, weights, TurnRandom(run.wavesCount));
     if (!chosen) {
         if (!reportedNoAim)
             engine::Log::Warning("Bot: no angle can be aimed from centre ({0}, {1})",

@@ -30,6 +30,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "gameplay/RunState.h"
 
 namespace engine {
 class ScriptedInputSource;
@@ -201,9 +202,9 @@ public:
     static std::vector<PointerStep> AimGesture(engine::Vec2 press, engine::Vec2 release,
                                                int holdFrames);
 
-    /// The predicted outcome of a shot along `path` with a volley of `balls` of `color`.
-    AimCandidate Evaluate(float angle, const TrajectoryPath& path, engine::Color color,
-                          int balls) const;
+    /// The predicted outcome of a shot along `path` with the coming volley of `run` (its balls,
+    /// the launcher's colour) on the field `run` holds, by the grid's rules.
+    AimCandidate Evaluate(const RunState& run, float angle, const TrajectoryPath& path) const;
 
     /// After the game's components, so it reads the state each frame left behind.
     int ExecutionOrder() const override { return 1000; }
@@ -229,12 +230,12 @@ private:
     AimGeometry Geometry() const;
     bool OverUI(engine::Vec2 point) const;
     engine::ui::UISystem* UI() const;
-    /// The bubble a path ends on, or null.
-    Bubble* StruckBubble(const TrajectoryPath& path) const;
+    /// The bubble of `run`'s field a path ends on, or null.
+    Bubble* StruckBubble(const RunState& run, const TrajectoryPath& path) const;
     /// Alive bubbles with no hold once `bursting` are gone.
     int CountUnheld(const std::vector<Bubble*>& bursting) const;
-    /// The bot's generator for the turn in play.
-    engine::Random& TurnRandom();
+    /// The bot's generator for the turn of `wave`.
+    engine::Random& TurnRandom(int wave);
 
     engine::ScriptedInputSource* input = nullptr;
     hexfall::Launcher* launcher = nullptr;

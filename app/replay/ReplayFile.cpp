@@ -128,6 +128,7 @@ public:
     }
     bool ok() const { return error.empty(); }
     bool AtEnd() const { return at == in.size(); }
+    std::size_t Left() const { return in.size() - at; }
     const std::string& Error() const { return error; }
 
 private:
@@ -178,7 +179,7 @@ long NextFrame(Reader& r, long& frame, long last, const char* what) {
     return frame;
 }
 
-void WriteBody(const Replay& replay, Writer& w) {
+void WriteBody(const Replay& replay, const ReplayInputLog* input, Writer& w) {
     w.Varint(replay.seed);
     w.Text(replay.contentVersion);
     w.Varint(replay.flags);
@@ -211,36 +212,17 @@ void WriteBody(const Replay& replay, Writer& w) {
         w.Varint(s.frames);
     }
 
-    w.Varint(replay.input.size());
-    long frame = 0;
-    std::uint32_t lastX = 0, lastY = 0;
-    for (const engine::RecordedInput& r : replay.input) {
-        w.Varint(static_cast<std::uint64_t>(r.frame - frame));
-        frame = r.frame;
-        const engine::InputEvent& e = r.event;
-        w.Varint(static_cast<std::uint64_t>(e.type));
-        if (IsPointer(e.type)) {
-            w.Varint(static_cast<std::uint64_t>(e.touchId));
-            // Bits against the last position's bits: a short move changes few of them.
-            const auto x = engine::BitCast<std::uint32_t>(e.position.x);
-            const auto y = engine::BitCast<std::uint32_t>(e.position.y);
-            w.Varint(x ^ lastX);
-            w.Varint(y ^ lastY);
-            lastX = x;
-            lastY = y;
-        } else if (IsKey(e.type)) {
-            w.Varint(static_cast<std::uint64_t>(e.key));
-        } else if (IsPadButton(e.type)) {
-            w.Varint(static_cast<std::uint64_t>(e.padButton));
-        } else if (e.type == engine::InputEventType::PadAxisMotion) {
-            w.Varint(static_cast<std::uint64_t>(e.padAxis));
-            w.Varint(ZigZag(AxisSteps(e.axisValue)));
-        } else if (e.type == engine::InputEventType::Text) {
-            w.Text(e.text);
-        }
+    if (input) {
+        w.Varint(input->Count());
+        w.out += input->Bytes();
+    } else {
+        ReplayInputLog own;
+        for (const engine::RecordedInput& r : replay.input) own.Append(r);
+        w.Varint(own.Count());
+        w.out += own.Bytes();
     }
     w.Varint(replay.consoleLines.size());
-    frame = 0;
+    long frame = 0;
     for (const ReplayConsoleLine& c : replay.consoleLines) {
         w.Varint(static_cast<std::uint64_t>(c.frame - frame));
         frame = c.frame;
@@ -292,8 +274,6 @@ void WriteBody(const Replay& replay, Writer& w) {
 
 void ReadBody(Reader& r, Replay& replay) {
     constexpr std::uint64_t MAX_INT = std::numeric_limits<int>::max();
-    // A frame count a run of years stays far below, and the sum of frames stays in a long.
-    constexpr std::uint64_t MAX_FRAMES = std::uint64_t{1} << 40;
     replay.seed = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "the seed"));
     replay.contentVersion = r.Text(64, "the content version's length");
     replay.flags = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "the flags"));
@@ -306,7 +286,7 @@ void ReadBody(Reader& r, Replay& replay) {
     replay.fixedDeltaTime = engine::BitCast<double>(r.Fixed(8));
     if (r.ok() && !(replay.fixedDeltaTime > 0.0 && replay.fixedDeltaTime <= 1.0))
         r.Fail("the fixed frame step is not a time a frame can take");
-    replay.frames = static_cast<long>(r.Bounded(MAX_FRAMES, "the frame count"));
+    replay.frames = static_cast<long>(r.Bounded(Replay::MAX_FRAMES, "the frame count"));
     const long last = replay.frames;
 
     for (std::size_t n = r.Count("the number of data files"); r.ok() && n > 0; --n) {
@@ -345,9 +325,22 @@ void ReadBody(Reader& r, Replay& replay) {
 
     long frame = 0;
     std::uint32_t lastX = 0, lastY = 0;
-    for (std::size_t n = r.Count("the number of input events"); r.ok() && n > 0; --n) {
+    const std::size_t events = r.Count("the number of input events");
+    if (r.ok() && events > Replay::MAX_INPUT_EVENTS)
+        r.Fail(fmt::format("it holds {0} input events, more than the {1} a recording keeps",
+                           events, Replay::MAX_INPUT_EVENTS));
+    // Each event takes two bytes at least: a count the bytes cannot hold reserves no more.
+    if (r.ok()) replay.input.reserve(std::min(events, r.Left() / 2));
+    std::size_t inFrame = 0;
+    for (std::size_t n = events; r.ok() && n > 0; --n) {
         engine::RecordedInput e;
+        const long previous = frame;
         e.frame = NextFrame(r, frame, last, "an input event");
+        inFrame = e.frame == previous ? inFrame + 1 : 1;
+        if (r.ok() && inFrame > Replay::MAX_EVENTS_PER_FRAME)
+            r.Fail(fmt::format("frame {0} has more than {1} input events, more than a real run "
+                               "delivers in one",
+                               e.frame, Replay::MAX_EVENTS_PER_FRAME));
         e.event.type = static_cast<engine::InputEventType>(
             r.Bounded(LAST_EVENT_TYPE, "an input event's type"));
         if (IsPointer(e.event.type)) {
@@ -429,9 +422,40 @@ void ReadBody(Reader& r, Replay& replay) {
     }
     if (r.ok() && replay.games.empty()) r.Fail("it holds no finished game");
     if (r.ok() && !r.AtEnd()) r.Fail("there are bytes after its last record");
+    if (r.ok()) r.Fail(replay.Overreach());
 }
 
 }  // namespace
+
+void ReplayInputLog::Append(const engine::RecordedInput& recorded) {
+    Writer w;
+    w.out = std::move(bytes);
+    w.Varint(static_cast<std::uint64_t>(recorded.frame - frame));
+    frame = recorded.frame;
+    const engine::InputEvent& e = recorded.event;
+    w.Varint(static_cast<std::uint64_t>(e.type));
+    if (IsPointer(e.type)) {
+        w.Varint(static_cast<std::uint64_t>(e.touchId));
+        // Bits against the last position's bits: a short move changes few of them.
+        const auto x = engine::BitCast<std::uint32_t>(e.position.x);
+        const auto y = engine::BitCast<std::uint32_t>(e.position.y);
+        w.Varint(x ^ lastX);
+        w.Varint(y ^ lastY);
+        lastX = x;
+        lastY = y;
+    } else if (IsKey(e.type)) {
+        w.Varint(static_cast<std::uint64_t>(e.key));
+    } else if (IsPadButton(e.type)) {
+        w.Varint(static_cast<std::uint64_t>(e.padButton));
+    } else if (e.type == engine::InputEventType::PadAxisMotion) {
+        w.Varint(static_cast<std::uint64_t>(e.padAxis));
+        w.Varint(ZigZag(AxisSteps(e.axisValue)));
+    } else if (e.type == engine::InputEventType::Text) {
+        w.Text(e.text);
+    }
+    bytes = std::move(w.out);
+    ++count;
+}
 
 std::uint32_t Replay::StepCode(double seconds, double fixedDeltaTime) {
     if (seconds == fixedDeltaTime) return 0;
@@ -446,8 +470,16 @@ double Replay::StepSeconds(std::uint32_t code) const {
 }
 
 std::string Replay::Encode() const {
+    return EncodeWith(nullptr);
+}
+
+std::string Replay::Encode(const ReplayInputLog& input) const {
+    return EncodeWith(&input);
+}
+
+std::string Replay::EncodeWith(const ReplayInputLog* input) const {
     Writer body;
-    WriteBody(*this, body);
+    WriteBody(*this, input, body);
     Writer file;
     file.out.append(MAGIC);
     file.Fixed(VERSION, 4);

@@ -73,6 +73,21 @@ struct ReplayGame {
     bool operator==(const ReplayGame&) const = default;
 };
 
+/// Input events as a replay file keeps them, one after another: what a recording holds in
+/// place of the events themselves, at a tenth of their size.
+class ReplayInputLog {
+public:
+    void Append(const engine::RecordedInput& recorded);
+    std::size_t Count() const { return count; }
+    const std::string& Bytes() const { return bytes; }
+
+private:
+    std::string bytes;
+    std::size_t count = 0;
+    long frame = 0;
+    std::uint32_t lastX = 0, lastY = 0;
+};
+
 struct Replay {
     /// 2: pad input, and the buttons of the game since the settings and the daily challenge
     /// (presses are kept by button index, so a replay of version 1 would press other buttons).
@@ -80,6 +95,22 @@ struct Replay {
     static constexpr std::size_t MAX_BYTES = 32u << 20;
     /// Steps are kept in units of 10 microseconds; code 0 is the host's fixed step.
     static constexpr double STEP_UNIT = 1e-5;
+
+    /// What a real run stays within. The recorder stops recording a run that goes past any of
+    /// them, so a file beyond them was not written by the game, and a playback of it would
+    /// run for days: a reader refuses it.
+    /// Frames of a whole replay: 77 hours at 60 frames a second.
+    static constexpr long MAX_FRAMES = 1L << 24;
+    /// Frames each game of a replay may take on average, the time before it included: 19 hours
+    /// at 60 frames a second.
+    static constexpr long MAX_FRAMES_PER_GAME = 1L << 22;
+    /// Frames in a row without anything recorded (no input, step change, turn, press, console
+    /// line, ad answer or view change): 4.9 hours at 60 frames a second.
+    static constexpr long MAX_QUIET_FRAMES = 1L << 20;
+    /// Input events of a whole replay, and of one frame: a mouse, ten fingers and a pad each
+    /// report far fewer in a frame (hovers of one frame reach the game as one).
+    static constexpr std::size_t MAX_INPUT_EVENTS = 1u << 21;
+    static constexpr std::size_t MAX_EVENTS_PER_FRAME = 256;
 
     enum Flags : std::uint32_t {
         HEADLESS = 1u << 0,
@@ -130,6 +161,24 @@ struct Replay {
     static std::uint32_t StepCode(double seconds, double fixedDeltaTime);
     double StepSeconds(std::uint32_t code) const;
 
+    /// How far a run reaches, in the terms of the limits above.
+    struct Reach {
+        long frames = 0;
+        std::size_t games = 0;
+        long lastGameEnd = 0;
+        std::size_t inputEvents = 0;
+        /// The longest stretch of frames with nothing recorded, from its first to its last.
+        long quietFrom = 0;
+        long quietTo = 0;
+    };
+    /// Empty when the run stays within the limits above and ends with its last game, else a
+    /// sentence saying where it goes past them.
+    static std::string Overreach(const Reach& reach);
+    std::string Overreach() const;
+
+    /// With `input` in place of the events of `input` (a recording keeps them encoded).
+    std::string Encode(const ReplayInputLog& input) const;
+
     std::string Encode() const;
     /// Empty, with a sentence saying why in `error`, for anything but a whole, undamaged file
     /// of this version.
@@ -137,6 +186,9 @@ struct Replay {
     /// The body alone, without header or checksum: Decode's last step, open to the fuzzer,
     /// which could never forge a checksum to reach it.
     static std::optional<Replay> DecodeBody(std::string_view body, std::string& error);
+
+private:
+    std::string EncodeWith(const ReplayInputLog* input) const;
 };
 
 }  // namespace hexfall

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include <fmt/format.h>
+
 #include "app/bot/Bot.h"
 #include "app/replay/ReplayClock.h"
 #include "app/replay/ReplayNetwork.h"
@@ -54,12 +56,11 @@ std::optional<std::vector<ReplayDataFile>> ReplayRecorder::SnapshotDataFiles(
 }
 
 ReplayRecorder::ReplayRecorder(Replay start, engine::Host& host,
-                               const engine::RecordingInputSource& input, const ReplayClock& clock,
+                               engine::RecordingInputSource& recording, const ReplayClock& clock,
                                const ReplayNetwork* network, engine::FileSystem& files,
                                const std::filesystem::path& dataRoot)
     : start(std::move(start)),
       host(host),
-      input(input),
       clock(clock),
       network(network),
       files(files),
@@ -76,12 +77,16 @@ ReplayRecorder::ReplayRecorder(Replay start, engine::Host& host,
     const double fixed = this->start.fixedDeltaTime;
     host.SetFrameTimeFilter([this, fixed](double seconds) {
         const std::uint32_t code = Replay::StepCode(seconds, fixed);
+        // Stopped or not, the run takes the step a replay would give back.
+        if (stopped) return this->start.StepSeconds(code);
         if (!steps.empty() && steps.back().code == code && steps.back().frames < 0xffffffffu)
             ++steps.back().frames;
         else
             steps.push_back({code, 1});
         return this->start.StepSeconds(code);
     });
+    subscriptions.emplace_back(recording.OnDelivered.Subscribe(
+        [this](const engine::RecordedInput& recorded) { input.Append(recorded); }));
 }
 
 ReplayRecorder::~ReplayRecorder() {
@@ -129,7 +134,6 @@ Replay ReplayRecorder::Current() const {
     if (network) r.networkReadings = network->Readings();
     r.adAnswers = adAnswers;
     r.steps = steps;
-    r.input = input.Recorded();
     r.consoleLines = consoleLines;
     r.presses = presses;
     if (!dailyDate.empty()) {
@@ -145,33 +149,77 @@ Replay ReplayRecorder::Current() const {
     return r;
 }
 
+Replay::Reach ReplayRecorder::Reach() const {
+    Replay::Reach reach;
+    reach.frames = host.Clock().FrameCount();
+    if (trace) {
+        reach.games = trace->Games().size();
+        reach.lastGameEnd = trace->Games().empty() ? 0 : trace->Games().back().endFrame;
+    }
+    reach.inputEvents = input.Count();
+    reach.quietFrom = quietFrom;
+    reach.quietTo = quietTo;
+    if (reach.frames - lastNews > quietTo - quietFrom) {
+        reach.quietFrom = lastNews;
+        reach.quietTo = reach.frames;
+    }
+    return reach;
+}
+
+void ReplayRecorder::NoteNews() {
+    std::size_t now = input.Count() + steps.size() + consoleLines.size() + presses.size() +
+                      adAnswers.size();
+    if (trace) now += trace->Views().size() + trace->Turns().size() + trace->Games().size();
+    if (now == news) return;
+    news = now;
+    const long frame = host.Clock().FrameCount();
+    if (frame - lastNews > quietTo - quietFrom) {
+        quietFrom = lastNews;
+        quietTo = frame;
+    }
+    lastNews = frame;
+}
+
 void ReplayRecorder::EndFrame() {
-    if (outOfMemory) return;
+    if (stopped) return;
     try {
         if (trace) trace->EndFrame();
+        NoteNews();
         if (!gameEnded) return;
         gameEnded = false;
         Keep();
     } catch (const std::bad_alloc&) {
-        // The game goes on; only its recording stops.
-        outOfMemory = true;
-        engine::Log::Warning("replay: out of memory; the rest of this run is not recorded");
+        Stop("out of memory");
     }
 }
 
+void ReplayRecorder::Stop(const std::string& why) {
+    // The game goes on; only its recording stops, and lets go of what it held.
+    stopped = true;
+    engine::Log::Warning("replay: {0}; the rest of this run is not recorded", why);
+    subscriptions.clear();
+    trace.reset();
+    input = {};
+    steps = {};
+    consoleLines = {};
+    presses = {};
+    adAnswers = {};
+}
+
 void ReplayRecorder::Keep() {
+    if (std::string over = Replay::Overreach(Reach()); !over.empty()) {
+        Stop("the run has gone past what a replay holds: " + over);
+        return;
+    }
     const Replay replay = Current();
-    const std::string bytes = replay.Encode();
+    const std::string bytes = replay.Encode(input);
     if (bytes.size() > Replay::MAX_BYTES) {
-        if (!tooLongReported)
-            engine::Log::Warning("replay: the run has grown past {0} bytes; no more replays of it",
-                                 Replay::MAX_BYTES);
-        tooLongReported = true;
+        Stop(fmt::format("the run has grown past {0} bytes", Replay::MAX_BYTES));
         return;
     }
     if (engine::Status saved = last->Save(bytes); !saved)
         engine::Log::Warning("replay: cannot write {0}: {1}", last->Path().string(), saved.Error());
-    KeepBest(replay, bytes);
+    KeepBest(bytes, replay.Game().wave);
     // The day's counted attempt, the one a leaderboard takes.
     if (!dailyDate.empty() && dailyCounted) {
         if (engine::Status saved = daily->Save(bytes); !saved)
@@ -181,20 +229,28 @@ void ReplayRecorder::Keep() {
     }
 }
 
-void ReplayRecorder::KeepBest(const Replay& replay, const std::string& bytes) {
-    if (files.Exists(best->Path())) {
+void ReplayRecorder::KeepBest(const std::string& bytes, int wave) {
+    // The kept file is read once: after that the recorder knows what it holds (unless it is
+    // gone meanwhile).
+    if (!files.Exists(best->Path())) bestWave.reset();
+    else if (!bestWave) {
         engine::BoundedRead read = best->Read();
         std::string why = read ? std::string() : read.error;
         std::optional<Replay> kept;
         if (read) kept = Replay::Decode(read.bytes, why);
-        if (kept && kept->Game().wave >= replay.Game().wave) return;
-        if (!kept) {
+        if (kept) {
+            bestWave = kept->Game().wave;
+        } else {
             engine::Log::Warning("best replay: {0}: {1}", best->Path().string(), why);
             if (best->KeepAside(best->Path()).empty()) return;
         }
     }
-    if (engine::Status saved = best->Save(bytes); !saved)
+    if (bestWave && *bestWave >= wave) return;
+    if (engine::Status saved = best->Save(bytes); !saved) {
         engine::Log::Warning("replay: cannot write {0}: {1}", best->Path().string(), saved.Error());
+    } else {
+        bestWave = wave;
+    }
     OnScoreKept.Raise("best", bytes);
 }
 

@@ -5,6 +5,11 @@
 // counted daily challenge (marked as such, with its date). A replay covers the run from its first
 // frame: a later game of the run grows out of everything before it, so only the whole run plays it
 // back the same. Each file is written atomically when a game ends.
+//
+// The recording keeps the input encoded as the file does, and nothing of a replay already
+// written: the best wave kept is remembered, not read again. A run that goes past what a
+// replay holds (Replay::MAX_BYTES, MAX_FRAMES and the others) is recorded no further, and its
+// recording is let go.
 
 #include <filesystem>
 #include <memory>
@@ -48,7 +53,7 @@ public:
     /// Everything passed must outlive the recorder; from now on the host's frame steps go
     /// through it.
     /// `network` may be null (a platform without one).
-    ReplayRecorder(Replay start, engine::Host& host, const engine::RecordingInputSource& input,
+    ReplayRecorder(Replay start, engine::Host& host, engine::RecordingInputSource& input,
                    const ReplayClock& clock, const ReplayNetwork* network,
                    engine::FileSystem& files, const std::filesystem::path& dataRoot);
     ~ReplayRecorder();
@@ -64,14 +69,21 @@ public:
     /// or the day's counted daily has been kept: the scores a leaderboard takes.
     engine::Event<const std::string&, const std::string&> OnScoreKept;
 
+    /// The recording has stopped for good (the run went past what a replay holds, or memory
+    /// ran out); the game goes on.
+    bool Stopped() const { return stopped; }
+
 private:
     Replay Current() const;
+    Replay::Reach Reach() const;
+    /// Notes the frame when something was recorded in it, for the longest quiet stretch.
+    void NoteNews();
     void Keep();
-    void KeepBest(const Replay& replay, const std::string& bytes);
+    void KeepBest(const std::string& bytes, int wave);
+    void Stop(const std::string& why);
 
     Replay start;
     engine::Host& host;
-    const engine::RecordingInputSource& input;
     const ReplayClock& clock;
     const ReplayNetwork* network;
     engine::FileSystem& files;
@@ -84,13 +96,20 @@ private:
     std::vector<ReplayConsoleLine> consoleLines;
     std::vector<ReplayPress> presses;
     std::vector<AdAnswer> adAnswers;
+    ReplayInputLog input;
+    /// Records of every kind so far, and the frame of the last of them.
+    std::size_t news = 0;
+    long lastNews = 0;
+    long quietFrom = 0;
+    long quietTo = 0;
+    /// The wave of the game in best.replay, once read or written.
+    std::optional<int> bestWave;
     bool gameEnded = false;
     /// The date of the game that just ended when it was a daily, else empty.
     std::string dailyDate;
     std::uint32_t dailySeed = 0;
     bool dailyCounted = false;
-    bool tooLongReported = false;
-    bool outOfMemory = false;
+    bool stopped = false;
     std::vector<engine::ScopedSubscription> subscriptions;
 };
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/RenderSystem.h"
-#include "gameplay/BubbleGrid.h"
 #include "gameplay/FieldHash.h"
 #include "gameplay/GameManager.h"
 
@@ -12,13 +11,13 @@ namespace hexfall {
 
 ReplayTrace::ReplayTrace(engine::Scene& scene) : scene(scene) {
     game = scene.FindObjectOfType<GameManager>(true);
-    grid = scene.FindObjectOfType<BubbleGrid>(true);
     if (!game) return;
     subscriptions.emplace_back(game->OnRetry.Subscribe([this] { bursts = 0; }));
     subscriptions.emplace_back(game->OnBubbleDestroyed.Subscribe([this](Bubble*) { ++bursts; }));
     subscriptions.emplace_back(game->OnEndOfTurn.Subscribe([this] {
+        const RunState run = game->Run();
         turns.push_back({this->scene.Clock().FrameCount(), static_cast<int>(games.size()) + 1,
-                         game->WavesCount(), grid ? FieldHash(*grid) : 0});
+                         run.wavesCount, FieldHash(run)});
     }));
     subscriptions.emplace_back(game->OnGameOverEnded.Subscribe([this] {
         games.push_back({this->scene.Clock().FrameCount(), game->WavesCount(), bursts});

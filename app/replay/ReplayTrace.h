@@ -14,7 +14,6 @@ class Scene;
 
 namespace hexfall {
 
-class BubbleGrid;
 class GameManager;
 
 class ReplayTrace {
@@ -34,7 +33,6 @@ public:
 private:
     const engine::Scene& scene;
     GameManager* game = nullptr;
-    BubbleGrid* grid = nullptr;
     std::vector<ReplayView> views;
     std::vector<ReplayTurn> turns;
     std::vector<ReplayGame> games;

@@ -49,6 +49,7 @@ struct Loop {
     double lastMs = 0.0;
     double owedSeconds = 0.0;
     bool awake = false;
+    bool shown = false;  // the last frame run reached the screen
 };
 
 Loop loop;
@@ -56,10 +57,18 @@ Loop loop;
 /// One game frame; only a drawn one reaches the screen, the others move the game on the same.
 bool RunOneFrame(bool drawn) {
     auto* render = loop.host->GetScene().GetSystem<engine::RenderSystem>();
-    if (render) render->SetDrawingEnabled(drawn);
+    if (render) {
+        render->SetDrawingEnabled(drawn);
+        // The canvas keeps its picture while nothing is drawn: a still screen costs no drawing.
+        render->GetRenderer().SetHoldBackUnchangedFrames(true);
+    }
+    loop.shown = false;
     engine::LineStamp::SetFrame(loop.host->Clock().FrameCount());
     loop.host->RunFrame();
-    if (render) render->SetDrawingEnabled(true);
+    if (render) {
+        render->SetDrawingEnabled(true);
+        loop.shown = render->LastFrameShown();
+    }
     ++loop.frames;
     return !loop.host->QuitRequested() && !loop.quitRequested() &&
            (loop.frameLimit <= 0 || loop.frames < loop.frameLimit);
@@ -95,7 +104,7 @@ bool RunFrames(int due) {
 }
 
 void OnAnimationFrame() {
-    const long framesBefore = loop.frames;
+    loop.shown = false;
     bool going = true;
     const double now = emscripten_get_now();
     if (loop.frameLimit > 0) {
@@ -116,7 +125,7 @@ void OnAnimationFrame() {
         loop.owedSeconds -= due * step;
         going = RunFrames(due);
     }
-    hexfall_page_frame(static_cast<double>(loop.frames), loop.frames != framesBefore ? 1 : 0);
+    hexfall_page_frame(static_cast<double>(loop.frames), loop.shown ? 1 : 0);
     TellPageWhetherAwake();
     if (!going) Finish();
 }

@@ -2,7 +2,8 @@
 // Hands the game's frames to the browser, which calls back once per animation frame of the page.
 // Each callback runs the frames that are due at the host's fixed frame time, so a faster or
 // slower display changes neither the game's speed nor its outcome, and nothing ever waits. Only
-// the last frame of a callback is drawn: the others would never reach the screen.
+// the last frame of a callback is drawn: the others would never reach the screen. A drawn frame
+// the same as the one on screen is not sent to WebGL either (a still screen draws nothing).
 
 #include <functional>
 

@@ -284,7 +284,7 @@ void GameApp::RecordOrPlayBack(Parts& run) {
     }
     if (!run.startFiles) return;  // no memory to record this run
     auto recording = std::make_unique<engine::RecordingInputSource>(input->TakeSource());
-    const engine::RecordingInputSource& recorded = *recording;
+    engine::RecordingInputSource& recorded = *recording;
     input->SetSource(std::move(recording));
     Replay start;
     start.seed = options.seed;

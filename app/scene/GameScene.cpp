@@ -43,6 +43,7 @@ void BuildGameScene(engine::Scene& scene, AppContext& context) {
         BuildLauncher(scene, assets, layout, *camera.camera, sizes.BallPictureDiameter() * 0.5f);
     BubblesCollector& collector = BuildBottomEdge(scene, assets, layout);
     MultiplierBooster& booster = BuildBooster(scene, assets, layout);
+    services.gameManager->booster = &booster;
     UIManager& uiManager = BuildScreens(scene, assets, context.platform, layout.Frame());
     RunReport& report =
         BuildRun(scene, context, {services.gameManager, field.grid, &launcher, &booster});

@@ -34,9 +34,6 @@ RunReport& BuildRun(engine::Scene& scene, AppContext& context, const RunTargets&
     keeper.files = context.platform.files;
     keeper.folder = context.platform.dataFolder;
     keeper.gameManager = targets.gameManager;
-    keeper.bubbleGrid = targets.grid;
-    keeper.launcher = targets.launcher;
-    keeper.booster = targets.booster;
     if (auto* home = scene.FindObjectOfType<HomeUI>(true)) home->runKeeper = &keeper;
     auto& report = runObject.AddComponent<RunReport>();
     report.gameManager = targets.gameManager;

@@ -13,8 +13,6 @@
 #include "engine/platform/FakePlatform.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/KeptRun.h"
-#include "gameplay/MultiplierBooster.h"
-#include "gameplay/RunKeeper.h"
 #include "services/publishing/NativeApi.h"
 
 namespace {
@@ -54,13 +52,10 @@ void BM_EndOfTurnKeep(benchmark::State& state) {
     engine::Scene& scene = host.GetScene();
     auto* gm = scene.FindObjectOfType<hexfall::GameManager>(true);
     for (int i = 0; i < 60 * 600 && gm->WavesCount() < 8; ++i) host.RunFrame();
-    auto* keeper = scene.FindObjectOfType<hexfall::RunKeeper>(true);
-    auto* booster = scene.FindObjectOfType<hexfall::MultiplierBooster>(true);
     const auto path = std::filesystem::path("/data") / "bench-run.json";
     std::size_t bytes = 0;
     for (auto _ : state) {
-        booster->SettleBubblesInFlight();
-        const std::string text = keeper->Capture().Encode();
+        const std::string text = hexfall::KeptRun::Encode(gm->SettledRun());
         bytes = text.size();
         benchmark::DoNotOptimize(platform.files.WriteAtomic(path, text));
     }

@@ -12,7 +12,7 @@ void RecordingInputSource::Poll(std::vector<InputEvent>& out) {
     if (!inner) return;
     const std::size_t first = out.size();
     inner->Poll(out);
-    for (std::size_t i = first; i < out.size(); ++i) recorded.push_back({frame, out[i]});
+    for (std::size_t i = first; i < out.size(); ++i) OnDelivered.Raise(RecordedInput{frame, out[i]});
 }
 
 void RecordingInputSource::SetTextInputActive(bool active) {

@@ -351,7 +351,18 @@ void SdlInputSource::PostFingerCancel(long long fingerId) {
 void SdlInputSource::Poll(std::vector<InputEvent>& out) {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) impl->Translate(ev, out);
+    const std::size_t first = out.size();
+    while (SDL_PollEvent(&ev)) {
+        impl->Translate(ev, out);
+        // Hovers in a row only move the pointer, so the last says all of them: a fast mouse
+        // reports dozens a frame, which would fill a recording for nothing.
+        const std::size_t n = out.size();
+        if (n >= first + 2 && out[n - 1].type == InputEventType::Hover &&
+            out[n - 2].type == InputEventType::Hover) {
+            out[n - 2] = std::move(out[n - 1]);
+            out.pop_back();
+        }
+    }
 }
 
 void SdlInputSource::SetTextInputActive(bool active) {

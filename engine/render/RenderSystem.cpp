@@ -155,6 +155,7 @@ void RenderSystem::SortIfNeeded() {
 }
 
 void RenderSystem::Render() {
+    lastFrameShown = false;
     if (!drawingEnabled) return;
     Renderer& renderer = window->GetRenderer();
     Camera* camera = MainCamera();
@@ -197,11 +198,13 @@ void RenderSystem::Render() {
         screenshotPath.clear();
     }
     if (presentEnabled) {
-        renderer.Present();
+        lastFrameShown = renderer.Present();
     } else {
         renderer.Flush();
+        lastFrameShown = true;
     }
     ++framesRendered;
+    if (lastFrameShown) ++framesShown;
 }
 
 }  // namespace engine

@@ -73,6 +73,11 @@ public:
 
     void Render() override;
     long FramesRendered() const { return framesRendered; }
+    /// Frames that reached the screen: with the renderer holding back unchanged frames
+    /// (Renderer::SetHoldBackUnchangedFrames), a still screen renders frames but shows none.
+    long FramesShown() const { return framesShown; }
+    /// Whether the last frame's render stage sent a picture to the screen.
+    bool LastFrameShown() const { return lastFrameShown; }
     std::size_t RegisteredCount() const;
 
     // Called by the components themselves.
@@ -111,6 +116,8 @@ private:
     long screenshotFrame = 0;
     bool lastScreenshotOk = false;
     long framesRendered = 0;
+    long framesShown = 0;
+    bool lastFrameShown = false;
     engine::Color fallbackBackground = engine::Color::Black();
 };
 

@@ -129,13 +129,13 @@ void RendererImpl::Flush() {
         return;
     }
     SDL_BlendMode mode = ToSdl(batchBlend);
-    if (batchTexture) {
-        SDL_SetTextureBlendMode(batchTexture, mode);
+    if (holdingBack) {
+        pending.AddGeometry(batchTexture, mode, vertices, indices);
     } else {
-        SDL_SetRenderDrawBlendMode(sdl, mode);
+        FrameRecord::SubmitGeometry(sdl, batchTexture, mode, vertices.data(),
+                                    static_cast<int>(vertices.size()), indices.data(),
+                                    static_cast<int>(indices.size()));
     }
-    SDL_RenderGeometry(sdl, batchTexture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
     ++stats.batches;
     stats.triangles += static_cast<int>(indices.size() / 3);
     vertices.clear();
@@ -152,7 +152,22 @@ void RendererImpl::Use(SDL_Texture* texture, BlendMode blend) {
 
 void RendererImpl::SetClip(const SDL_Rect& rect) {
     Flush();
-    SDL_RenderSetClipRect(sdl, &rect);
+    if (holdingBack) {
+        pending.AddClip(rect);
+    } else {
+        SDL_RenderSetClipRect(sdl, &rect);
+    }
+}
+
+bool RendererImpl::TexturesChangedSince(std::uint64_t uploadsBefore, std::uint64_t runsBefore) const {
+    return uploads != uploadsBefore || text.RunMisses() != runsBefore;
+}
+
+void RendererImpl::SendPending() {
+    if (!holdingBack || pendingSent) return;
+    Flush();
+    pending.Submit(sdl);
+    pendingSent = true;
 }
 
 RendererImpl::PictureTextures* RendererImpl::Textures(const Picture& picture) {
@@ -198,6 +213,7 @@ RendererImpl::PictureTextures* RendererImpl::Textures(const Picture& picture) {
         }
     }
     made.texture = Upload(sdl, atlas);
+    ++uploads;
     made.width = width;
     made.height = height;
     if (!made.texture) {
@@ -285,17 +301,14 @@ bool RendererImpl::CopyQuad(SDL_Texture* texture, BlendMode blend, const Vec2 c[
         (w > 2.0f * static_cast<float>(outputWidth) || h > 2.0f * static_cast<float>(outputHeight)))
         return false;
     Flush();
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_SetTextureBlendMode(texture, ToSdl(blend));
-    if (plain) {
-        SDL_RenderCopyF(sdl, texture, &src, &dst);
+    if (plain) angle = 0.0f;
+    if (holdingBack) {
+        pending.AddCopy(texture, ToSdl(blend), src, dst, angle, static_cast<SDL_RendererFlip>(flip),
+                        color);
     } else {
-        SDL_RenderCopyExF(sdl, texture, &src, &dst, angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        FrameRecord::SubmitCopy(sdl, texture, ToSdl(blend), src, dst, angle,
+                                static_cast<SDL_RendererFlip>(flip), color);
     }
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
     ++stats.batches;
     stats.triangles += 2;
     return true;
@@ -479,15 +492,16 @@ void Renderer::BeginFrame(Color clearColor, Color barColor) {
     r.UpdateOutput();
     r.clipStack.clear();
     r.SetView(Affine2{});
-    SDL_RenderSetClipRect(r.sdl, nullptr);
     SDL_Color bar = render_detail::ToSdl(barColor);
-    SDL_SetRenderDrawColor(r.sdl, bar.r, bar.g, bar.b, 255);
-    SDL_RenderClear(r.sdl);
     SDL_Color clear = render_detail::ToSdl(clearColor);
-    SDL_SetRenderDrawBlendMode(r.sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r.sdl, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(r.sdl, &r.content);
-    SDL_RenderSetClipRect(r.sdl, &r.content);
+    r.holdingBack = r.holdBackUnchanged;
+    if (r.holdingBack) {
+        r.pending.Clear();
+        r.pendingSent = false;
+        r.pending.AddClear(bar, clear, r.content, r.outputWidth, r.outputHeight);
+    } else {
+        render_detail::FrameRecord::SubmitClear(r.sdl, bar, clear, r.content);
+    }
 }
 
 void Renderer::Flush() {
@@ -496,14 +510,34 @@ void Renderer::Flush() {
 
 void Renderer::Finish() {
     impl->Flush();
+    impl->SendPending();
     std::uint32_t pixel = 0;
     SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(impl->sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
 }
 
-void Renderer::Present() {
-    impl->Flush();
-    SDL_RenderPresent(impl->sdl);
+bool Renderer::Present() {
+    RendererImpl& r = *impl;
+    r.Flush();
+    if (r.holdingBack) {
+        r.holdingBack = false;
+        // Nothing new since the picture on screen: it stays, and nothing goes to SDL.
+        if (!r.pendingSent && !r.TexturesChangedSince(r.uploadsShown, r.runsShown) &&
+            r.pending.SameAs(r.shown))
+            return false;
+        r.SendPending();
+        r.shown.Swap(r.pending);
+        r.uploadsShown = r.uploads;
+        r.runsShown = r.text.RunMisses();
+    }
+    SDL_RenderPresent(r.sdl);
+    return true;
+}
+
+void Renderer::SetHoldBackUnchangedFrames(bool hold) {
+    if (impl->holdBackUnchanged == hold) return;
+    impl->holdBackUnchanged = hold;
+    impl->shown.Clear();
 }
 
 const std::string& Renderer::BackendName() const {
@@ -730,6 +764,7 @@ void Renderer::SetFontFile(FontStyle style, std::string path) {
 Image Renderer::CaptureFrame(bool wholeOutput) {
     RendererImpl& r = *impl;
     r.Flush();
+    r.SendPending();
     SDL_Rect area = wholeOutput ? SDL_Rect{0, 0, r.outputWidth, r.outputHeight} : r.content;
     Image image(area.w, area.h);
     if (image.Empty()) return image;

@@ -61,7 +61,13 @@ public:
     /// Flushes and waits until the target holds every draw so far (reads a pixel back), so a
     /// benchmark times the GPU's work too.
     void Finish();
-    void Present();
+    /// Shows the frame; false when it was held back as the same as the one on screen.
+    bool Present();
+    /// On: each frame is held back until Present, which sends it to SDL only when it differs
+    /// from the last one shown (or a texture changed), so a still screen costs no drawing. For
+    /// a target that keeps showing its last picture (a page's canvas); a desktop window paced
+    /// by its presents keeps this off.
+    void SetHoldBackUnchangedFrames(bool hold);
 
     /// Name of the SDL backend ("software", "opengl", ...).
     const std::string& BackendName() const;

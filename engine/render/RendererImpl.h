@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
@@ -45,6 +46,10 @@ public:
     void SetView(const Affine2& v);
     void Flush();
     void SetClip(const SDL_Rect& rect);
+    /// Whether a picture was uploaded or a text run rasterised since those counts.
+    bool TexturesChangedSince(std::uint64_t uploadsBefore, std::uint64_t runsBefore) const;
+    /// Sends the frame held back so far, when holding back; the target then holds it.
+    void SendPending();
     PictureTextures* Textures(const Picture& picture);
     /// The copy whose texel density is nearest to one texel per output pixel, for a draw that
     /// would use `texelsPerPixel` texels of the full-size picture per pixel.
@@ -90,6 +95,16 @@ public:
     std::vector<SDL_Vertex> scratchSdl;
     std::vector<int> scratchIndexInts;
     std::vector<std::uint32_t> scratchIndices;
+
+    // Frames held back until Present, which sends one only when it differs from the last shown.
+    bool holdBackUnchanged = false;
+    bool holdingBack = false;  // this frame's work goes to `pending`
+    bool pendingSent = false;  // a read of the target sent it early
+    FrameRecord pending;
+    FrameRecord shown;
+    std::uint64_t uploads = 0;  // pictures uploaded, ever
+    std::uint64_t uploadsShown = 0;  // ... when the frame on screen was sent
+    std::uint64_t runsShown = 0;  // text runs rasterised then
 };
 
 }  // namespace engine::render_detail

@@ -20,6 +20,12 @@ public:
         Place<MultiplierBubble>(index, c, number);
     }
     void SlideField(float y) { grid->bubblesContainer->SetLocalPosition({0.0f, y, 0.0f}); }
+    /// The fingerprint of the field's part of a run's record.
+    std::uint64_t Hash() const {
+        RunState run;
+        grid->KeepField(run);
+        return FieldHash(run);
+    }
 
 protected:
     void SetUp() override {
@@ -32,10 +38,10 @@ protected:
 };
 
 TEST_F(FieldHashTest, TheSameFieldGivesTheSameValueAndTakingItChangesNothing) {
-    const std::uint64_t first = FieldHash(*grid);
-    EXPECT_EQ(FieldHash(*grid), first);
+    const std::uint64_t first = Hash();
+    EXPECT_EQ(Hash(), first);
     host.RunFrame();
-    EXPECT_EQ(FieldHash(*grid), first) << "a frame with nothing happening moves nothing";
+    EXPECT_EQ(Hash(), first) << "a frame with nothing happening moves nothing";
     EXPECT_EQ(grid->GetBubbleAt(7)->CurrentResistance(), 12);
 }
 
@@ -47,9 +53,9 @@ struct Change {
 class FieldChange : public FieldHashTest, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(FieldChange, GivesAnotherValue) {
-    const std::uint64_t before = FieldHash(*grid);
+    const std::uint64_t before = Hash();
     GetParam().apply(*this);
-    EXPECT_NE(FieldHash(*grid), before);
+    EXPECT_NE(Hash(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

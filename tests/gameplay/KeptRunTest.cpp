@@ -16,10 +16,11 @@
 namespace hexfall {
 namespace {
 
-KeptRun Sample() {
-    KeptRun run;
-    run.cells = {{0, {0.1f, 0.2f, 0.3f, 1.0f}, 12, 14, 3, false, {0.5f, -1.25f}},
-                 {7, {1.0f / 3.0f, 0.5f, 0.25f, 1.0f}, 1, 9, 1, true, {0.1f, 0.7f}}};
+RunState Sample() {
+    RunState run;
+    // Each cell in the slot of its index, alive, as a resumed field lays it out.
+    run.cells = {{0, {0.1f, 0.2f, 0.3f, 1.0f}, 12, 14, 3, false, {0.5f, -1.25f}, 0, 0, {}},
+                 {7, {1.0f / 3.0f, 0.5f, 0.25f, 1.0f}, 1, 9, 1, true, {0.1f, 0.7f}, 7, 0, {}}};
     run.wavesCount = 17;
     run.ballsLaunchCount = 4;
     run.boosterScore = 8;
@@ -38,23 +39,23 @@ KeptRun Sample() {
 }
 
 TEST(KeptRun, ReadsBackExactly) {
-    const KeptRun run = Sample();
+    const RunState run = Sample();
     std::string error;
-    const auto back = KeptRun::Decode(run.Encode(), error);
+    const auto back = KeptRun::Decode(KeptRun::Encode(run), error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, run);
 }
 
 /// The file as the JSON library writes it from a document of the run: what every kept run was
 /// before the encoder was written by hand, and what readers of this version expect.
-std::string AsTheJsonLibraryWritesIt(const KeptRun& run) {
+std::string AsTheJsonLibraryWritesIt(const RunState& run) {
     using nlohmann::json;
     auto bits = [](float f) { return engine::BitCast<std::uint32_t>(f); };
     auto color = [&](engine::Color c) {
         return json::array({bits(c.r), bits(c.g), bits(c.b), bits(c.a)});
     };
     json cells = json::array();
-    for (const KeptCell& c : run.cells)
+    for (const RunCell& c : run.cells)
         cells.push_back({{"index", c.index},
                          {"color", color(c.color)},
                          {"resistance", c.resistance},
@@ -91,22 +92,22 @@ std::string AsTheJsonLibraryWritesIt(const KeptRun& run) {
 }
 
 TEST(KeptRun, IsWrittenByteForByteAsTheJsonLibraryWritesIt) {
-    KeptRun empty;
+    RunState empty;
     empty.randomState = "";
-    KeptRun odd = Sample();
-    odd.cells.push_back({120, {0.0f, -0.0f, 1e-30f, 1.0f}, 0, 0, 0, true, {-0.0f, 1e9f}});
+    RunState odd = Sample();
+    odd.cells.push_back({120, {0.0f, -0.0f, 1e-30f, 1.0f}, 0, 0, 0, true, {-0.0f, 1e9f}, 120, 0, {}});
     odd.colorsMet.clear();
     odd.lastAvailableColors.clear();
     odd.fieldOffset = -0.0f;
     odd.randomState = std::string("quote \" back \\ tab \t nl \n cr \r bell \x07 del \x7f", 43);
-    KeptRun big = Sample();
+    RunState big = Sample();
     for (int i = 0; i < 90; ++i)
         big.cells.push_back({i + 10, {i / 90.0f, 0.5f, 0.25f, 1.0f}, i * 7, i * 9, i % 4, i % 5 == 0,
-                             {i * 0.37f, -i * 1.1f}});
+                             {i * 0.37f, -i * 1.1f}, i + 10, 0, {}});
     big.ballsLaunchCount = std::numeric_limits<int>::max();
     big.boosterScore = -1;
-    for (const KeptRun& run : {Sample(), empty, odd, big}) {
-        EXPECT_EQ(run.Encode(), AsTheJsonLibraryWritesIt(run));
+    for (const RunState& run : {Sample(), empty, odd, big}) {
+        EXPECT_EQ(KeptRun::Encode(run), AsTheJsonLibraryWritesIt(run));
     }
 }
 
@@ -155,7 +156,7 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
 class KeptRunDamage : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(KeptRunDamage, IsRefusedWithAReason) {
-    const std::string bytes = GetParam().make(Sample().Encode());
+    const std::string bytes = GetParam().make(KeptRun::Encode(Sample()));
     std::string error;
     EXPECT_FALSE(KeptRun::Decode(bytes, error));
     EXPECT_FALSE(error.empty());
@@ -185,17 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
 // never ends a turn).
 struct OutOfRange {
     const char* name;
-    void (*edit)(KeptRun&);
+    void (*edit)(RunState&);
     const char* field;  ///< named in the reason
 };
 
 class KeptRunOutOfRange : public ::testing::TestWithParam<OutOfRange> {};
 
 TEST_P(KeptRunOutOfRange, IsRefusedNamingTheField) {
-    KeptRun run = Sample();
+    RunState run = Sample();
     GetParam().edit(run);
     std::string error;
-    EXPECT_FALSE(KeptRun::Decode(run.Encode(), error));
+    EXPECT_FALSE(KeptRun::Decode(KeptRun::Encode(run), error));
     EXPECT_NE(error.find(GetParam().field), std::string::npos) << error;
 }
 
@@ -206,42 +207,42 @@ constexpr int MAX = std::numeric_limits<int>::max();
 INSTANTIATE_TEST_SUITE_P(
     Table, KeptRunOutOfRange,
     ::testing::Values(
-        OutOfRange{"NoWave", [](KeptRun& r) { r.wavesCount = 0; }, "wavesCount"},
-        OutOfRange{"LastWave", [](KeptRun& r) { r.wavesCount = MAX; }, "wavesCount"},
-        OutOfRange{"NoBalls", [](KeptRun& r) { r.ballsLaunchCount = 0; }, "ballsLaunchCount"},
-        OutOfRange{"HundredThousandBalls", [](KeptRun& r) { r.ballsLaunchCount = 100000; },
+        OutOfRange{"NoWave", [](RunState& r) { r.wavesCount = 0; }, "wavesCount"},
+        OutOfRange{"LastWave", [](RunState& r) { r.wavesCount = MAX; }, "wavesCount"},
+        OutOfRange{"NoBalls", [](RunState& r) { r.ballsLaunchCount = 0; }, "ballsLaunchCount"},
+        OutOfRange{"HundredThousandBalls", [](RunState& r) { r.ballsLaunchCount = 100000; },
                    "ballsLaunchCount"},
-        OutOfRange{"NegativeIndex", [](KeptRun& r) { r.cells[0].index = -3; }, "cells[0].index"},
-        OutOfRange{"IndexPastTheLargestField", [](KeptRun& r) { r.cells[1].index = 100000; },
+        OutOfRange{"NegativeIndex", [](RunState& r) { r.cells[0].index = -3; }, "cells[0].index"},
+        OutOfRange{"IndexPastTheLargestField", [](RunState& r) { r.cells[1].index = 100000; },
                    "cells[1].index"},
-        OutOfRange{"TwoCellsInOnePlace", [](KeptRun& r) { r.cells[1].index = r.cells[0].index; },
+        OutOfRange{"TwoCellsInOnePlace", [](RunState& r) { r.cells[1].index = r.cells[0].index; },
                    "cells[1].index"},
-        OutOfRange{"HugeWeight", [](KeptRun& r) { r.cells[0].weight = MAX; }, "cells[0].weight"},
-        OutOfRange{"NegativeWeight", [](KeptRun& r) { r.cells[0].weight = -1; }, "cells[0].weight"},
-        OutOfRange{"NegativeNumber", [](KeptRun& r) { r.cells[0].resistance = -5; },
+        OutOfRange{"HugeWeight", [](RunState& r) { r.cells[0].weight = MAX; }, "cells[0].weight"},
+        OutOfRange{"NegativeWeight", [](RunState& r) { r.cells[0].weight = -1; }, "cells[0].weight"},
+        OutOfRange{"NegativeNumber", [](RunState& r) { r.cells[0].resistance = -5; },
                    "cells[0].resistance"},
-        OutOfRange{"HugeNumber", [](KeptRun& r) { r.cells[0].initialResistance = MAX; },
+        OutOfRange{"HugeNumber", [](RunState& r) { r.cells[0].initialResistance = MAX; },
                    "cells[0].initialResistance"},
-        OutOfRange{"NaNPlace", [](KeptRun& r) { r.cells[1].position.x = NaN; },
+        OutOfRange{"NaNPlace", [](RunState& r) { r.cells[1].position.x = NaN; },
                    "cells[1].position"},
-        OutOfRange{"NaNOffset", [](KeptRun& r) { r.fieldOffset = NaN; }, "fieldOffset"},
-        OutOfRange{"InfiniteOffset", [](KeptRun& r) { r.fieldOffset = -Inf; }, "fieldOffset"},
-        OutOfRange{"NaNColour", [](KeptRun& r) { r.cells[0].color.g = NaN; }, "cells[0].color"},
-        OutOfRange{"ColourPastOne", [](KeptRun& r) { r.launcherColor.r = 2.0f; }, "launcherColor"},
-        OutOfRange{"NegativeBooster", [](KeptRun& r) { r.boosterScore = -1; }, "boosterScore"},
-        OutOfRange{"HugeBooster", [](KeptRun& r) { r.boosterPrevScore = MAX; }, "boosterPrevScore"},
-        OutOfRange{"TurnsPastAnyLine", [](KeptRun& r) { r.endOfTurnCount = MAX; },
+        OutOfRange{"NaNOffset", [](RunState& r) { r.fieldOffset = NaN; }, "fieldOffset"},
+        OutOfRange{"InfiniteOffset", [](RunState& r) { r.fieldOffset = -Inf; }, "fieldOffset"},
+        OutOfRange{"NaNColour", [](RunState& r) { r.cells[0].color.g = NaN; }, "cells[0].color"},
+        OutOfRange{"ColourPastOne", [](RunState& r) { r.launcherColor.r = 2.0f; }, "launcherColor"},
+        OutOfRange{"NegativeBooster", [](RunState& r) { r.boosterScore = -1; }, "boosterScore"},
+        OutOfRange{"HugeBooster", [](RunState& r) { r.boosterPrevScore = MAX; }, "boosterPrevScore"},
+        OutOfRange{"TurnsPastAnyLine", [](RunState& r) { r.endOfTurnCount = MAX; },
                    "endOfTurnCount"},
         OutOfRange{"ColourMetPastThePalette",
-                   [](KeptRun& r) {
+                   [](RunState& r) {
                        r.colorsMet = {0, 100000};
                    },
                    "colorsMet[1]"},
         OutOfRange{"TooManyCells",
-                   [](KeptRun& r) { r.cells.resize(KeptRun::MAX_CELLS + 1, r.cells[0]); },
+                   [](RunState& r) { r.cells.resize(KeptRun::MAX_CELLS + 1, r.cells[0]); },
                    "cells has"},
         OutOfRange{"StuckGenerator",
-                   [](KeptRun& r) {
+                   [](RunState& r) {
                        std::string zeros;
                        for (int i = 0; i < 624; ++i) zeros += "0 ";
                        r.randomState = zeros + "624";
@@ -250,14 +251,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeptRun, ValuesAtTheEdgesTheGameReachesStillRead) {
-    KeptRun run = Sample();
+    RunState run = Sample();
     run.wavesCount = KeptRun::MAX_WAVES;
     run.ballsLaunchCount = KeptRun::MAX_START_BALLS;
     run.cells[0].weight = KeptRun::MAX_WEIGHT;
-    run.cells[1].index = KeptRun::MAX_CELLS - 1;
+    run.cells[1].index = run.cells[1].slot = KeptRun::MAX_CELLS - 1;
     run.cells[0].resistance = 0;
     std::string error;
-    const auto back = KeptRun::Decode(run.Encode(), error);
+    const auto back = KeptRun::Decode(KeptRun::Encode(run), error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, run);
 }

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the built game the way a player gets it and checks that it works from there:
-#   install BUILD APP_ID   `cmake --install` into a fresh prefix (not the configured one)
-#   deb BUILD APP_ID       the Debian package CPack makes, unpacked into a fresh root (no dpkg -i)
+#   install BUILD APP_ID SOURCE   `cmake --install` into a fresh prefix (not the configured one)
+#   deb BUILD APP_ID SOURCE       the Debian package CPack makes, unpacked into a fresh root (no dpkg -i)
 # Either way the layout is checked, the desktop entry and metainfo are validated, and the
 # installed game plays headless from there, finding its assets and publishing library beside
 # itself rather than in the build or source tree.
 set -euo pipefail
-mode=$1 build=$2 id=$3
+mode=$1 build=$2 id=$3 source=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -64,6 +64,17 @@ appstreamcli validate --no-net --pedantic "$root/share/metainfo/$id.metainfo.xml
 
 version=$("$game" --version)
 [[ $version == "hexfall "[0-9]* ]] || fail "--version printed '$version'"
+# Each screenshot is a picture of docs/screenshots under the published folder, at its own size.
+shots=$(grep -o '<image[^>]*>[^<]*</image>' "$root/share/metainfo/$id.metainfo.xml") ||
+  fail "the metainfo has no screenshots"
+while read -r image; do
+  url=${image#*>}; url=${url%<*}
+  picture=$source/docs/screenshots/${url##*/}
+  [[ $url == https://*/screenshots/${version#hexfall }/* ]] || fail "screenshot $url is not under the version's folder"
+  [ -f "$picture" ] || fail "screenshot $url is not one of docs/screenshots"
+  size=$(grep -o 'width="[0-9]*" height="[0-9]*"' <<<"$image" | tr -dc '0-9 ' | sed 's/ / x /')
+  file "$picture" | grep -q "PNG image data, $size," || fail "$picture is not $size as the metainfo says"
+done <<<"$shots"
 SDL_AUDIODRIVER=dummy "$game" --headless --frames 300 --data-dir "$work/data" >"$work/out.txt" 2>&1 ||
   { cat "$work/out.txt" >&2; fail "the installed game did not run"; }
 log=$work/data/log.txt

@@ -6,7 +6,7 @@
 //
 // Usage: node tests/web/browser-test.mjs --site build-web/site --native build/bin/hexfall
 //        [--seed 11] [--frames 2700] [--games 2] [--chromium PATH] [--screenshot out.png]
-//        [--only run,slow,download,features,cancel,fps,tabs,storage,app]  (some of the parts)
+//        [--only run,slow,download,features,cancel,still,fps,tabs,storage,app]  (some of the parts)
 // The default run goes through a game over and into the next game.
 import { execFile, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -17,8 +17,8 @@ import { promisify } from 'node:util';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { installedApp } from './app-checks.mjs';
-import { failedDownload, framesPerSecond, moduleFeatures, slowLink, storageLoss, touchCancel,
-  twoTabs } from './phone-checks.mjs';
+import { failedDownload, framesPerSecond, moduleFeatures, slowLink, stillScreens, storageLoss,
+  touchCancel, twoTabs } from './phone-checks.mjs';
 
 function options() {
   const o = { seed: '11', frames: '2700', games: '2', chromium: process.env.HEXFALL_CHROMIUM || '', screenshot: '',
@@ -170,6 +170,7 @@ async function main() {
     await timed('slow', () => slowLink(browser, base, check, measure));
     await timed('download', () => failedDownload(browser, base, check));
     await timed('cancel', () => touchCancel(browser, base, check));
+    await timed('still', () => stillScreens(browser, base, check, measure));
     await timed('fps', () => framesPerSecond(browser, base, check, measure));
     await timed('tabs', () => twoTabs(browser, base, check));
     await timed('storage', () => storageLoss(browser, base, check));

@@ -12,6 +12,7 @@ const SLOW_4G = { offline: false, latency: 150 * 3.75, downloadThroughput: (1.6e
 const FIRST_FRAME_TARGET_SECONDS = 5;
 const COMPRESSED_TARGET_BYTES = 1.0e6;
 const FPS_RATIO_TARGET = 1.2;
+const STILL_FRAMES_PER_SECOND = 1.5;
 
 const dataset = (page) => page.evaluate(() => ({ ...document.body.dataset }));
 const waitFor = (page, test, arg, seconds = 30) =>
@@ -207,4 +208,40 @@ export async function storageLoss(browser, base, check) {
       `profile after the reload "${after.profileAtStart}", saved "${kept}"`);
     await context.close();
   }
+}
+
+// Screens that stand still draw nothing: the licence, home and the pause panel, each watched
+// for a few seconds once what moves into place has settled, against a running game. A frame
+// counts when the game sent it to WebGL (a frame the same as the one on screen is not sent).
+// Home's daily countdown changes once a second, so a still screen may draw about once a second.
+export async function stillScreens(browser, base, check, measure, seconds = 3) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  await page.goto(`${base}?seed=11`);
+  await waitFor(page, () => Number(document.body.dataset.frame) > 60, null, 60);
+  const counts = () => page.evaluate(() => [Number(document.body.dataset.draws), Number(document.body.dataset.frame)]);
+  const watch = async () => {
+    await page.waitForTimeout(1500);
+    const before = await counts();
+    await page.waitForTimeout(seconds * 1000);
+    const after = await counts();
+    return { frames: (after[0] - before[0]) / seconds, gameFrames: (after[1] - before[1]) / seconds };
+  };
+  const said = (w) => `${w.frames.toFixed(1)} frames/s drawn, ${w.gameFrames.toFixed(0)} game frames/s`;
+  const screens = [['the licence', await watch()]];
+  await page.touchscreen.tap(195, 590);  // Accept
+  screens.push(['home', await watch()]);
+  await page.touchscreen.tap(195, 504);  // Play
+  const playing = await waitFor(page, () => document.body.dataset.awake === 'true', null, 20).then(() => true, () => false);
+  await page.touchscreen.tap(215, 360);  // a volley
+  const running = await watch();
+  await page.evaluate(() => history.back());  // the pause panel
+  await waitFor(page, () => document.body.dataset.awake === 'false', null, 10).catch(() => {});
+  screens.push(['the pause panel', await watch()]);
+  for (const [name, w] of screens) {
+    measure(`${name} draws at most once a second while it stands still`, w.frames <= STILL_FRAMES_PER_SECOND && w.gameFrames > 30, said(w));
+  }
+  check('the game runs on and draws while it plays', playing && running.frames >= 10 && running.gameFrames > 30, said(running));
+  await context.close();
+  return { screens, running };
 }

@@ -488,7 +488,10 @@ protected:
         const engine::Vec3 direction = Trajectory::DirectionOf(angle);
         TrajectoryPath path = trajectory->UpdatePhysicRay(
             direction, color, from + direction * Trajectory::START_OFFSET);
-        return bot->Evaluate(angle, path, color, balls);
+        RunState run = gm->Run();
+        run.launcherColor = color;
+        run.ballsLaunchCount = balls;
+        return bot->Evaluate(run, angle, path);
     }
 };
 
@@ -533,7 +536,10 @@ TEST_F(BotEvaluateTest, AShotIntoAnEmptyFieldIsAMiss) {
     TrajectoryPath path = trajectory->UpdatePhysicRay(
         direction, RED, spawn->Position() + direction * Trajectory::START_OFFSET);
     ASSERT_GE(path.points.size(), 3u) << "expected a reflection off the left wall";
-    const Bot::AimCandidate r = bot->Evaluate(angle, path, RED, 1);
+    RunState run = gm->Run();
+    run.launcherColor = RED;
+    run.ballsLaunchCount = 1;
+    const Bot::AimCandidate r = bot->Evaluate(run, angle, path);
     EXPECT_FALSE(r.hitsBubble);
     EXPECT_EQ(r.lowered, 0);
     EXPECT_EQ(r.reflections, static_cast<int>(path.points.size()) - 2);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -42,7 +43,7 @@ Replay Sample() {
                    {41, AdAnswer::Kind::ERROR, "closed for maintenance", 3, 0}};
     r.views = {{1, 540, 960}, {200, 1080, 1920}};
     r.turns = {{120, 1, 2, 0xfedcba9876543210ull}, {250, 1, 3, 1}};
-    r.games = {{290, 3, 17}};
+    r.games = {{300, 3, 17}};
     return r;
 }
 
@@ -149,6 +150,74 @@ TEST(ReplayFile, DamagedAndForeignFilesAreRefusedWithTheReason) {
         std::string error;
         EXPECT_FALSE(Replay::Decode(c.bytes, error)) << c.what;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+// A replay claims no more than a real run needs: its frames end with its last game, nothing is
+// still for hours on end, and input comes at a rate a mouse, fingers and a pad can give. The
+// game's own recorder stops recording before it would write such a file.
+Replay EndingAt(long frames) {
+    Replay r = Sample();
+    r.frames = frames;
+    r.steps = {{0, static_cast<std::uint32_t>(frames)}};
+    r.games.back().endFrame = frames;
+    return r;
+}
+
+Replay Hovers(std::size_t events, std::size_t perFrame) {
+    Replay r = EndingAt(std::max(static_cast<long>(events / perFrame) + 2, 300L));
+    r.input.clear();
+    for (std::size_t i = 0; i < events; ++i)
+        r.input.push_back({static_cast<long>(1 + i / perFrame),
+                           engine::InputEvent::Pointer(engine::InputEventType::Hover, 0,
+                                                       {static_cast<float>(i % 500), 10.0f})});
+    return r;
+}
+
+TEST(ReplayFile, AClaimBeyondWhatARunProducesIsRefused) {
+    // Sample()'s last record but its game's end is at frame 300.
+    const long lastRecord = 300;
+    Replay manyGames = EndingAt(3 * Replay::MAX_FRAMES_PER_GAME + 3);
+    manyGames.games = {{1000, 3, 1}, {2000, 3, 1}, {manyGames.frames, 3, 1}};
+    for (long f = 1L << 19; f < manyGames.frames; f += 1L << 19)
+        manyGames.turns.push_back({f, 3, 3, 0});
+    Replay forEver = EndingAt(Replay::MAX_FRAMES);
+    forEver.frames = 1L << 40;
+    struct Case {
+        const char* what;
+        Replay replay;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"2^40 frames", forEver, "frame count 1099511627776 is out of range"},
+        {"frames after its game's end",
+         [] {
+             Replay r = EndingAt(5000);
+             r.games.back().endFrame = 4000;
+             return r;
+         }(),
+         "claims 5000 frames, but its last game ends at frame 4000"},
+        {"still for too long", EndingAt(lastRecord + Replay::MAX_QUIET_FRAMES + 1),
+         "nothing is recorded from frame 300 to frame 1048877"},
+        {"games far too long", manyGames, "more than the 4194304 a game may take on average"},
+        {"too many events in a frame", Hovers(Replay::MAX_EVENTS_PER_FRAME + 1, 1000),
+         "frame 1 has more than 256 input events"},
+        {"too many events", Hovers(Replay::MAX_INPUT_EVENTS + 1, Replay::MAX_EVENTS_PER_FRAME),
+         "2097153 input events, more than the 2097152 a recording keeps"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Replay::Decode(c.replay.Encode(), error)) << c.what;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line";
+    }
+
+    // Right at the limits, a replay is whole.
+    for (const Replay& within : {EndingAt(lastRecord + Replay::MAX_QUIET_FRAMES),
+                                 Hovers(Replay::MAX_EVENTS_PER_FRAME, Replay::MAX_EVENTS_PER_FRAME)}) {
+        std::string error;
+        EXPECT_TRUE(Replay::Decode(within.Encode(), error)) << error;
+        EXPECT_EQ(within.Overreach(), "");
     }
 }
 

@@ -37,7 +37,9 @@ Played Play(GameSceneFixture& game, int burnDraws = 0) {
     for (int i = 0; i < burnDraws; ++i) scene.Rng().Range(0, 1000);
     auto* grid = scene.FindObjectOfType<BubbleGrid>(true);
     Played played;
-    auto gridSet = grid->OnGridSet.Subscribe([&] { played.fields.push_back(FieldHash(*grid)); });
+    auto* session = scene.FindObjectOfType<GameManager>(true);
+    auto gridSet =
+        grid->OnGridSet.Subscribe([&] { played.fields.push_back(FieldHash(session->Run())); });
     game.Play(MAX_FRAMES);
     played.dailies = scene.FindObjectOfType<DailyChallenge>(true)->Finished();
     return played;

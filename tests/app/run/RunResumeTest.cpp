@@ -25,7 +25,7 @@ const std::filesystem::path RUN_FILE = std::filesystem::path("/data") / RunKeepe
 constexpr long FRAMES = 60 * 60 * 20;
 
 /// The kept run at each end of turn, by wave, as the file showed it after every frame.
-using Turns = std::map<int, KeptRun>;
+using Turns = std::map<int, RunState>;
 
 std::string FileText(engine::FakePlatform& platform) {
     auto read = platform.files.ReadBounded(RUN_FILE, RunKeeper::MAX_BYTES);

@@ -50,14 +50,17 @@ TEST(RecordPlayback, PlaybackGivesEveryFrameTheRecordedState) {
     script->Hover({5, 5}).Quit();
     auto recording = std::make_unique<RecordingInputSource>(std::move(script));
     const RecordingInputSource& recorder = *recording;
+    std::vector<RecordedInput> told;
+    ScopedSubscription listening = recording->OnDelivered.Subscribe(
+        [&told](const RecordedInput& r) { told.push_back(r); });
     InputSystem original(std::move(recording));
     const std::vector<std::string> recorded = PollFrames(original);
 
-    ASSERT_FALSE(recorder.Recorded().empty());
-    EXPECT_EQ(recorder.Recorded().front().frame, 1);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front().frame, 1);
     EXPECT_EQ(recorder.Frame(), FRAMES);
 
-    InputSystem replayed(std::make_unique<PlaybackInputSource>(recorder.Recorded(), nullptr));
+    InputSystem replayed(std::make_unique<PlaybackInputSource>(told, nullptr));
     EXPECT_EQ(PollFrames(replayed), recorded);
 }
 

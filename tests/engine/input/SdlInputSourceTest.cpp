@@ -86,6 +86,34 @@ TEST_F(SdlSourceFixture, LeftMouseButtonIsTouchZeroInGameViewPixels) {
     EXPECT_EQ(events[3].type, InputEventType::Hover) << "motion with no button only hovers";
 }
 
+TEST_F(SdlSourceFixture, HoversInARowReachTheGameAsTheLastOfThem) {
+    auto motion = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    };
+    for (int i = 0; i < 50; ++i) Push(motion(100 + i, 300));
+    KeyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A);
+    Push(motion(20, 30));
+    Push(motion(40, 50));
+    Button(SDL_MOUSEBUTTONDOWN, 40, 50);
+    Push(motion(60, 70));
+    Push(motion(80, 90));
+
+    auto events = Poll();
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].type, InputEventType::Hover);
+    EXPECT_EQ(events[0].position, Vec2(139, 700)) << "the last of the first fifty";
+    EXPECT_EQ(events[1].type, InputEventType::KeyDown) << "a key between hovers keeps both";
+    EXPECT_EQ(events[2].type, InputEventType::Hover);
+    EXPECT_EQ(events[2].position, Vec2(30, 950));
+    EXPECT_EQ(events[3].type, InputEventType::PointerDown);
+    EXPECT_EQ(events[4].type, InputEventType::PointerMove) << "moves of a press are all kept";
+    EXPECT_EQ(events[5].type, InputEventType::PointerMove);
+}
+
 TEST_F(SdlSourceFixture, FingersGetTheLowestFreeIdsAndMouseCopiesAreSkipped) {
     Button(SDL_MOUSEBUTTONDOWN, 10, 10);
     Finger(SDL_FINGERDOWN, 555, 0.5f, 0.5f);

@@ -501,3 +501,126 @@ TEST(RendererRobustness, HugeSpritesAreClippedNotDropped) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A frame the same as the one on screen is held back; anything that changes the picture is
+// shown. Each case draws a first frame, then a second that differs in one way (or not at all).
+struct HeldBackCase {
+    const char* name;
+    bool shown;  // whether the second frame reaches the screen
+    void (*second)(Renderer&, PictureGenerator&);
+};
+
+void DrawScene(Renderer& r, PictureGenerator& pictures) {
+    r.FillRect({10, 10, 100, 60}, Color(0.9f, 0.2f, 0.2f, 1.0f));
+    r.DrawPicture(pictures.Disc(32), SpriteDraw{.position = {200, 300}, .size = {64, 64}});
+    r.DrawPicture(pictures.Disc(32),
+                  SpriteDraw{.position = {300, 300}, .size = {64, 64}, .rotation = 30});
+    r.DrawText("WAVE 4", {270, 800}, TextStyle{});
+}
+
+const HeldBackCase kHeldBackCases[] = {
+    {"TheSameFrame", false, [](Renderer& r, PictureGenerator& p) { DrawScene(r, p); }},
+    {"AColourChanged", true,
+     [](Renderer& r, PictureGenerator& p) {
+         DrawScene(r, p);
+         r.FillRect({10, 10, 100, 60}, Color(0.2f, 0.9f, 0.2f, 1.0f));
+     }},
+    {"APictureMovedAPixel", true,
+     [](Renderer& r, PictureGenerator& p) {
+         r.FillRect({10, 10, 100, 60}, Color(0.9f, 0.2f, 0.2f, 1.0f));
+         r.DrawPicture(p.Disc(32), SpriteDraw{.position = {201, 300}, .size = {64, 64}});
+         r.DrawPicture(p.Disc(32),
+                       SpriteDraw{.position = {300, 300}, .size = {64, 64}, .rotation = 30});
+         r.DrawText("WAVE 4", {270, 800}, TextStyle{});
+     }},
+    {"AnotherText", true,
+     [](Renderer& r, PictureGenerator& p) {
+         r.FillRect({10, 10, 100, 60}, Color(0.9f, 0.2f, 0.2f, 1.0f));
+         r.DrawPicture(p.Disc(32), SpriteDraw{.position = {200, 300}, .size = {64, 64}});
+         r.DrawPicture(p.Disc(32),
+                       SpriteDraw{.position = {300, 300}, .size = {64, 64}, .rotation = 30});
+         r.DrawText("WAVE 5", {270, 800}, TextStyle{});
+     }},
+    {"ATurnedPicture", true,
+     [](Renderer& r, PictureGenerator& p) {
+         r.FillRect({10, 10, 100, 60}, Color(0.9f, 0.2f, 0.2f, 1.0f));
+         r.DrawPicture(p.Disc(32), SpriteDraw{.position = {200, 300}, .size = {64, 64}});
+         r.DrawPicture(p.Disc(32),
+                       SpriteDraw{.position = {300, 300}, .size = {64, 64}, .rotation = 31});
+         r.DrawText("WAVE 4", {270, 800}, TextStyle{});
+     }},
+    {"AClip", true,
+     [](Renderer& r, PictureGenerator& p) {
+         r.PushClipRect({0, 0, 270, 960});
+         DrawScene(r, p);
+         r.PopClipRect();
+     }},
+    // Same pixels, but a picture of its own: uploaded anew, so the frame is sent.
+    {"ANewPictureOfTheSameLook", true,
+     [](Renderer& r, PictureGenerator& p) {
+         DrawScene(r, p);
+         static PictureGenerator other;
+         r.DrawPicture(other.Disc(32), SpriteDraw{.position = {200, 300}, .size = {64, 64}});
+     }},
+};
+
+class HeldBackFrames : public ::testing::TestWithParam<HeldBackCase> {};
+
+TEST_P(HeldBackFrames, OnlyAChangedFrameIsShown) {
+    auto window = Window::Create(HeadlessWindow(540, 960));
+    ASSERT_TRUE(window);
+    Renderer& r = window->GetRenderer();
+    r.SetHoldBackUnchangedFrames(true);
+    PictureGenerator pictures;
+    r.BeginFrame(Color::Black());
+    DrawScene(r, pictures);
+    ASSERT_TRUE(r.Present()) << "the first frame is always shown";
+    r.BeginFrame(Color::Black());
+    GetParam().second(r, pictures);
+    EXPECT_EQ(r.Present(), GetParam().shown);
+    // The frame shown last is what the next one is compared with.
+    r.BeginFrame(Color::Black());
+    GetParam().second(r, pictures);
+    EXPECT_FALSE(r.Present()) << "the same frame again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldBackFrames, ::testing::ValuesIn(kHeldBackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeldBackFramesTest, AHeldBackFrameDrawsWhatItWouldHaveDrawn) {
+    auto window = Window::Create(HeadlessWindow(540, 960));
+    ASSERT_TRUE(window);
+    Renderer& r = window->GetRenderer();
+    PictureGenerator pictures;
+    r.BeginFrame(Color::Black());
+    DrawScene(r, pictures);
+    Image direct = r.CaptureFrame();
+    r.Present();
+
+    r.SetHoldBackUnchangedFrames(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        r.BeginFrame(Color::Black());
+        DrawScene(r, pictures);
+        // A capture needs the frame in the target: it is sent, and then shown, same or not.
+        Image held = r.CaptureFrame();
+        EXPECT_TRUE(held.Pixels() == direct.Pixels()) << "frame " << frame;
+        EXPECT_TRUE(r.Present());
+    }
+    r.BeginFrame(Color::Black());
+    DrawScene(r, pictures);
+    EXPECT_FALSE(r.Present()) << "the same as the frame shown";
+    r.BeginFrame(Color::Black(), Color::White());
+    DrawScene(r, pictures);
+    EXPECT_TRUE(r.Present()) << "other bars";
+    // Off again: every frame is shown.
+    r.SetHoldBackUnchangedFrames(false);
+    r.BeginFrame(Color::Black(), Color::White());
+    DrawScene(r, pictures);
+    EXPECT_TRUE(r.Present());
+}
+
+}  // namespace
+}  // namespace engine
