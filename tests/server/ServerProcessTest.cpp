@@ -327,8 +327,18 @@ TEST_P(OnDatabase, KillDuringABurstLosesNoAcceptedScore) {
     for (int player : acceptedPlayers)
         EXPECT_NE(Get(restarted, "/v1/boards/best/me", player)["me"], nullptr)
             << "an answered score is kept";
-    EXPECT_EQ(Get(restarted, "/v1/boards/best")["count"], acceptedPlayers.size())
-        << "nothing unanswered counts, nothing doubles";
+    const std::size_t counted = Get(restarted, "/v1/boards/best")["count"];
+    EXPECT_GE(counted, acceptedPlayers.size());
+    // A score committed in the instant before the kill may have lost its answer: the client's
+    // retry then hears it is kept (200), and no retry counts a score twice.
+    for (std::size_t i = 0; i < replays.best.size(); ++i) {
+        const int player = 200 + static_cast<int>(i);
+        if (std::count(acceptedPlayers.begin(), acceptedPlayers.end(), player)) continue;
+        const int status = Submit(restarted, player, "best", replays.best[i]).status;
+        EXPECT_TRUE(status == 200 || status == 201) << "player " << player << ": " << status;
+    }
+    EXPECT_EQ(Get(restarted, "/v1/boards/best")["count"], replays.best.size())
+        << "every player once, after the retries; nothing doubles";
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, OnDatabase, ::testing::Values("sqlite", "postgres"),
