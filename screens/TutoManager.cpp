@@ -56,7 +56,10 @@ void TutoManager::CancelPending() {
 }
 
 void TutoManager::OnRetry() {
-    firstColorAdded = true;
+    // A kept run taken up again goes on past its first waves: it is no game's beginning, and
+    // its player has played those waves already.
+    firstColorAdded = !gameManager || gameManager->WavesCount() <= 1;
+    if (!firstColorAdded) return;
     After(
         START_DELAY,
         [this] {

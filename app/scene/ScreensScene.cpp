@@ -277,7 +277,8 @@ void BuildRevive(UiKit& kit, SceneAssets& assets) {
     UiKit::Panel panel = kit.ModalPanel("Revive", Layer::PANELS, {900, 1240});
     engine::Transform& t = panel.card->GetTransform();
     auto& revive = panel.root->AddComponent<ReviveUI>();
-    revive.secondsToWait = 5.0f;
+    // Long enough to choose, short enough that a death does not drag: the gauge's four pulses.
+    revive.secondsToWait = 4.0f;
     kit.Label(t, "Title", "CONTINUE?", TextRole::Title, c.text, TOP, {0, -120}, {800, 130});
 
     GameObject& gauge = kit.Node(t, "Gauge", TOP, {0, -420}, {360, 360});
@@ -330,7 +331,9 @@ void BuildGameOver(UiKit& kit) {
     UiKit::Panel panel = kit.ModalPanel("GameOver", Layer::PANELS, {900, 1100});
     engine::Transform& t = panel.card->GetTransform();
     auto& over = panel.root->AddComponent<GameOverUI>();
-    over.maxWaitTime = 6.0f;
+    // The card shows a second after the run ends (a tap goes home at once); three seconds to
+    // read it, then home by itself.
+    over.maxWaitTime = 4.0f;
     kit.Label(t, "Title", "GAME OVER", TextRole::Title, c.text, TOP, {0, -130}, {840, 130});
     kit.Label(t, "WaveCaption", "WAVE", TextRole::Body, c.textDim, TOP, {0, -270}, {600, 60});
     over.scoreText =
@@ -385,16 +388,25 @@ void BuildTutorial(UiKit& kit) {
     auto& match = BuildHint<TutoMatchUI>(
         kit, "TutoMatch", "MATCH THE COLOUR",
         "A ball of a bubble's colour lowers its whole group at once.", -120.0f, 10.0f);
-    // Its two buttons come in after two seconds: got it, and close.
+    // Its two buttons come in after two seconds: got it, and close. The card holds the text
+    // alone until then and grows downwards, from its top edge, to take them in.
     GameObject& card = match.GetGameObject().GetTransform().Children()[0]->GetGameObject();
     const UiColors& c = kit.Colors();
-    card.GetComponent<engine::ui::RectTransform>()->SetSizeDelta({900, 480});
-    card.GetComponent<engine::ui::Image>()->SetSprite(kit.Rounded({900, 480}, 48));
+    auto* cardRect = card.GetComponent<engine::ui::RectTransform>();
+    const engine::Vec2 textOnly = cardRect->SizeDelta();
+    cardRect->SetPivot(TOP);
+    cardRect->SetAnchoredPosition(cardRect->AnchoredPosition() + engine::Vec2{0, textOnly.y / 2});
+    match.card = card.GetComponent<engine::ui::Image>();
+    match.textOnlySize = textOnly;
+    match.withButtonsSize = {textOnly.x, 490};
+    match.textOnlyPicture = kit.Rounded(textOnly, 48);
+    match.withButtonsPicture = kit.Rounded(match.withButtonsSize, 48);
     const IconKind check = IconKind::Check;
+    // The panel's padding under them.
     Button& ok = kit.PillButton(card.GetTransform(), "GotIt", "GOT IT", c.button, BOTTOM,
-                                {-80, 100}, {440, 132}, &check);
+                                {-80, 56 + 66}, {440, 132}, &check);
     Button& close = kit.RoundButton(card.GetTransform(), "Close", IconKind::Cross, c.buttonQuiet,
-                                    c.icon, BOTTOM, {270, 100}, 132);
+                                    c.icon, BOTTOM, {270, 56 + 66}, 132);
     ok.SetDefaultFocus(true);
     close.SetBackAction(true);
     match.playButtonAnimator = &kit.AddUiAnimator(ok.GetGameObject(), "badge");

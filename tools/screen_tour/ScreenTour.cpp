@@ -143,10 +143,15 @@ public:
         RunUntil([&] { return tuto->startTuto->Displayed(); }, 600);
         Run(30);
         Shot("tuto_start");
+        // A new colour enters the field: its banner, and the colour lesson, whose buttons come
+        // in two seconds later.
         grid->OnColorNewToGame.Raise(engine::Color(0.33f, 0.88f, 0.62f));
+        grid->OnNewColorAdded.Raise(engine::Color(0.33f, 0.88f, 0.62f));
         Run(40);
         Shot("new_colour");
-        Run(130);
+        Run(40);
+        Shot("tuto_match_first");
+        Run(90);
         Shot("tuto_match");
         tuto->colorMatchingTuto->Hide();
         tuto->notMatchingColorWaveCount = 1;

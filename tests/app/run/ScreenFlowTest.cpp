@@ -30,6 +30,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/Profile.h"
+#include "gameplay/RunState.h"
 #include "progression/SkinState.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
@@ -331,6 +332,34 @@ TEST_F(ScreenFlowTest, GoingHomeEarlyCancelsTheStartHint) {
     gm->GoToHome();
     Run(FPS * 3);
     EXPECT_FALSE(tuto->startTuto->Displayed());
+}
+
+// The hints of a game's beginning come with every new game, never with a kept run taken up
+// past its first waves; the next new game has them again.
+TEST_F(ScreenFlowTest, AResumedRunStartsWithoutTheBeginnersHints) {
+    StartGame();
+    Run(FPS * 3);
+    auto* tuto = Find<TutoManager>();
+    auto* grid = Find<BubbleGrid>();
+    const engine::Color added(0.33f, 0.88f, 0.62f);
+    // This game's field, kept at wave 11 and taken up again from home.
+    RunState kept = gm->SettledRun();
+    kept.wavesCount = 11;
+    gm->GoToHome();
+    Run(FPS);
+    gm->ContinueRun(kept);
+    Run(FPS * 3);
+    EXPECT_FALSE(tuto->startTuto->Displayed()) << "a run resumed at wave 11";
+    grid->OnNewColorAdded.Raise(added);
+    Run(2);
+    EXPECT_FALSE(tuto->colorMatchingTuto->Displayed()) << "a run resumed at wave 11";
+
+    gm->Retry();
+    Run(FPS * 3);
+    EXPECT_TRUE(tuto->startTuto->Displayed()) << "a new game";
+    grid->OnNewColorAdded.Raise(added);
+    Run(2);
+    EXPECT_TRUE(tuto->colorMatchingTuto->Displayed()) << "a new game";
 }
 
 struct BestCase {
