@@ -140,43 +140,95 @@ T Field(const json& j, const char* name) {
 
 }  // namespace
 
+namespace {
+
+/// Distinct values in the order first met, each written once and named by its place.
+template <class T>
+class Table {
+public:
+    int PlaceOf(const T& value) {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i] == value) return static_cast<int>(i);
+        values.push_back(value);
+        return static_cast<int>(values.size()) - 1;
+    }
+    const std::vector<T>& Values() const { return values; }
+
+private:
+    std::vector<T> values;
+};
+
+bool SameBits(engine::Color a, engine::Color b) {
+    return Bits(a.r) == Bits(b.r) && Bits(a.g) == Bits(b.g) && Bits(a.b) == Bits(b.b) &&
+           Bits(a.a) == Bits(b.a);
+}
+
+struct ColorBits {
+    engine::Color color;
+    bool operator==(const ColorBits& o) const { return SameBits(color, o.color); }
+};
+
+void AppendList(std::string& out, const std::vector<std::uint32_t>& values) {
+    out += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += ',';
+        fmt::format_to(std::back_inserter(out), "{0}", values[i]);
+    }
+    out += ']';
+}
+
+}  // namespace
+
 std::string KeptRun::Encode(const RunState& run) {
-    // Written by hand, byte for byte what the JSON library writes for the same values (its
-    // objects list their keys in byte order): a file is made at every end of turn, and
-    // building a document for it first cost more than the rest of the turn's work.
+    // A file is made at every end of turn: the colours and places a field repeats are written
+    // once, in tables the cells name by place, and the generator as its seed and draws.
+    Table<ColorBits> colors;
+    Table<std::uint32_t> xs;
+    Table<std::uint32_t> ys;
     std::string body;
-    body.reserve(160 + run.cells.size() * 150);
+    body.reserve(400 + run.cells.size() * 24 + run.lastAvailableColors.size() / 2);
     auto out = std::back_inserter(body);
     fmt::format_to(out, R"({{"ballsLaunchCount":{0},"boosterPrevScore":{1},"boosterScore":{2},)"
                         R"("cells":[)",
                    run.ballsLaunchCount, run.boosterPrevScore, run.boosterScore);
     for (std::size_t i = 0; i < run.cells.size(); ++i) {
         const RunCell& c = run.cells[i];
+        fmt::format_to(out, "{0}[{1},{2},{3},{4},{5},{6},{7},{8}]", i > 0 ? "," : "", c.index,
+                       colors.PlaceOf({c.color}), c.resistance, c.initialResistance, c.weight,
+                       c.multiplier ? 1 : 0, xs.PlaceOf(Bits(c.position.x)),
+                       ys.PlaceOf(Bits(c.position.y)));
+    }
+    // The launcher's list repeats each colour in runs: [colour, count] per run.
+    std::string available;
+    for (std::size_t i = 0; i < run.lastAvailableColors.size();) {
+        std::size_t end = i + 1;
+        while (end < run.lastAvailableColors.size() &&
+               SameBits(run.lastAvailableColors[end], run.lastAvailableColors[i]))
+            ++end;
+        fmt::format_to(std::back_inserter(available), "{0}[{1},{2}]", i > 0 ? "," : "",
+                       colors.PlaceOf({run.lastAvailableColors[i]}), end - i);
+        i = end;
+    }
+    const int launcher = colors.PlaceOf({run.launcherColor});
+    body += R"(],"colors":[)";
+    for (std::size_t i = 0; i < colors.Values().size(); ++i) {
         if (i > 0) body += ',';
-        body += R"({"color":)";
-        AppendColor(body, c.color);
-        fmt::format_to(out,
-                       R"(,"index":{0},"initialResistance":{1},"multiplier":{2},)"
-                       R"("position":[{3},{4}],"resistance":{5},"weight":{6}}})",
-                       c.index, c.initialResistance, c.multiplier, Bits(c.position.x),
-                       Bits(c.position.y), c.resistance, c.weight);
+        AppendColor(body, colors.Values()[i].color);
     }
     body += R"(],"colorsMet":[)";
-    for (std::size_t i = 0; i < run.colorsMet.size(); ++i) {
-        if (i > 0) body += ',';
-        fmt::format_to(out, "{0}", run.colorsMet[i]);
-    }
-    fmt::format_to(out, R"(],"endOfTurnCount":{0},"fieldOffset":{1},"lastAvailableColors":[)",
-                   run.endOfTurnCount, Bits(run.fieldOffset));
-    for (std::size_t i = 0; i < run.lastAvailableColors.size(); ++i) {
-        if (i > 0) body += ',';
-        AppendColor(body, run.lastAvailableColors[i]);
-    }
-    body += R"(],"launcherColor":)";
-    AppendColor(body, run.launcherColor);
-    fmt::format_to(out, R"(,"pairCheck":{0},"random":)", run.pairCheck);
+    for (std::size_t i = 0; i < run.colorsMet.size(); ++i)
+        fmt::format_to(out, "{0}{1}", i > 0 ? "," : "", run.colorsMet[i]);
+    fmt::format_to(out,
+                   R"(],"endOfTurnCount":{0},"fieldOffset":{1},"lastAvailableColors":[{2}],)"
+                   R"("launcherColor":{3},"pairCheck":{4},"random":)",
+                   run.endOfTurnCount, Bits(run.fieldOffset), available, launcher, run.pairCheck);
     AppendJsonString(body, run.randomState);
-    fmt::format_to(out, R"(,"reviveUsed":{0},"wavesCount":{1}}})", run.reviveUsed, run.wavesCount);
+    fmt::format_to(out, R"(,"reviveUsed":{0},"wavesCount":{1},"xs":)", run.reviveUsed,
+                   run.wavesCount);
+    AppendList(body, xs.Values());
+    body += R"(,"ys":)";
+    AppendList(body, ys.Values());
+    body += '}';
 
     std::string file;
     file.reserve(body.size() + body.size() / 4 + 96);
@@ -189,6 +241,96 @@ std::string KeptRun::Encode(const RunState& run) {
     return file;
 }
 
+namespace {
+
+/// Version 1 wrote every cell as an object with its colour and place in full.
+void ReadCellsOne(const json& body, RunState& run, std::vector<bool>& taken) {
+    const json& cells = List(body, "cells", KeptRun::MAX_CELLS);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const json& c = cells[i];
+        const std::string where = fmt::format("cells[{0}]", i);
+        RunCell cell;
+        cell.index = WholeField(c, "index", 0, KeptRun::MAX_CELLS - 1, where);
+        cell.slot = cell.index;
+        if (taken[static_cast<std::size_t>(cell.index)])
+            throw std::runtime_error(where + ".index is taken by another cell");
+        taken[static_cast<std::size_t>(cell.index)] = true;
+        cell.color = ColorFrom(Member(c, "color", where), where + ".color");
+        cell.resistance = WholeField(c, "resistance", 0, KeptRun::MAX_NUMBER, where);
+        cell.initialResistance = WholeField(c, "initialResistance", 0, KeptRun::MAX_NUMBER, where);
+        cell.weight = WholeField(c, "weight", 0, KeptRun::MAX_WEIGHT, where);
+        cell.multiplier = Flag(c, "multiplier", where);
+        const json& position = Member(c, "position", where);
+        if (!position.is_array() || position.size() != 2)
+            throw std::runtime_error(where + ".position is not two reals");
+        cell.position = {Real(position.at(0), KeptRun::MAX_DISTANCE, where + ".position"),
+                         Real(position.at(1), KeptRun::MAX_DISTANCE, where + ".position")};
+        run.cells.push_back(cell);
+    }
+    const json& colors = List(body, "lastAvailableColors", KeptRun::MAX_AVAILABLE_COLORS);
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        run.lastAvailableColors.push_back(
+            ColorFrom(colors[i], fmt::format("lastAvailableColors[{0}]", i)));
+    run.launcherColor = ColorFrom(Member(body, "launcherColor", {}), "launcherColor");
+}
+
+/// The entry of a table a value names by its place.
+const json& Entry(const json& table, const json& place, const std::string& what) {
+    const auto at = Whole(place, 0, static_cast<std::int64_t>(table.size()) - 1, what);
+    return table.at(static_cast<std::size_t>(at));
+}
+
+/// Version 2: cells as [index, colour, number, first number, weight, multiplier, x, y], the
+/// colour and place naming entries of the tables `colors`, `xs` and `ys`.
+void ReadCellsTwo(const json& body, RunState& run, std::vector<bool>& taken) {
+    const json& colors =
+        List(body, "colors", KeptRun::MAX_CELLS + KeptRun::MAX_AVAILABLE_COLORS + 1);
+    const json& xs = List(body, "xs", KeptRun::MAX_CELLS);
+    const json& ys = List(body, "ys", KeptRun::MAX_CELLS);
+    const json& cells = List(body, "cells", KeptRun::MAX_CELLS);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const json& c = cells[i];
+        const std::string where = fmt::format("cells[{0}]", i);
+        if (!c.is_array() || c.size() != 8)
+            throw std::runtime_error(where + " is not a list of eight values");
+        RunCell cell;
+        cell.index = static_cast<int>(Whole(c[0], 0, KeptRun::MAX_CELLS - 1, where + ".index"));
+        cell.slot = cell.index;
+        if (taken[static_cast<std::size_t>(cell.index)])
+            throw std::runtime_error(where + ".index is taken by another cell");
+        taken[static_cast<std::size_t>(cell.index)] = true;
+        cell.color = ColorFrom(Entry(colors, c[1], where + ".color"), where + ".color");
+        cell.resistance =
+            static_cast<int>(Whole(c[2], 0, KeptRun::MAX_NUMBER, where + ".resistance"));
+        cell.initialResistance =
+            static_cast<int>(Whole(c[3], 0, KeptRun::MAX_NUMBER, where + ".initialResistance"));
+        cell.weight = static_cast<int>(Whole(c[4], 0, KeptRun::MAX_WEIGHT, where + ".weight"));
+        cell.multiplier = Whole(c[5], 0, 1, where + ".multiplier") == 1;
+        const std::string place = where + ".position";
+        cell.position = {Real(Entry(xs, c[6], place), KeptRun::MAX_DISTANCE, place),
+                         Real(Entry(ys, c[7], place), KeptRun::MAX_DISTANCE, place)};
+        run.cells.push_back(cell);
+    }
+    // The launcher's list as runs of one colour: [colour, count].
+    const json& runs = List(body, "lastAvailableColors", KeptRun::MAX_AVAILABLE_COLORS);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::string where = fmt::format("lastAvailableColors[{0}]", i);
+        if (!runs[i].is_array() || runs[i].size() != 2)
+            throw std::runtime_error(where + " is not a colour and a count");
+        const engine::Color color = ColorFrom(Entry(colors, runs[i][0], where), where);
+        const auto left = KeptRun::MAX_AVAILABLE_COLORS -
+                          static_cast<std::int64_t>(run.lastAvailableColors.size());
+        const auto count = Whole(runs[i][1], 1, left, where + " count");
+        run.lastAvailableColors.insert(run.lastAvailableColors.end(),
+                                       static_cast<std::size_t>(count), color);
+    }
+    run.launcherColor =
+        ColorFrom(Entry(colors, Member(body, "launcherColor", {}), "launcherColor"),
+                  "launcherColor");
+}
+
+}  // namespace
+
 std::optional<RunState> KeptRun::Decode(std::string_view bytes, std::string& error) {
     try {
         const json file = json::parse(bytes);
@@ -197,8 +339,8 @@ std::optional<RunState> KeptRun::Decode(std::string_view bytes, std::string& err
             return std::nullopt;
         }
         const int version = Field<int>(file, "version");
-        if (version != VERSION) {
-            error = "version " + std::to_string(version) + ", this build reads " +
+        if (version != 1 && version != VERSION) {
+            error = "version " + std::to_string(version) + ", this build reads 1 to " +
                     std::to_string(VERSION);
             return std::nullopt;
         }
@@ -210,42 +352,19 @@ std::optional<RunState> KeptRun::Decode(std::string_view bytes, std::string& err
         const json body = json::parse(bodyText);
         RunState run;
         std::vector<bool> taken(MAX_CELLS, false);
-        const json& cells = List(body, "cells", MAX_CELLS);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const json& c = cells[i];
-            const std::string where = fmt::format("cells[{0}]", i);
-            RunCell cell;
-            cell.index = WholeField(c, "index", 0, MAX_CELLS - 1, where);
-            cell.slot = cell.index;
-            if (taken[static_cast<std::size_t>(cell.index)])
-                throw std::runtime_error(where + ".index is taken by another cell");
-            taken[static_cast<std::size_t>(cell.index)] = true;
-            cell.color = ColorFrom(Member(c, "color", where), where + ".color");
-            cell.resistance = WholeField(c, "resistance", 0, MAX_NUMBER, where);
-            cell.initialResistance = WholeField(c, "initialResistance", 0, MAX_NUMBER, where);
-            cell.weight = WholeField(c, "weight", 0, MAX_WEIGHT, where);
-            cell.multiplier = Flag(c, "multiplier", where);
-            const json& position = Member(c, "position", where);
-            if (!position.is_array() || position.size() != 2)
-                throw std::runtime_error(where + ".position is not two reals");
-            cell.position = {Real(position.at(0), MAX_DISTANCE, where + ".position"),
-                             Real(position.at(1), MAX_DISTANCE, where + ".position")};
-            run.cells.push_back(cell);
-        }
+        if (version == 1)
+            ReadCellsOne(body, run, taken);
+        else
+            ReadCellsTwo(body, run, taken);
         run.wavesCount = WholeField(body, "wavesCount", 1, MAX_WAVES);
         run.ballsLaunchCount =
             WholeField(body, "ballsLaunchCount", 1, MAX_START_BALLS + run.wavesCount);
         run.boosterScore = WholeField(body, "boosterScore", 0, MAX_BOOSTER_SCORE);
         run.boosterPrevScore = WholeField(body, "boosterPrevScore", 0, MAX_BOOSTER_SCORE);
         run.reviveUsed = Flag(body, "reviveUsed");
-        run.launcherColor = ColorFrom(Member(body, "launcherColor", {}), "launcherColor");
         run.pairCheck = Flag(body, "pairCheck");
         run.endOfTurnCount = WholeField(body, "endOfTurnCount", 0, MAX_TURNS_PER_LINE);
         run.fieldOffset = Real(Member(body, "fieldOffset", {}), MAX_DISTANCE, "fieldOffset");
-        const json& colors = List(body, "lastAvailableColors", MAX_AVAILABLE_COLORS);
-        for (std::size_t i = 0; i < colors.size(); ++i)
-            run.lastAvailableColors.push_back(
-                ColorFrom(colors[i], fmt::format("lastAvailableColors[{0}]", i)));
         if (body.contains("colorsMet")) {
             const json& met = List(body, "colorsMet", MAX_COLORS);
             for (std::size_t i = 0; i < met.size(); ++i)

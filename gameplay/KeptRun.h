@@ -15,7 +15,7 @@ namespace hexfall {
 
 struct KeptRun {
     static constexpr const char* FORMAT = "hexfall-kept-run";
-    static constexpr int VERSION = 1;
+    static constexpr int VERSION = 2;  ///< version 1 files still read
 
     // What a real run can reach, for any tuning the game accepts; a file past these was not
     // written by the game, and is refused rather than played (a huge weight or wave count
@@ -33,7 +33,7 @@ struct KeptRun {
     static constexpr float MAX_DISTANCE = 1.0e7f;  ///< a place or the field's slide
 
     static std::string Encode(const RunState& run);
-    /// Empty, with the reason in `error`, for anything but a whole file of this version. Cells
+    /// Empty, with the reason in `error`, for anything but a whole file of either version. Cells
     /// come back alive, in the slot of their index; files written before colours met were kept
     /// have none (the field's colours count as met then).
     static std::optional<RunState> Decode(std::string_view bytes, std::string& error);

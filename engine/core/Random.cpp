@@ -1,32 +1,88 @@
 #include "engine/core/Random.h"
 
+#include <charconv>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 
+namespace {
+
+constexpr std::string_view SEED_WORD = "seed ";
+constexpr std::string_view DRAWS_WORD = " draws ";
+
+template <class T>
+bool ReadNumber(std::string_view& text, T& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end == text.data()) return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return true;
+}
+
+bool Skip(std::string_view& text, std::string_view word) {
+    if (!text.starts_with(word)) return false;
+    text.remove_prefix(word.size());
+    return true;
+}
+
+/// The seed and draws of a short state, or false for any other text.
+bool ReadShortState(std::string_view text, std::uint32_t& seed, std::uint64_t& draws) {
+    return Skip(text, SEED_WORD) && ReadNumber(text, seed) && Skip(text, DRAWS_WORD) &&
+           ReadNumber(text, draws) && text.empty() && draws <= Random::MAX_REPLAYED_DRAWS;
+}
+
+/// The generator a saved state describes, or false when the text is not one.
+bool Load(const std::string& state, std::mt19937& out, std::uint32_t& seed, std::uint64_t& draws,
+          bool& drawsKnown) {
+    if (state.starts_with(SEED_WORD)) {
+        if (!ReadShortState(state, seed, draws)) return false;
+        out.seed(seed);
+        out.discard(draws);
+        drawsKnown = true;
+        return true;
+    }
+    std::istringstream in(state);
+    in >> out;
+    if (in.fail()) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;
+    drawsKnown = false;
+    return true;
+}
+
+}  // namespace
+
 std::string Random::SaveState() const {
+    if (drawsKnown && draws <= MAX_REPLAYED_DRAWS)
+        return std::string(SEED_WORD) + std::to_string(seed) + std::string(DRAWS_WORD) +
+               std::to_string(draws);
     std::ostringstream out;
     out << engine;
     return out.str();
 }
 
 bool Random::LoadState(const std::string& state) {
-    std::istringstream in(state);
     std::mt19937 loaded;
-    in >> loaded;
-    if (in.fail()) return false;
-    in >> std::ws;
-    if (!in.eof()) return false;
+    std::uint32_t loadedSeed = 0;
+    std::uint64_t loadedDraws = 0;
+    bool known = false;
+    if (!Load(state, loaded, loadedSeed, loadedDraws, known)) return false;
     engine = loaded;
+    seed = loadedSeed;
+    draws = loadedDraws;
+    drawsKnown = known;
     return true;
 }
 
 bool Random::StateIsStuck(const std::string& state) {
-    std::istringstream in(state);
     std::mt19937 loaded;
-    in >> loaded;
-    if (in.fail()) return false;
-    // A state with any live bit gives a non-zero draw within two turns of its table.
+    std::uint32_t seed = 0;
+    std::uint64_t draws = 0;
+    bool known = false;
+    if (!Load(state, loaded, seed, draws, known)) return false;
+    // Seeding never gives an all-zero table; a whole table with any live bit gives a non-zero
+    // draw within two turns of it.
+    if (known) return false;
     for (std::size_t i = 0; i < 2 * std::mt19937::state_size; ++i) {
         if (loaded() != 0) return false;
     }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -46,9 +48,18 @@ TEST(KeptRun, ReadsBackExactly) {
     EXPECT_EQ(*back, run);
 }
 
-/// The file as the JSON library writes it from a document of the run: what every kept run was
-/// before the encoder was written by hand, and what readers of this version expect.
-std::string AsTheJsonLibraryWritesIt(const RunState& run) {
+std::uint64_t Checksum(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a, the file's checksum
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+/// The file as version 1 was written (by the JSON library, from a document of the run): every
+/// colour and place in full in each cell.
+std::string AsVersionOneWroteIt(const RunState& run) {
     using nlohmann::json;
     auto bits = [](float f) { return engine::BitCast<std::uint32_t>(f); };
     auto color = [&](engine::Color c) {
@@ -79,23 +90,19 @@ std::string AsTheJsonLibraryWritesIt(const RunState& run) {
                        {"colorsMet", run.colorsMet},
                        {"random", run.randomState}};
     const std::string text = body.dump();
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a, the file's checksum
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
+    const std::uint64_t h = Checksum(text);
     const json file = {{"format", KeptRun::FORMAT},
-                       {"version", KeptRun::VERSION},
+                       {"version", 1},
                        {"checksum", h},
                        {"run", text}};
     return file.dump() + "\n";
 }
 
-TEST(KeptRun, IsWrittenByteForByteAsTheJsonLibraryWritesIt) {
+TEST(KeptRun, EitherVersionReadsBackExactly) {
     RunState empty;
     empty.randomState = "";
     RunState odd = Sample();
-    odd.cells.push_back({120, {0.0f, -0.0f, 1e-30f, 1.0f}, 0, 0, 0, true, {-0.0f, 1e9f}, 120, 0, {}});
+    odd.cells.push_back({120, {0.0f, -0.0f, 1e-30f, 1.0f}, 0, 0, 0, true, {-0.0f, 1e6f}, 120, 0, {}});
     odd.colorsMet.clear();
     odd.lastAvailableColors.clear();
     odd.fieldOffset = -0.0f;
@@ -104,11 +111,31 @@ TEST(KeptRun, IsWrittenByteForByteAsTheJsonLibraryWritesIt) {
     for (int i = 0; i < 90; ++i)
         big.cells.push_back({i + 10, {i / 90.0f, 0.5f, 0.25f, 1.0f}, i * 7, i * 9, i % 4, i % 5 == 0,
                              {i * 0.37f, -i * 1.1f}, i + 10, 0, {}});
-    big.ballsLaunchCount = std::numeric_limits<int>::max();
-    big.boosterScore = -1;
     for (const RunState& run : {Sample(), empty, odd, big}) {
-        EXPECT_EQ(KeptRun::Encode(run), AsTheJsonLibraryWritesIt(run));
+        std::string error;
+        const auto one = KeptRun::Decode(AsVersionOneWroteIt(run), error);
+        ASSERT_TRUE(one) << error;
+        EXPECT_EQ(*one, run);
+        const auto two = KeptRun::Decode(KeptRun::Encode(run), error);
+        ASSERT_TRUE(two) << error;
+        EXPECT_EQ(*two, run);
     }
+}
+
+TEST(KeptRun, WritesEachRepeatedColourAndPlaceOnce) {
+    // A field of many cells in few colours and rows, as a real one is.
+    RunState run = Sample();
+    for (int i = 0; i < 200; ++i)
+        run.cells.push_back({i + 10, {i % 2 ? 0.1f : 0.9f, 0.5f, 0.25f, 1.0f}, i, i, 3, false,
+                             {static_cast<float>(i % 10) * 0.9f, static_cast<float>(i / 10)},
+                             i + 10, 0, {}});
+    run.lastAvailableColors.assign(500, run.cells[5].color);
+    const std::string two = KeptRun::Encode(run);
+    EXPECT_LT(two.size() * 5, AsVersionOneWroteIt(run).size());
+    std::string error;
+    const auto back = KeptRun::Decode(two, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, run);
 }
 
 TEST(KeptRun, AFileKeptBeforeTheColoursMetWereNotedStillReads) {
@@ -132,14 +159,46 @@ TEST(KeptRun, AFileKeptBeforeTheColoursMetWereNotedStillReads) {
 TEST(KeptRun, RandomStateGoesOnWithTheSameDraws) {
     engine::Random a(5);
     for (int i = 0; i < 100; ++i) a.NextRaw();
+    a.Range(0, 7);
+    EXPECT_EQ(a.SaveState(), "seed 5 draws 101");
     engine::Random b(1);
     ASSERT_TRUE(b.LoadState(a.SaveState()));
     for (int i = 0; i < 10; ++i) EXPECT_EQ(a.NextRaw(), b.NextRaw());
+    EXPECT_EQ(b.SaveState(), a.SaveState());
     const std::uint32_t next = b.NextRaw();
     engine::Random c(5);
     EXPECT_FALSE(c.LoadState("12 34 junk"));
     EXPECT_FALSE(c.LoadState(a.SaveState() + " 5"));
+    EXPECT_FALSE(c.LoadState("seed 5 draws -1"));
+    EXPECT_FALSE(c.LoadState("seed 99999999999 draws 1"));
+    EXPECT_FALSE(c.LoadState("seed 5 draws " + std::to_string(engine::Random::MAX_REPLAYED_DRAWS + 1)));
     EXPECT_NE(c.NextRaw(), next);
+}
+
+/// The generator's whole table, as the standard library prints it.
+std::string Table(std::uint32_t seed, std::uint64_t draws) {
+    std::mt19937 reference(seed);
+    reference.discard(draws);
+    std::ostringstream out;
+    out << reference;
+    return out.str();
+}
+
+TEST(KeptRun, RandomStateIsKeptWholeWhenItsDrawsAreUnknownOrMany) {
+    // Loaded from a whole table (a run kept by an older build), the draws since the seed are
+    // unknown: the table is what it saves, and it draws on as the generator it came from.
+    engine::Random whole(1);
+    ASSERT_TRUE(whole.LoadState(Table(9, 1)));
+    whole.NextRaw();
+    EXPECT_EQ(whole.SaveState(), Table(9, 2));
+    engine::Random short_(9);
+    short_.NextRaw();
+    short_.NextRaw();
+    EXPECT_EQ(whole.NextRaw(), short_.NextRaw());
+
+    engine::Random far(3);
+    for (std::uint64_t i = 0; i <= engine::Random::MAX_REPLAYED_DRAWS; ++i) far.NextRaw();
+    EXPECT_EQ(far.SaveState(), Table(3, engine::Random::MAX_REPLAYED_DRAWS + 1));
 }
 
 struct Damage {
@@ -172,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                    return Replace(s, "wavesCount\\\":17", "wavesCount\\\":18");
                }},
         Damage{"OtherVersion",
-               [](const std::string& s) { return Replace(s, "\"version\":1", "\"version\":2"); }},
+               [](const std::string& s) { return Replace(s, "\"version\":2", "\"version\":3"); }},
         Damage{"OtherFormat",
                [](const std::string& s) { return Replace(s, "hexfall-kept-run", "profile"); }},
         Damage{"NotAnObject", [](const std::string&) { return std::string("[1,2,3]"); }},
@@ -248,6 +307,51 @@ INSTANTIATE_TEST_SUITE_P(
                        r.randomState = zeros + "624";
                    },
                    "random"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Version 2's tables: a cell or a run of the launcher's list that names what no table holds,
+// in a file whose checksum fits, is refused naming the field.
+struct BadTable {
+    const char* name;
+    void (*edit)(nlohmann::json& body);
+    const char* field;
+};
+
+class KeptRunBadTable : public ::testing::TestWithParam<BadTable> {};
+
+TEST_P(KeptRunBadTable, IsRefusedNamingTheField) {
+    using nlohmann::json;
+    json file = json::parse(KeptRun::Encode(Sample()));
+    json body = json::parse(file["run"].get<std::string>());
+    GetParam().edit(body);
+    file["run"] = body.dump();
+    file["checksum"] = Checksum(file["run"].get<std::string>());
+    std::string error;
+    EXPECT_FALSE(KeptRun::Decode(file.dump(), error));
+    EXPECT_NE(error.find(GetParam().field), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeptRunBadTable,
+    ::testing::Values(
+        BadTable{"ColourPastTheTable", [](nlohmann::json& b) { b["cells"][0][1] = 99; },
+                 "cells[0].color"},
+        BadTable{"PlacePastTheTable", [](nlohmann::json& b) { b["cells"][1][7] = 2; },
+                 "cells[1].position"},
+        BadTable{"CellOfSevenValues", [](nlohmann::json& b) { b["cells"][0].erase(7); },
+                 "cells[0] is not"},
+        BadTable{"NoColours", [](nlohmann::json& b) { b["colors"] = nlohmann::json::array(); },
+                 "cells[0].color"},
+        BadTable{"RunOfNoColour",
+                 [](nlohmann::json& b) { b["lastAvailableColors"][0][1] = 0; },
+                 "lastAvailableColors[0] count"},
+        BadTable{"RunsPastTheLongestList",
+                 [](nlohmann::json& b) {
+                     b["lastAvailableColors"].push_back({0, KeptRun::MAX_AVAILABLE_COLORS});
+                 },
+                 "lastAvailableColors[1] count"},
+        BadTable{"LauncherColourPastTheTable",
+                 [](nlohmann::json& b) { b["launcherColor"] = 40; }, "launcherColor"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeptRun, ValuesAtTheEdgesTheGameReachesStillRead) {
