@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "gameplay/MultiplierBooster.h"
+#include "progression/settings/PlayerSettings.h"
 #include "progression/settings/SettingsKeeper.h"
 #include "screens/AnimsHelper.h"
 #include "screens/HomeUI.h"
@@ -31,7 +32,7 @@ using engine::Vec2;
 
 const Vec2 TOP{0.5f, 1.0f};
 const Vec2 CENTRE{0.5f, 0.5f};
-constexpr Vec2 CARD{900, 1190};
+constexpr Vec2 CARD{900, 1340};
 // One row per setting: the label on the left, its control on the right.
 constexpr float FIRST_ROW = -300.0f;
 constexpr float ROW_PITCH = 150.0f;
@@ -84,6 +85,12 @@ SettingsUI::Toggle Switch(UiKit& kit, engine::Transform& row) {
 
 }  // namespace
 
+std::string LeaderboardServer(const Options& options, const PlayerSettings& settings) {
+    if (!options.server.empty()) return options.server;
+    if (!settings.server.empty()) return settings.server;
+    return HEXFALL_DEFAULT_SERVER;
+}
+
 SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext& context,
                           const SettingsTargets& targets) {
     auto& keeper = scene.CreateObject("Settings").AddComponent<SettingsKeeper>();
@@ -103,6 +110,8 @@ SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext&
     ui.marks = Switch(kit, Row(kit, card, 3, "Marks", "SHAPE MARKS").GetTransform());
     ui.boosterSide = Switch(kit, Row(kit, card, 4, "BoosterSide", "BOOSTER").GetTransform());
     ui.language = Switch(kit, Row(kit, card, 5, "Language", "LANGUAGE").GetTransform());
+    ui.online = Switch(kit, Row(kit, card, 6, "Online", "ONLINE SCORES").GetTransform());
+    ui.serverKnown = !LeaderboardServer(context.options, PlayerSettings()).empty();
     engine::ui::Button& close = kit.RoundButton(card, "Close", engine::IconKind::Cross,
                                                 c.buttonQuiet, c.icon, {1.0f, 1.0f}, {-100, -100},
                                                 132);
