@@ -77,6 +77,31 @@ struct ReplayGame {
 /// place of the events themselves, at a tenth of their size.
 class ReplayInputLog {
 public:
+    /// Where a run of events stands between two of them.
+    struct Cursor {
+        long frame = 0;
+        std::uint32_t lastX = 0, lastY = 0;
+        /// Events so far in `frame`.
+        std::size_t inFrame = 0;
+    };
+    /// Gives the events back in order.
+    class Reader {
+    public:
+        explicit Reader(const ReplayInputLog& log) : log(log), left(log.Count()) {}
+        /// The next event; false after the last.
+        bool Next(engine::RecordedInput& out);
+
+    private:
+        const ReplayInputLog& log;
+        std::size_t at = 0;
+        std::size_t left;
+        Cursor cursor;
+    };
+
+    ReplayInputLog() = default;
+    /// `count` events already encoded in `bytes`, ending at `end`.
+    ReplayInputLog(std::string bytes, std::size_t count, Cursor end);
+
     void Append(const engine::RecordedInput& recorded);
     std::size_t Count() const { return count; }
     const std::string& Bytes() const { return bytes; }
@@ -146,6 +171,9 @@ struct Replay {
     std::vector<std::uint8_t> networkReadings;
     std::vector<ReplayStepRun> steps;
     std::vector<engine::RecordedInput> input;
+    /// The input as the file holds it, in place of `input`, when decoded so (a playback reads
+    /// it as it plays: a tenth of the memory).
+    ReplayInputLog encodedInput;
     std::vector<ReplayConsoleLine> consoleLines;
     std::vector<ReplayPress> presses;
     std::vector<AdAnswer> adAnswers;
@@ -181,11 +209,14 @@ struct Replay {
 
     std::string Encode() const;
     /// Empty, with a sentence saying why in `error`, for anything but a whole, undamaged file
-    /// of this version.
-    static std::optional<Replay> Decode(std::string_view bytes, std::string& error);
+    /// of this version. With `inputEncoded` the input is checked as thoroughly but kept in
+    /// `encodedInput`.
+    static std::optional<Replay> Decode(std::string_view bytes, std::string& error,
+                                        bool inputEncoded = false);
     /// The body alone, without header or checksum: Decode's last step, open to the fuzzer,
     /// which could never forge a checksum to reach it.
-    static std::optional<Replay> DecodeBody(std::string_view body, std::string& error);
+    static std::optional<Replay> DecodeBody(std::string_view body, std::string& error,
+                                            bool inputEncoded = false);
 
 private:
     std::string EncodeWith(const ReplayInputLog* input) const;

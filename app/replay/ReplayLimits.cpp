@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -75,8 +76,14 @@ std::string Replay::Overreach() const {
         first += steps[i++].frames;
         return at;
     };
+    FramePull inputFrames = Frames(input, [](const engine::RecordedInput& e) { return e.frame; });
+    if (input.empty() && encodedInput.Count() > 0)
+        inputFrames = [reader = std::make_shared<ReplayInputLog::Reader>(encodedInput)] {
+            engine::RecordedInput e;
+            return reader->Next(e) ? e.frame : NONE;
+        };
     std::vector<FramePull> pulls = {
-        Frames(input, [](const engine::RecordedInput& e) { return e.frame; }),
+        std::move(inputFrames),
         stepChanges,
         Frames(consoleLines, [](const ReplayConsoleLine& c) { return c.frame; }),
         Frames(presses, [](const ReplayPress& p) { return p.frame; }),
@@ -87,7 +94,7 @@ std::string Replay::Overreach() const {
     };
     const auto [quietFrom, quietTo] = LongestQuiet(std::move(pulls), frames);
     return Overreach({frames, games.size(), games.empty() ? 0 : games.back().endFrame,
-                      input.size(), quietFrom, quietTo});
+                      std::max(input.size(), encodedInput.Count()), quietFrom, quietTo});
 }
 
 }  // namespace hexfall

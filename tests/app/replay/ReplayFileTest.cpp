@@ -86,6 +86,25 @@ TEST(ReplayFile, EverythingComesBackFromTheBytes) {
     EXPECT_EQ(back->turns, r.turns);
     EXPECT_EQ(back->games, r.games);
     EXPECT_EQ(back->Encode(), r.Encode());
+
+    // A playback keeps the input as the file holds it and reads it as it plays.
+    std::optional<Replay> encoded = Replay::Decode(r.Encode(), error, true);
+    ASSERT_TRUE(encoded) << error;
+    EXPECT_TRUE(encoded->input.empty());
+    ASSERT_EQ(encoded->encodedInput.Count(), r.input.size());
+    ReplayInputLog::Reader reader(encoded->encodedInput);
+    for (const engine::RecordedInput& want : r.input) {
+        engine::RecordedInput got;
+        ASSERT_TRUE(reader.Next(got));
+        EXPECT_EQ(got.frame, want.frame);
+        EXPECT_EQ(got.event.type, want.event.type);
+        EXPECT_EQ(got.event.position, want.event.position);
+        EXPECT_EQ(got.event.text, want.event.text);
+        EXPECT_EQ(got.event.axisValue, want.event.axisValue);
+    }
+    engine::RecordedInput past;
+    EXPECT_FALSE(reader.Next(past));
+    EXPECT_EQ(encoded->Encode(), r.Encode());
 }
 
 TEST(ReplayFile, StepsComeBackAsTheValuesTheRunTook) {
@@ -207,6 +226,7 @@ TEST(ReplayFile, AClaimBeyondWhatARunProducesIsRefused) {
     };
     for (const Case& c : cases) {
         std::string error;
+        EXPECT_FALSE(Replay::Decode(c.replay.Encode(), error, true)) << c.what << ", kept encoded";
         EXPECT_FALSE(Replay::Decode(c.replay.Encode(), error)) << c.what;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line";
