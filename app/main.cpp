@@ -68,8 +68,13 @@ int main(int argc, char** argv) {
     static const hexfall::SceneBuilder build = hexfall::BuildGameScene;
     return app->Run(build);
 #else
-    std::unique_ptr<hexfall::GameApp> app = MakeApp(argc, argv, status);
-    if (!app) return status;
-    return app->Run(hexfall::BuildGameScene);
+    // An import in the settings replaces the progress on disk; the game then starts again, in
+    // this process, from those files.
+    for (;;) {
+        std::unique_ptr<hexfall::GameApp> app = MakeApp(argc, argv, status);
+        if (!app) return status;
+        status = app->Run(hexfall::BuildGameScene);
+        if (!app->RestartRequested()) return status;
+    }
 #endif
 }

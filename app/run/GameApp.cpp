@@ -275,6 +275,14 @@ void GameApp::BuildScene(Parts& run, const SceneBuilder& build) {
     run.context.emplace(AppContext{options, run.platform, host, !options.fast});
     if (run.playback) run.context->consoleInput = run.playback->ConsoleInput();
     run.context->contentVersion = run.contentVersion;
+#if defined(__EMSCRIPTEN__)
+    run.context->restart = [] { ReloadPage(); };
+#else
+    run.context->restart = [this, &host] {
+        restartRequested = true;
+        host.RequestQuit();
+    };
+#endif
     if (!run.playback)
         run.startFiles =
             ReplayRecorder::SnapshotDataFiles(*run.platform.files, *run.platform.dataFolder);

@@ -28,6 +28,8 @@ public:
     /// Exit status of the process. In the browser the frames go on after it returns, on what
     /// the app holds, so the app must outlive the page.
     int Run(const SceneBuilder& build);
+    /// Whether the run ended to start the game again from its files (an import replaced them).
+    bool RestartRequested() const { return restartRequested; }
 
 private:
     struct Parts;
@@ -50,6 +52,7 @@ private:
 
     Options options;
     std::unique_ptr<Parts> parts;
+    bool restartRequested = false;
 };
 
 /// True when a window can be opened here.
