@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/cli/CommandLine.h"
 #include "app/run/GameApp.h"
 #include "app/scene/GameScene.h"
@@ -47,6 +51,13 @@ std::unique_ptr<hexfall::GameApp> MakeApp(int argc, char** argv, int& status) {
 
 int main(int argc, char** argv) {
     int status = 0;
+#if defined(__GLIBC__)
+    // Buffers past 128 KB (a long run's replay, written at every game's end) go straight back to
+    // the system when freed. Left to itself the C library raises that bound to the largest
+    // buffer freed so far, and those buffers then scatter over the heap and keep it growing
+    // for as long as the session lasts.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 #if defined(__EMSCRIPTEN__)
     // The browser keeps running frames on the game's stack after Run hands control back to it.
     // Nothing here may need destroying when Run is called, or the call would be made through an
@@ -57,8 +68,13 @@ int main(int argc, char** argv) {
     static const hexfall::SceneBuilder build = hexfall::BuildGameScene;
     return app->Run(build);
 #else
-    std::unique_ptr<hexfall::GameApp> app = MakeApp(argc, argv, status);
-    if (!app) return status;
-    return app->Run(hexfall::BuildGameScene);
+    // An import in the settings replaces the progress on disk; the game then starts again, in
+    // this process, from those files.
+    for (;;) {
+        std::unique_ptr<hexfall::GameApp> app = MakeApp(argc, argv, status);
+        if (!app) return status;
+        status = app->Run(hexfall::BuildGameScene);
+        if (!app->RestartRequested()) return status;
+    }
 #endif
 }

@@ -88,6 +88,7 @@ void DebugManager::RegisterCommands(DebugConsoleView& view) {
     view.AddDebugCommand(SHOW_ACHIEVEMENTS, [this] {
         if (socialManager) socialManager->ShowAchievements();
     });
+    view.AddDebugCommand(SHOW_LEADERBOARD, [this](const std::string& tab) { ShowLeaderboard(tab); });
     view.AddDebugCommand(SOCIAL_SIGN_IN, [this] {
         if (socialManager) socialManager->DebugSignIn();
     });
@@ -123,6 +124,25 @@ void DebugManager::UnlockAll() {
     if (v)
         v->DisplayMessage(fmt::format("unlock_all: {0} achievements unlocked ({1} in all)",
                                       unlocked, achievementManager->achievements.size()));
+}
+
+void DebugManager::ShowLeaderboard(const std::string& tab) {
+    using Tab = GameServicesOverlay::Tab;
+    static const std::pair<const char*, Tab> TABS[] = {{"", Tab::DEVICE},
+                                                        {"device", Tab::DEVICE},
+                                                        {"today", Tab::TODAY},
+                                                        {"all_time", Tab::ALL_TIME},
+                                                        {"around_me", Tab::AROUND_ME}};
+    for (const auto& [name, value] : TABS) {
+        if (tab != name) continue;
+        if (socialManager) socialManager->ShowLeaderboard(value);
+        return;
+    }
+    if (DebugConsoleView* v = Console())
+        v->DisplayMessage(fmt::format("show_leaderboard: \"{0}\" is not a tab (device, today, "
+                                      "all_time or around_me)",
+                                      engine::PrintableText(tab, 64)),
+                          Severity::ERROR);
 }
 
 void DebugManager::AddBalls() {

@@ -31,6 +31,8 @@ public:
     static constexpr const char* UNLOCK_ALL = "unlock_all";
     static constexpr const char* REMOVE_ADS = "remove_ads";
     static constexpr const char* SHOW_ACHIEVEMENTS = "show_achievements";
+    /// Opens the leaderboard on a tab: device (the default), today, all_time or around_me.
+    static constexpr const char* SHOW_LEADERBOARD = "show_leaderboard";
     static constexpr const char* SOCIAL_SIGN_IN = "social_sign_in";
     static constexpr const char* SOCIAL_SIGN_OUT = "social_sign_out";
     static constexpr const char* DEACTIVATE_INTERNET_CONNECTION = "deactivate_internet_connection";
@@ -66,6 +68,7 @@ public:
 
     void SetLastDay(const std::string& date);
     void SetCurrentDay(const std::string& date);
+    void ShowLeaderboard(const std::string& tab);
 
 private:
     DebugConsoleView* Console();

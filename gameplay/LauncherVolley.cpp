@@ -32,6 +32,8 @@ constexpr float PENDING_FLIGHT_TIME = 0.5f;
 constexpr float PENDING_SCALE = 0.58f;
 constexpr float CONSUME_START_WAIT = 0.4f;
 constexpr float PLUS_ONE_FADE_TIME = 0.15f;
+/// Seconds the "+1" of an absorbed ball takes to rise its one unit.
+constexpr float PLUS_ONE_RISE_TIME = 0.5f;
 // A ball absorbed into the count shrinks into it.
 constexpr float ABSORBED_SCALE = 0.3f;
 // Seconds: a ball due this close to now leaves now (frame times are sums of rounded steps).
@@ -228,12 +230,14 @@ engine::Routine Launcher::ConsumePendingBombs(float waitTime) {
             plus.SetActive(true);
             tweens->ClearTweens(plus);
             tweens->DoLinearAlphaTween(plus, 1.0f, 0.0f);
-            plus.GetTransform().SetPosition(from);
+            plus.GetTransform().SetLocalPosition(initialPlusOnePos);
             plus.GetTransform().SetLocalScale(engine::Vec3::One());
-            // It melts into the count as it lands, so the two never read as one muddle.
-            tweens->DoMoveTween(&EaseFunction::SinIn, plus, into, flight);
-            tweens->DoScaleTween(&EaseFunction::QuadIn, plus, engine::Vec3::One() * 0.5f, flight);
-            tweens->DoAlphaTween(&EaseFunction::QuadIn, plus, 0.0f, flight);
+            // It rises from where the balls gather, away from the count below, and fades as it
+            // goes: the ball alone flies into the count.
+            tweens->DoMoveTween(&EaseFunction::CircOut, plus,
+                                initialPlusOnePos + engine::Vec3{0.0f, 1.0f, 0.0f},
+                                PLUS_ONE_RISE_TIME, 0.0f, true);
+            tweens->DoAlphaTween(&EaseFunction::QuadIn, plus, 0.0f, PLUS_ONE_RISE_TIME);
         }
         if (soundManager) soundManager->PlaySound(soundManager->UiLaserCounterUp(), 0, false, 1.0f);
         if (flight > 0.0f) co_await engine::WaitForSeconds{flight};

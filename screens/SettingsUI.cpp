@@ -51,6 +51,11 @@ void SettingsUI::Start() {
                                                                              : *(at + 1);
         });
     }));
+    if (online.button)
+        subscriptions.emplace_back(online.button->OnClick.Subscribe([this] {
+            if (HasServer(keeper->Current()))
+                Edit([](PlayerSettings& s) { s.onlineScores = !s.onlineScores; });
+        }));
     subscriptions.emplace_back(closeButton->OnClick.Subscribe([this] { Close(); }));
     Show(keeper->Current());
 }
@@ -70,6 +75,12 @@ void SettingsUI::Show(const PlayerSettings& s) {
     marks.state->SetText(s.shapeMarks ? "ON" : "OFF");
     boosterSide.state->SetText(s.boosterSide == BoosterSide::LEFT ? "LEFT" : "RIGHT");
     language.state->SetText(LanguageName(s.language));
+    if (online.state)
+        online.state->SetText(!HasServer(s) ? "NO SERVER" : s.onlineScores ? "ON" : "OFF");
+}
+
+bool SettingsUI::HasServer(const PlayerSettings& s) const {
+    return serverKnown || !s.server.empty();
 }
 
 void SettingsUI::Open() {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings panel, opened from home and from pause: music and effect volumes (sliders),
-// screen shake, shape marks on every theme, the booster's side and the language (switches that
-// say their state). Every change applies at once through the settings keeper; the close button,
+// screen shake, shape marks on every theme, the booster's side, the language and online scores
+// (switches that say their state). Every change applies at once through the settings keeper; the close button,
 // Escape or pad B closes the panel and OnClosed tells who opened it.
 
 #include <string>
@@ -34,7 +34,10 @@ public:
     AnimsHelper* animsHelper = nullptr;
     engine::ui::Slider* music = nullptr;
     engine::ui::Slider* effects = nullptr;
-    Toggle shake, marks, boosterSide, language;
+    Toggle shake, marks, boosterSide, language, online;
+    /// Whether a leaderboard server is known besides the settings file's (--server, the
+    /// build's own): without any the online switch says so and changes nothing.
+    bool serverKnown = false;
     engine::ui::Button* closeButton = nullptr;
     /// Language codes the switch walks through; "" follows the system.
     std::vector<std::string> languages = {"", "en", "fr", "de", "es"};
@@ -51,6 +54,7 @@ public:
 
 private:
     void Show(const PlayerSettings& settings);
+    bool HasServer(const PlayerSettings& settings) const;
     /// Applies `edit` to a copy of the current settings and hands it to the keeper.
     template <class F>
     void Edit(F edit);

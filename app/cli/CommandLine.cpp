@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <regex>
 #include <string_view>
 #include <utility>
 
@@ -244,16 +243,6 @@ std::string CheckTogether(const Options& o, std::string_view replayed, std::stri
 }
 
 }  // namespace
-
-bool IsServerAddress(const std::string& url) {
-    static const std::regex FORM(
-        R"(^https?://([A-Za-z0-9]([A-Za-z0-9.-]{0,251}[A-Za-z0-9])?|\[[0-9A-Fa-f:.]+\])(:([0-9]{1,5}))?/?$)");
-    std::smatch match;
-    if (!std::regex_match(url, match, FORM)) return false;
-    if (!match[4].matched) return true;
-    const int port = std::stoi(match[4].str());
-    return port >= 1 && port <= 65535;
-}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& rawArgs) {
     const std::vector<std::string> args = SplitEqualsForms(rawArgs);

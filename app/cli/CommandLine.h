@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ServerAddress.h"
+
 namespace hexfall {
 
 /// What the bot does at the revive offer.
@@ -60,8 +62,7 @@ struct ParseResult {
 /// --console-stdin). The session's IsDebugBuild takes this value.
 bool ConsoleEnabled(const Options& options);
 
-/// Whether `url` is http(s)://host[:port] with nothing after it (but a final '/').
-bool IsServerAddress(const std::string& url);
+using engine::IsServerAddress;
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage(const std::string& program);

@@ -22,27 +22,27 @@ std::string Reason(const engine::HttpAnswer& answer) {
 
 ScoreSubmitter::ScoreSubmitter(std::string server, engine::FileSystem& files,
                                const std::filesystem::path& dataRoot)
-    : files(files), folder(files, dataRoot), queue(files, folder), poster(std::move(server)) {}
+    : files(files), folder(files, dataRoot), queue(files, folder), http(std::move(server)) {}
 
 void ScoreSubmitter::EndFrame(long frame) {
     lastFrame = frame;
-    if (std::optional<engine::HttpAnswer> answer = poster.Poll()) {
+    if (std::optional<engine::HttpAnswer> answer = http.Poll()) {
         if (!TakeAnswer(*answer)) {
             nextTry = frame + retryFrames;
             retryFrames = std::min(retryFrames * 2, LAST_RETRY_FRAMES);
         }
     }
-    if (!poster.Busy() && !queue.Empty() && frame >= nextTry) SendFirst();
+    if (!http.Busy() && !queue.Empty() && frame >= nextTry) SendFirst();
 }
 
 void ScoreSubmitter::Finish(double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
-        if (!poster.Busy() && (queue.Empty() || !SendFirst())) return;
+        if (!http.Busy() && (queue.Empty() || !SendFirst())) return;
         const double left =
             std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
         if (left <= 0) return;
-        std::optional<engine::HttpAnswer> answer = poster.Wait(left);
+        std::optional<engine::HttpAnswer> answer = http.Wait(left);
         if (!answer || !TakeAnswer(*answer)) return;
     }
 }
@@ -58,7 +58,7 @@ bool ScoreSubmitter::SendFirst() {
         key = std::move(made).Value();
     }
     const Submission& first = queue.Entries().front();
-    return poster.Send({"/v1/scores?board=" + first.board, key, first.replay});
+    return http.Send({"/v1/scores?board=" + first.board, key, first.replay});
 }
 
 bool ScoreSubmitter::TakeAnswer(const engine::HttpAnswer& answer) {

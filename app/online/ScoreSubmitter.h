@@ -1,7 +1,7 @@
 #pragma once
 // Sends the run's scores to the leaderboard server given with --server: each counted daily and
 // each new best, with its replay. Scores wait in the SubmissionQueue until the server answers;
-// the network work runs on the HttpPoster's thread and the game only polls, once a frame, so
+// the network work runs on the HttpClient's thread and the game only polls, once a frame, so
 // play never waits. An accepted score leaves the queue; a refused one too, with its reason told
 // (OnRefused); no answer or a busy server keeps it for a later try, further apart each time.
 
@@ -11,7 +11,7 @@
 #include "app/online/SubmissionQueue.h"
 #include "engine/core/Event.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/HttpPoster.h"
+#include "engine/platform/HttpClient.h"
 
 namespace hexfall {
 
@@ -44,7 +44,7 @@ private:
     engine::FileSystem& files;
     engine::DataFolder folder;
     SubmissionQueue queue;
-    engine::HttpPoster poster;
+    engine::HttpClient http;
     std::string key;
     long nextTry = 0;
     long retryFrames = FIRST_RETRY_FRAMES;

@@ -129,6 +129,9 @@ public:
     bool ok() const { return error.empty(); }
     bool AtEnd() const { return at == in.size(); }
     std::size_t Left() const { return in.size() - at; }
+    std::size_t At() const { return at; }
+    /// The bytes from `from` to where the reader is.
+    std::string_view Slice(std::size_t from) const { return in.substr(from, at - from); }
     const std::string& Error() const { return error; }
 
 private:
@@ -272,7 +275,45 @@ void WriteBody(const Replay& replay, const ReplayInputLog* input, Writer& w) {
     }
 }
 
-void ReadBody(Reader& r, Replay& replay) {
+/// One input event of a run; `at` follows along, and failures stick in `r`.
+engine::RecordedInput ReadEvent(Reader& r, ReplayInputLog::Cursor& at, long last) {
+    engine::RecordedInput e;
+    const long previous = at.frame;
+    e.frame = NextFrame(r, at.frame, last, "an input event");
+    at.inFrame = e.frame == previous ? at.inFrame + 1 : 1;
+    at.busiestFrame = std::max(at.busiestFrame, at.inFrame);
+    if (r.ok() && at.inFrame > Replay::MAX_EVENTS_PER_FRAME)
+        r.Fail(fmt::format("frame {0} has more than {1} input events, more than a real run "
+                           "delivers in one",
+                           e.frame, Replay::MAX_EVENTS_PER_FRAME));
+    e.event.type = static_cast<engine::InputEventType>(
+        r.Bounded(LAST_EVENT_TYPE, "an input event's type"));
+    if (IsPointer(e.event.type)) {
+        e.event.touchId = static_cast<int>(r.Bounded(MAX_TOUCH_ID, "a contact id"));
+        at.lastX ^= static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "a position"));
+        at.lastY ^= static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "a position"));
+        e.event.position = {engine::BitCast<float>(at.lastX), engine::BitCast<float>(at.lastY)};
+        if (r.ok() && !(std::isfinite(e.event.position.x) && std::isfinite(e.event.position.y)))
+            r.Fail("a pointer position is not a number");
+    } else if (IsKey(e.event.type)) {
+        e.event.key = static_cast<engine::Key>(
+            r.Bounded(static_cast<std::uint64_t>(engine::kKeyCount - 1), "a key"));
+    } else if (IsPadButton(e.event.type)) {
+        e.event.padButton = static_cast<engine::PadButton>(
+            r.Bounded(static_cast<std::uint64_t>(engine::kPadButtonCount - 1), "a pad button"));
+    } else if (e.event.type == engine::InputEventType::PadAxisMotion) {
+        e.event.padAxis = static_cast<engine::PadAxis>(
+            r.Bounded(static_cast<std::uint64_t>(engine::kPadAxisCount - 1), "a pad axis"));
+        const std::int64_t steps = UnZigZag(r.Bounded(2 * 32767, "a pad axis position"));
+        e.event.axisValue = static_cast<float>(steps) * engine::kPadAxisStep;
+    } else if (e.event.type == engine::InputEventType::Text) {
+        e.event.text = r.Text(MAX_TEXT, "a typed text's length");
+    }
+    if (r.ok() && e.frame < 1) r.Fail("an input event comes before the first frame");
+    return e;
+}
+
+void ReadBody(Reader& r, Replay& replay, bool inputEncoded) {
     constexpr std::uint64_t MAX_INT = std::numeric_limits<int>::max();
     replay.seed = static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "the seed"));
     replay.contentVersion = r.Text(64, "the content version's length");
@@ -323,51 +364,21 @@ void ReadBody(Reader& r, Replay& replay) {
     if (r.ok() && stepped != static_cast<std::uint64_t>(last))
         r.Fail(fmt::format("its frame steps cover {0} frames of {1}", stepped, last));
 
-    long frame = 0;
-    std::uint32_t lastX = 0, lastY = 0;
     const std::size_t events = r.Count("the number of input events");
     if (r.ok() && events > Replay::MAX_INPUT_EVENTS)
         r.Fail(fmt::format("it holds {0} input events, more than the {1} a recording keeps",
                            events, Replay::MAX_INPUT_EVENTS));
     // Each event takes two bytes at least: a count the bytes cannot hold reserves no more.
-    if (r.ok()) replay.input.reserve(std::min(events, r.Left() / 2));
-    std::size_t inFrame = 0;
+    if (r.ok() && !inputEncoded) replay.input.reserve(std::min(events, r.Left() / 2));
+    const std::size_t inputStart = r.At();
+    ReplayInputLog::Cursor cursor;
     for (std::size_t n = events; r.ok() && n > 0; --n) {
-        engine::RecordedInput e;
-        const long previous = frame;
-        e.frame = NextFrame(r, frame, last, "an input event");
-        inFrame = e.frame == previous ? inFrame + 1 : 1;
-        if (r.ok() && inFrame > Replay::MAX_EVENTS_PER_FRAME)
-            r.Fail(fmt::format("frame {0} has more than {1} input events, more than a real run "
-                               "delivers in one",
-                               e.frame, Replay::MAX_EVENTS_PER_FRAME));
-        e.event.type = static_cast<engine::InputEventType>(
-            r.Bounded(LAST_EVENT_TYPE, "an input event's type"));
-        if (IsPointer(e.event.type)) {
-            e.event.touchId = static_cast<int>(r.Bounded(MAX_TOUCH_ID, "a contact id"));
-            lastX ^= static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "a position"));
-            lastY ^= static_cast<std::uint32_t>(r.Bounded(0xffffffffu, "a position"));
-            e.event.position = {engine::BitCast<float>(lastX), engine::BitCast<float>(lastY)};
-            if (r.ok() && !(std::isfinite(e.event.position.x) && std::isfinite(e.event.position.y)))
-                r.Fail("a pointer position is not a number");
-        } else if (IsKey(e.event.type)) {
-            e.event.key = static_cast<engine::Key>(
-                r.Bounded(static_cast<std::uint64_t>(engine::kKeyCount - 1), "a key"));
-        } else if (IsPadButton(e.event.type)) {
-            e.event.padButton = static_cast<engine::PadButton>(
-                r.Bounded(static_cast<std::uint64_t>(engine::kPadButtonCount - 1), "a pad button"));
-        } else if (e.event.type == engine::InputEventType::PadAxisMotion) {
-            e.event.padAxis = static_cast<engine::PadAxis>(
-                r.Bounded(static_cast<std::uint64_t>(engine::kPadAxisCount - 1), "a pad axis"));
-            const std::int64_t steps = UnZigZag(r.Bounded(2 * 32767, "a pad axis position"));
-            e.event.axisValue = static_cast<float>(steps) * engine::kPadAxisStep;
-        } else if (e.event.type == engine::InputEventType::Text) {
-            e.event.text = r.Text(MAX_TEXT, "a typed text's length");
-        }
-        if (r.ok() && e.frame < 1) r.Fail("an input event comes before the first frame");
-        replay.input.push_back(std::move(e));
+        engine::RecordedInput e = ReadEvent(r, cursor, last);
+        if (!inputEncoded) replay.input.push_back(std::move(e));
     }
-    frame = 0;
+    if (r.ok() && inputEncoded)
+        replay.encodedInput = ReplayInputLog(std::string(r.Slice(inputStart)), events, cursor);
+    long frame = 0;
     for (std::size_t n = r.Count("the number of console lines"); r.ok() && n > 0; --n) {
         ReplayConsoleLine c;
         c.frame = NextFrame(r, frame, last, "a console line");
@@ -425,12 +436,30 @@ void ReadBody(Reader& r, Replay& replay) {
     if (r.ok()) r.Fail(replay.Overreach());
 }
 
+/// At least the bytes of the file `replay` encodes to (every varint at its longest).
+std::size_t SizeBound(const Replay& replay, const ReplayInputLog* input) {
+    constexpr std::size_t V = 10;
+    std::size_t n = HEADER + DIGEST + 16 * V + replay.contentVersion.size() +
+                    replay.dailyDate.size() + (replay.clockReadings.size() + replay.networkReadings.size()) * V +
+                    replay.steps.size() * 2 * V + replay.presses.size() * 2 * V +
+                    replay.views.size() * 3 * V + replay.turns.size() * (3 * V + 8) +
+                    replay.games.size() * 3 * V;
+    for (const ReplayDataFile& f : replay.dataFiles) n += f.name.size() + f.bytes.size() + 2 * V;
+    for (const ReplayConsoleLine& c : replay.consoleLines) n += c.line.size() + 2 * V;
+    for (const AdAnswer& a : replay.adAnswers) n += a.text.size() + 5 * V;
+    if (input) return n + input->Bytes().size();
+    for (const engine::RecordedInput& r : replay.input) n += r.event.text.size() + 5 * V;
+    return n;
+}
+
 }  // namespace
 
 void ReplayInputLog::Append(const engine::RecordedInput& recorded) {
     Writer w;
     w.out = std::move(bytes);
     w.Varint(static_cast<std::uint64_t>(recorded.frame - frame));
+    inFrame = count > 0 && recorded.frame == frame ? inFrame + 1 : 1;
+    busiestFrame = std::max(busiestFrame, inFrame);
     frame = recorded.frame;
     const engine::InputEvent& e = recorded.event;
     w.Varint(static_cast<std::uint64_t>(e.type));
@@ -457,6 +486,25 @@ void ReplayInputLog::Append(const engine::RecordedInput& recorded) {
     ++count;
 }
 
+ReplayInputLog::ReplayInputLog(std::string bytes, std::size_t count, Cursor end)
+    : bytes(std::move(bytes)),
+      count(count),
+      frame(end.frame),
+      lastX(end.lastX),
+      lastY(end.lastY),
+      inFrame(end.inFrame),
+      busiestFrame(end.busiestFrame) {}
+
+bool ReplayInputLog::Reader::Next(engine::RecordedInput& out) {
+    if (left == 0) return false;
+    hexfall::Reader r(std::string_view(log.bytes).substr(at));
+    out = ReadEvent(r, cursor, std::numeric_limits<long>::max());
+    at += r.At();
+    --left;
+    // The log was checked when it was read or written: damage here is a fault of this code.
+    return r.ok();
+}
+
 std::uint32_t Replay::StepCode(double seconds, double fixedDeltaTime) {
     if (seconds == fixedDeltaTime) return 0;
     const double units = std::round(seconds / STEP_UNIT);
@@ -470,7 +518,7 @@ double Replay::StepSeconds(std::uint32_t code) const {
 }
 
 std::string Replay::Encode() const {
-    return EncodeWith(nullptr);
+    return EncodeWith(input.empty() && encodedInput.Count() > 0 ? &encodedInput : nullptr);
 }
 
 std::string Replay::Encode(const ReplayInputLog& input) const {
@@ -478,19 +526,24 @@ std::string Replay::Encode(const ReplayInputLog& input) const {
 }
 
 std::string Replay::EncodeWith(const ReplayInputLog* input) const {
-    Writer body;
-    WriteBody(*this, input, body);
+    // One buffer for the whole file, sized up front: a long run's replay is megabytes, written
+    // again at every game's end, and a growing buffer would hold it two or three times over.
     Writer file;
+    file.out.reserve(SizeBound(*this, input));
     file.out.append(MAGIC);
     file.Fixed(VERSION, 4);
-    file.Fixed(body.out.size(), 4);
-    file.out += body.out;
-    const auto digest = Sha256(body.out);
+    file.Fixed(0, 4);  // the body's length, once it is written
+    WriteBody(*this, input, file);
+    const std::size_t size = file.out.size() - HEADER;
+    for (std::size_t i = 0; i < 4; ++i)
+        file.out[MAGIC.size() + 4 + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+    const auto digest = Sha256(std::string_view(file.out).substr(HEADER));
     file.out.append(reinterpret_cast<const char*>(digest.data()), digest.size());
     return std::move(file.out);
 }
 
-std::optional<Replay> Replay::Decode(std::string_view bytes, std::string& error) {
+std::optional<Replay> Replay::Decode(std::string_view bytes, std::string& error,
+                                     bool inputEncoded) {
     if (bytes.size() < MAGIC.size() || bytes.substr(0, MAGIC.size()) != MAGIC) {
         error = "it is not a replay file";
         return std::nullopt;
@@ -519,13 +572,14 @@ std::optional<Replay> Replay::Decode(std::string_view bytes, std::string& error)
         error = "it is damaged: its checksum does not match its content";
         return std::nullopt;
     }
-    return DecodeBody(body, error);
+    return DecodeBody(body, error, inputEncoded);
 }
 
-std::optional<Replay> Replay::DecodeBody(std::string_view body, std::string& error) {
+std::optional<Replay> Replay::DecodeBody(std::string_view body, std::string& error,
+                                         bool inputEncoded) {
     Replay replay;
     Reader r(body);
-    ReadBody(r, replay);
+    ReadBody(r, replay, inputEncoded);
     if (!r.ok()) {
         error = "it is damaged: " + r.Error();
         return std::nullopt;

@@ -77,8 +77,36 @@ struct ReplayGame {
 /// place of the events themselves, at a tenth of their size.
 class ReplayInputLog {
 public:
+    /// Where a run of events stands between two of them.
+    struct Cursor {
+        long frame = 0;
+        std::uint32_t lastX = 0, lastY = 0;
+        /// Events so far in `frame`, and in the frame with the most.
+        std::size_t inFrame = 0;
+        std::size_t busiestFrame = 0;
+    };
+    /// Gives the events back in order.
+    class Reader {
+    public:
+        explicit Reader(const ReplayInputLog& log) : log(log), left(log.Count()) {}
+        /// The next event; false after the last.
+        bool Next(engine::RecordedInput& out);
+
+    private:
+        const ReplayInputLog& log;
+        std::size_t at = 0;
+        std::size_t left;
+        Cursor cursor;
+    };
+
+    ReplayInputLog() = default;
+    /// `count` events already encoded in `bytes`, ending at `end`.
+    ReplayInputLog(std::string bytes, std::size_t count, Cursor end);
+
     void Append(const engine::RecordedInput& recorded);
     std::size_t Count() const { return count; }
+    /// The events of the frame that has the most.
+    std::size_t BusiestFrame() const { return busiestFrame; }
     const std::string& Bytes() const { return bytes; }
 
 private:
@@ -86,6 +114,8 @@ private:
     std::size_t count = 0;
     long frame = 0;
     std::uint32_t lastX = 0, lastY = 0;
+    std::size_t inFrame = 0;
+    std::size_t busiestFrame = 0;
 };
 
 struct Replay {
@@ -107,10 +137,11 @@ struct Replay {
     /// Frames in a row without anything recorded (no input, step change, turn, press, console
     /// line, ad answer or view change): 4.9 hours at 60 frames a second.
     static constexpr long MAX_QUIET_FRAMES = 1L << 20;
-    /// Input events of a whole replay, and of one frame: a mouse, ten fingers and a pad each
-    /// report far fewer in a frame (hovers of one frame reach the game as one).
+    /// Input events of a whole replay, and of one frame: a mouse, ten fingers and a pad report
+    /// far fewer in a frame (hovers of one frame reach the game as one; a mouse that reports
+    /// 8,000 times a second gives 133 moves in a frame at 60 frames a second).
     static constexpr std::size_t MAX_INPUT_EVENTS = 1u << 21;
-    static constexpr std::size_t MAX_EVENTS_PER_FRAME = 256;
+    static constexpr std::size_t MAX_EVENTS_PER_FRAME = 1024;
 
     enum Flags : std::uint32_t {
         HEADLESS = 1u << 0,
@@ -146,6 +177,9 @@ struct Replay {
     std::vector<std::uint8_t> networkReadings;
     std::vector<ReplayStepRun> steps;
     std::vector<engine::RecordedInput> input;
+    /// The input as the file holds it, in place of `input`, when decoded so (a playback reads
+    /// it as it plays: a tenth of the memory).
+    ReplayInputLog encodedInput;
     std::vector<ReplayConsoleLine> consoleLines;
     std::vector<ReplayPress> presses;
     std::vector<AdAnswer> adAnswers;
@@ -167,6 +201,8 @@ struct Replay {
         std::size_t games = 0;
         long lastGameEnd = 0;
         std::size_t inputEvents = 0;
+        /// The input events of the frame that has the most.
+        std::size_t busiestFrame = 0;
         /// The longest stretch of frames with nothing recorded, from its first to its last.
         long quietFrom = 0;
         long quietTo = 0;
@@ -181,11 +217,14 @@ struct Replay {
 
     std::string Encode() const;
     /// Empty, with a sentence saying why in `error`, for anything but a whole, undamaged file
-    /// of this version.
-    static std::optional<Replay> Decode(std::string_view bytes, std::string& error);
+    /// of this version. With `inputEncoded` the input is checked as thoroughly but kept in
+    /// `encodedInput`.
+    static std::optional<Replay> Decode(std::string_view bytes, std::string& error,
+                                        bool inputEncoded = false);
     /// The body alone, without header or checksum: Decode's last step, open to the fuzzer,
     /// which could never forge a checksum to reach it.
-    static std::optional<Replay> DecodeBody(std::string_view body, std::string& error);
+    static std::optional<Replay> DecodeBody(std::string_view body, std::string& error,
+                                            bool inputEncoded = false);
 
 private:
     std::string EncodeWith(const ReplayInputLog* input) const;

@@ -64,7 +64,7 @@ std::unique_ptr<ReplayPlayback> ReplayPlayback::Open(Options& options, std::stri
     engine::BoundedRead read = files.ReadBounded(options.replayPath, Replay::MAX_BYTES);
     std::string why = read.error;
     std::optional<Replay> replay;
-    if (read) replay = Replay::Decode(read.bytes, why);
+    if (read) replay = Replay::Decode(read.bytes, why, true);
     if (!replay) {
         problem = fmt::format("--replay \"{0}\" cannot be played: {1}", options.replayPath, why);
         return nullptr;
@@ -161,7 +161,14 @@ std::istream* ReplayPlayback::ConsoleInput() {
 
 std::unique_ptr<engine::InputSource> ReplayPlayback::MakeInput(
     std::unique_ptr<engine::InputSource> window) {
-    return std::make_unique<engine::PlaybackInputSource>(replay.input, std::move(window));
+    // Read as it plays, from the bytes of the file: held as events, a replay's input would
+    // take ten times the memory of the whole file.
+    auto log = std::make_shared<const ReplayInputLog>(std::move(replay.encodedInput));
+    const std::size_t count = log->Count();
+    auto reader = std::make_shared<ReplayInputLog::Reader>(*log);
+    return std::make_unique<engine::PlaybackInputSource>(
+        [log, reader](engine::RecordedInput& out) { return reader->Next(out); }, count,
+        std::move(window));
 }
 
 void ReplayPlayback::Attach(engine::Host& h) {

@@ -53,7 +53,7 @@ public:
 
     /// Takes over the built scene before its first frame: the input (`window`'s own source
     /// still drains the window), the frame steps, the ad network's answers and the bot's
-    /// presses.
+    /// presses. The recorded input moves into the source it returns.
     std::unique_ptr<engine::InputSource> MakeInput(std::unique_ptr<engine::InputSource> window);
     void Attach(engine::Host& host);
     /// After every frame.

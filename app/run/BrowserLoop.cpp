@@ -26,6 +26,10 @@ EM_JS(void, hexfall_page_done, (const char* status), {
     if (Module.onHexfallDone) Module.onHexfallDone(UTF8ToString(status));
 });
 
+EM_JS(void, hexfall_page_reload, (), {
+    if (Module.onHexfallReload) Module.onHexfallReload();
+});
+
 // The page's touchcancel listener runs before SDL's, which reports the cancel as a lift.
 extern "C" EMSCRIPTEN_KEEPALIVE void hexfall_touch_cancelled(double identifier) {
     engine::SdlInputSource::PostFingerCancel(static_cast<long long>(identifier));
@@ -131,6 +135,10 @@ void OnAnimationFrame() {
 }
 
 }  // namespace
+
+void ReloadPage() {
+    hexfall_page_reload();
+}
 
 void RunInBrowser(engine::Host& host, long frameLimit, std::function<bool()> quitRequested) {
     loop.host = &host;

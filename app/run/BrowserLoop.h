@@ -17,6 +17,9 @@ namespace hexfall {
 /// frames run as fast as the page allows and, after the last one, the run's status line is
 /// printed and handed to the page (the browser test reads it) and the loop stops.
 /// `quitRequested` is asked after every frame.
+/// Writes the data folder back to the browser's storage, then reloads the page.
+void ReloadPage();
+
 [[noreturn]] void RunInBrowser(engine::Host& host, long frameLimit,
                                std::function<bool()> quitRequested);
 

@@ -4,7 +4,9 @@
 #include "app/cli/StartupChecks.h"
 #if !defined(__EMSCRIPTEN__)
 #include "app/online/ScoreSubmitter.h"
+#include "app/online/ServerBoards.h"
 #endif
+#include "app/scene/SettingsScene.h"
 #include "app/replay/ReplayClock.h"
 #include "app/replay/ReplayNetwork.h"
 #include "app/replay/ReplayPlayback.h"
@@ -40,7 +42,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UISystem.h"
+#include "progression/settings/SettingsKeeper.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/social/SocialManager.h"
 #include "services/analytics/JsonLinesAnalyticsSink.h"
 #include "hexfall/Version.h"
 #if !defined(__EMSCRIPTEN__)
@@ -127,8 +131,12 @@ struct GameApp::Parts {
     std::optional<ReplayRecorder> recorder;
 #if !defined(__EMSCRIPTEN__)
     std::unique_ptr<ScoreSubmitter> submitter;
-    std::vector<engine::ScopedSubscription> onlineSubscriptions;
+    std::unique_ptr<ServerBoards> boards;
 #endif
+    /// Online scores are on in the settings and a server is known.
+    bool online = false;
+    std::string onlineServer;
+    std::vector<engine::ScopedSubscription> onlineSubscriptions;
 };
 
 GameApp::GameApp(Options options) : options(std::move(options)) {}
@@ -267,6 +275,14 @@ void GameApp::BuildScene(Parts& run, const SceneBuilder& build) {
     run.context.emplace(AppContext{options, run.platform, host, !options.fast});
     if (run.playback) run.context->consoleInput = run.playback->ConsoleInput();
     run.context->contentVersion = run.contentVersion;
+#if defined(__EMSCRIPTEN__)
+    run.context->restart = [] { ReloadPage(); };
+#else
+    run.context->restart = [this, &host] {
+        restartRequested = true;
+        host.RequestQuit();
+    };
+#endif
     if (!run.playback)
         run.startFiles =
             ReplayRecorder::SnapshotDataFiles(*run.platform.files, *run.platform.dataFolder);
@@ -280,6 +296,11 @@ void GameApp::RecordOrPlayBack(Parts& run) {
     if (run.playback) {
         input->SetSource(run.playback->MakeInput(input->TakeSource()));
         run.playback->Attach(host);
+        // Nobody looks at a headless playback (a server's check, a script's): the UI keeps its
+        // layout and the game moves the same, but no frame is drawn unless a screenshot is asked.
+        if (options.headless && options.screenshotPath.empty())
+            if (auto* render = host.GetScene().GetSystem<engine::RenderSystem>())
+                render->SetDrawingEnabled(false);
         return;
     }
     if (!run.startFiles) return;  // no memory to record this run
@@ -303,25 +324,60 @@ void GameApp::RecordOrPlayBack(Parts& run) {
 }
 
 void GameApp::GoOnline(Parts& run) {
+    // A playback sends nothing and reads no board: it only checks the recorded run.
+    if (run.playback) return;
+    engine::Scene& scene = run.host->GetScene();
 #if !defined(__EMSCRIPTEN__)
-    if (options.server.empty() || run.playback) return;
-    run.submitter = std::make_unique<ScoreSubmitter>(options.server, *run.platform.files,
-                                                     run.platform.dataFolder->Root());
-    ScoreSubmitter& submitter = *run.submitter;
     if (run.recorder)
         run.onlineSubscriptions.emplace_back(run.recorder->OnScoreKept.Subscribe(
-            [&submitter](const std::string& board, const std::string& replay) {
-                submitter.Add({board, replay});
+            [&run](const std::string& board, const std::string& replay) {
+                if (run.online && run.submitter) run.submitter->Add({board, replay});
             }));
-    engine::Scene& scene = run.host->GetScene();
-    run.onlineSubscriptions.emplace_back(
-        submitter.OnRefused.Subscribe([&scene](const std::string& reason) {
-            if (auto* home = scene.FindObjectOfType<HomeUI>(true))
-                home->ShowNotice("Score refused: " + reason);
-        }));
-#else
-    (void)run;
 #endif
+    // The keeper reads the settings file as the scene starts, then tells every change.
+    if (auto* keeper = scene.FindObjectOfType<SettingsKeeper>(true))
+        run.onlineSubscriptions.emplace_back(keeper->OnChanged.Subscribe(
+            [this, &run](const PlayerSettings& settings) { SetOnline(run, settings); }));
+    else
+        SetOnline(run, PlayerSettings());
+}
+
+void GameApp::SetOnline(Parts& run, const PlayerSettings& settings) {
+    const std::string server = LeaderboardServer(options, settings);
+    if (!server.empty() && !IsServerAddress(server)) {
+        engine::Log::Warning("online: \"{0}\" is not a server address; scores stay here", server);
+        return;
+    }
+    const bool wanted = settings.onlineScores && !server.empty();
+    if (wanted == run.online && (server == run.onlineServer || run.onlineServer.empty())) return;
+    if (!settings.onlineScores && !options.server.empty())
+        engine::Log::Debug("online: scores are off in the settings; --server is not used");
+#if !defined(__EMSCRIPTEN__)
+    engine::Scene& scene = run.host->GetScene();
+    if (wanted && !run.submitter) {
+        run.onlineServer = server;
+        run.submitter = std::make_unique<ScoreSubmitter>(server, *run.platform.files,
+                                                         run.platform.dataFolder->Root());
+        // The boards' "today" comes from the device's own clock: reading a board is no part of
+        // the recorded game.
+        const engine::SystemClock* clock = run.desktop->View().clock;
+        run.boards = std::make_unique<ServerBoards>(
+            server, *run.platform.files, run.platform.dataFolder->Root(),
+            [clock] { return clock->UtcNow().date; });
+        run.onlineSubscriptions.emplace_back(
+            run.submitter->OnRefused.Subscribe([&scene](const std::string& reason) {
+                if (auto* home = scene.FindObjectOfType<HomeUI>(true))
+                    home->ShowNotice("Score refused: " + reason);
+            }));
+    } else if (wanted && server != run.onlineServer) {
+        engine::Log::Warning("online: the server changed to {0}; it is used from the next start",
+                             server);
+    }
+    run.online = wanted;
+    if (auto* social = scene.FindObjectOfType<SocialManager>(true))
+        social->SetGlobalBoards(wanted ? run.boards.get() : nullptr);
+#endif
+    engine::Log::Debug("online: scores {0}", wanted ? "go to " + server : std::string("stay here"));
 }
 
 long GameApp::Loop(Parts& run) {

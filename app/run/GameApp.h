@@ -13,6 +13,8 @@ class Host;
 
 namespace hexfall {
 
+struct PlayerSettings;
+
 /// A run in four phases: prepare (refuse bad paths, open the replay, the platform, the logs,
 /// check the content, build the scene), record or play back, the frame loop, and the report
 /// (the status line, the replay's verdict).
@@ -26,6 +28,8 @@ public:
     /// Exit status of the process. In the browser the frames go on after it returns, on what
     /// the app holds, so the app must outlive the page.
     int Run(const SceneBuilder& build);
+    /// Whether the run ended to start the game again from its files (an import replaced them).
+    bool RestartRequested() const { return restartRequested; }
 
 private:
     struct Parts;
@@ -37,14 +41,18 @@ private:
     int CheckGameContent(Parts& run);
     void BuildScene(Parts& run, const SceneBuilder& build);
     void RecordOrPlayBack(Parts& run);
-    /// With --server: the scores of the run (and those still waiting) go to the server.
+    /// With a leaderboard server (--server, the settings, the build) and online scores on in the
+    /// settings: the run's scores (and those still waiting) go to it, its boards to the screen.
     void GoOnline(Parts& run);
+    /// Follows the settings: online scores on or off, and the server's address.
+    void SetOnline(Parts& run, const PlayerSettings& settings);
     /// The number of frames run.
     long Loop(Parts& run);
     int Report(Parts& run, long frames);
 
     Options options;
     std::unique_ptr<Parts> parts;
+    bool restartRequested = false;
 };
 
 /// True when a window can be opened here.

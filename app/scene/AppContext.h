@@ -26,6 +26,8 @@ struct AppContext {
     std::istream* consoleInput = nullptr;
     /// The version of the content the run loaded (the daily challenge's seed depends on it).
     std::string contentVersion{};
+    /// Ends this run and starts the game again from its data folder (after an import).
+    std::function<void()> restart{};
 };
 
 using SceneBuilder = std::function<void(engine::Scene&, AppContext&)>;

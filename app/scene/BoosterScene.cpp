@@ -77,6 +77,7 @@ MultiplierBooster& BuildBooster(engine::Scene& scene, SceneAssets& assets,
     ApplyBoosterTuning(booster, assets.Tuning("booster"));
     booster.progresses = {&gaugeImage};
     booster.button = &boosterButton;
+    boosterButton.SetPrompt({"B", "X"});
     booster.multiplierIcon = &iconImage;
     booster.readyParticleSystem = &boosterReady;
     booster.readyGlow = &haloImage;

@@ -32,10 +32,12 @@ BubblesCollector& BuildCollector(engine::Scene& scene, SceneAssets& assets,
     collectorObject.GetTransform().SetPosition({0, layout.CollectorY(), 0});
     auto& collectorBody = collectorObject.AddComponent<engine::Rigidbody2D>();
     collectorBody.SetBodyType(engine::BodyType::Static);
-    // The trigger's top is the bar: a bubble is caught as it lands on it, in view.
+    // The trigger reaches up to the field's lower edge: a bubble is caught as it leaves the
+    // field and flies into the booster from there, never falling over it or off the screen.
+    const float top = layout.CatchY() - layout.CollectorY();
     auto& trigger = collectorObject.AddComponent<engine::BoxCollider2D>(
-        engine::Vec2{width * layout.collectorWidth, layout.collectorHeight});
-    trigger.SetOffset({0.0f, -layout.collectorHeight * 0.5f});
+        engine::Vec2{width * layout.collectorWidth, top + layout.collectorHeight});
+    trigger.SetOffset({0.0f, (top - layout.collectorHeight) * 0.5f});
     trigger.SetIsTrigger(true);
     auto& collector = collectorObject.AddComponent<BubblesCollector>();
     collectorObject.AddComponent<BombsCollector>();

@@ -72,8 +72,8 @@ struct FieldLayout {
     float ghostSize = 0.95f;
 
     // --- The bottom edge.
-    /// The collector's bar, above the bottom of the reference screen: falling bubbles land on
-    /// it in view, below the booster's disc.
+    /// The collector's bar, above the bottom of the reference screen, below the booster's disc;
+    /// the bubbles it counts are caught higher up, at CatchY().
     float collectorAboveScreenBottom = 0.2f;
     float collectorBarHeight = 0.1f;
     /// The glow over the bar, and the "+N" of a run of catches above it.
@@ -82,7 +82,7 @@ struct FieldLayout {
     float catchLabelFontSize = 0.4f;
     /// How far the "+N" rises over a run: it stays below the launcher's base.
     float catchLabelRise = 0.1f;
-    /// Trigger width in field widths, and its depth below the bar.
+    /// Trigger width in field widths, and its depth below the bar (it reaches up to CatchY()).
     float collectorWidth = 3.0f;
     float collectorHeight = 1.0f;
     /// The danger line, in rows above the bottom row.
@@ -111,6 +111,11 @@ struct FieldLayout {
     float ReferenceOrthoSize() const;
     /// The top of the collector: its bar.
     float CollectorY() const { return -ReferenceOrthoSize() + collectorAboveScreenBottom; }
+    /// The field panel's lower edge, where a falling bubble is caught: above the launcher's
+    /// band, so nothing falls over the booster or off the foot of the screen.
+    float CatchY() const {
+        return gridCentreY + pitchY * panelRaise - (FieldHeight() + pitchY * panelExtraRows) * 0.5f;
+    }
     float DangerY() const { return BottomRowY() + pitchY * dangerAboveBottomRow; }
     /// The frame the screens place their bands and border around.
     FieldFrame Frame() const;

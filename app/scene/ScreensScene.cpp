@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DeviceText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
@@ -213,6 +214,7 @@ void BuildHud(UiKit& kit, SceneAssets& assets, const FieldFrame& field) {
     Button& pause = kit.RoundButton(upBand.GetTransform(), "Pause", IconKind::Pause, c.buttonQuiet,
                                     c.icon, {1.0f, 0.5f}, {-48 - 66, 0}, 132);
     hud.pauseButton = &pause;
+    pause.SetPrompt({"ESC", "START"});
     hud.pauseButtonAnimator = &kit.AddUiAnimator(pause.GetGameObject(), "fade");
 
     GameObject& banner =
@@ -385,6 +387,18 @@ void BuildTutorial(UiKit& kit) {
     manager.startTuto = &BuildHint<InGameTutoUI>(
         kit, "TutoStart", "DRAG TO AIM", "Hold above the launcher, aim, and let go to fire.",
         -200.0f, 10.0f);
+    // Keys and pads aim and fire their own way: the first hint says how, for what is in use.
+    auto saysControls = [&](const char* child, std::string keys, std::string pad) {
+        engine::Transform* node = manager.startTuto->GetTransform().Find("Card")->Find(child);
+        auto& says = node->GetGameObject().AddComponent<engine::ui::DeviceText>();
+        says.label = node->GetGameObject().GetComponent<Text>();
+        says.pointer = says.label->GetText();
+        says.keys = std::move(keys);
+        says.pad = std::move(pad);
+    };
+    saysControls("Title", "TURN TO AIM", "TURN TO AIM");
+    saysControls("Body", "Turn with \u2190 \u2192 or A and D (Shift: finely), fire with Space.",
+                 "Turn with the left stick (the right one finely), fire with A.");
     auto& match = BuildHint<TutoMatchUI>(
         kit, "TutoMatch", "MATCH THE COLOUR",
         "A ball of a bubble's colour lowers its whole group at once.", -120.0f, 10.0f);

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "app/scene/AppContext.h"
+#include "app/scene/ProgressTransferUI.h"
 #include "app/scene/SettingsEffects.h"
 #include "app/scenekit/SceneAssets.h"
 #include "app/scene/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SystemLanguages.h"
 #include "engine/ui/Button.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "gameplay/MultiplierBooster.h"
+#include "progression/settings/PlayerSettings.h"
 #include "progression/settings/SettingsKeeper.h"
 #include "screens/AnimsHelper.h"
 #include "screens/HomeUI.h"
@@ -31,7 +34,7 @@ using engine::Vec2;
 
 const Vec2 TOP{0.5f, 1.0f};
 const Vec2 CENTRE{0.5f, 0.5f};
-constexpr Vec2 CARD{900, 1190};
+constexpr Vec2 CARD{900, 1710};
 // One row per setting: the label on the left, its control on the right.
 constexpr float FIRST_ROW = -300.0f;
 constexpr float ROW_PITCH = 150.0f;
@@ -84,6 +87,12 @@ SettingsUI::Toggle Switch(UiKit& kit, engine::Transform& row) {
 
 }  // namespace
 
+std::string LeaderboardServer(const Options& options, const PlayerSettings& settings) {
+    if (!options.server.empty()) return options.server;
+    if (!settings.server.empty()) return settings.server;
+    return HEXFALL_DEFAULT_SERVER;
+}
+
 SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext& context,
                           const SettingsTargets& targets) {
     auto& keeper = scene.CreateObject("Settings").AddComponent<SettingsKeeper>();
@@ -103,6 +112,27 @@ SettingsUI& BuildSettings(engine::Scene& scene, SceneAssets& assets, AppContext&
     ui.marks = Switch(kit, Row(kit, card, 3, "Marks", "SHAPE MARKS").GetTransform());
     ui.boosterSide = Switch(kit, Row(kit, card, 4, "BoosterSide", "BOOSTER").GetTransform());
     ui.language = Switch(kit, Row(kit, card, 5, "Language", "LANGUAGE").GetTransform());
+    ui.online = Switch(kit, Row(kit, card, 6, "Online", "ONLINE SCORES").GetTransform());
+    ui.serverKnown = !LeaderboardServer(context.options, PlayerSettings()).empty();
+    // The whole progress in and out as one file (ProgressTransferUI says where).
+    auto& transfer = panel.root->AddComponent<ProgressTransferUI>();
+    transfer.panel = &ui;
+    transfer.exportButton =
+        Switch(kit, Row(kit, card, 7, "Export", "PROGRESS").GetTransform()).button;
+    transfer.importButton = Switch(kit, Row(kit, card, 8, "Import", "").GetTransform()).button;
+    for (auto [button, label] : {std::pair{transfer.exportButton, "EXPORT"},
+                                 std::pair{transfer.importButton, "IMPORT"}}) {
+        for (auto* t : button->GetGameObject().GetComponentsInChildren<engine::ui::Text>(true)) {
+            t->SetText(label);
+            t->SetFontSize(40.0f);
+        }
+    }
+    transfer.note = &kit.Label(card, "ProgressNote", "", TextRole::Caption, c.text, TOP,
+                               {0, FIRST_ROW - ROW_PITCH * 9 + 20}, {CARD.x - 112, 130});
+    transfer.note->SetWrap(true);
+    transfer.files = context.platform.files;
+    transfer.dataRoot = context.platform.dataFolder->Root();
+    transfer.restart = context.restart;
     engine::ui::Button& close = kit.RoundButton(card, "Close", engine::IconKind::Cross,
                                                 c.buttonQuiet, c.icon, {1.0f, 1.0f}, {-100, -100},
                                                 132);

@@ -96,6 +96,27 @@ Bubble& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets
     return bubble;
 }
 
+MultiplierBubble& BuildMultiplierBubble(engine::Scene& scene, engine::Transform* parent,
+                                        SceneAssets& assets, float pitch) {
+    GameArt& art = assets.Art();
+    MultiplierBubble& bubble = BuildBubble<MultiplierBubble>(scene, parent, assets, pitch);
+    engine::GameObject& root = bubble.GetGameObject();
+    root.SetName("MultiplierBubble");
+    engine::Transform& graphics = bubble.graphicsContainer->GetTransform();
+    // The ball sits between the shape mark on the upper rim and the number, which moves down
+    // and shrinks to make room: even at the top of its pulse (1.2 times) it covers neither.
+    if (bubble.text) bubble.text->GetTransform().SetLocalPosition({0, -pitch * 0.24f, 0});
+    for (float& size : bubble.fontSizes) size *= 0.7f;
+    engine::GameObject& center = Child(scene, graphics, "Center", {0, pitch * 0.06f, 0});
+    const float ball = pitch * 0.24f;
+    auto& ballSprite = AddSprite(Child(scene, center.GetTransform(), "Ball"), art.Sphere(64),
+                                 {ball, ball}, kWhite, Order::BUBBLES + 2);
+    bubble.centerBubbleContainer = &center.GetTransform();
+    bubble.spriteRenderer = &ballSprite;
+    bubble.bombRenderer = &ballSprite;
+    return bubble;
+}
+
 TemplateSizes TunedTemplateSizes(SceneAssets& assets, float bubblePitch) {
     const nlohmann::json& launcher = assets.Tuning("launcher");
     TemplateSizes sizes;
@@ -118,25 +139,7 @@ void RegisterTemplates(engine::Scene& scene, SceneAssets& assets, const Template
     scene.RegisterPrefab(
         TemplateNames::MULTIPLIER_BUBBLE,
         [a, pitch](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
-            GameArt& art = a->Art();
-            MultiplierBubble& bubble = BuildBubble<MultiplierBubble>(s, parent, *a, pitch);
-            engine::GameObject& root = bubble.GetGameObject();
-            root.SetName("MultiplierBubble");
-            engine::Transform& graphics = bubble.graphicsContainer->GetTransform();
-            // The number moves down to make room for the ball in the middle.
-            if (bubble.text) bubble.text->GetTransform().SetLocalPosition({0, -pitch * 0.2f, 0});
-            for (float& size : bubble.fontSizes) size *= 0.78f;
-            engine::GameObject& center = Child(s, graphics, "Center", {0, pitch * 0.15f, 0});
-            const float ball = pitch * 0.3f;
-            auto& halo = AddSprite(center, art.Glow(64), {ball * 1.9f, ball * 1.9f},
-                                   kWhite.WithAlpha(0.55f), Order::BUBBLES + 2);
-            halo.SetBlend(engine::BlendMode::Additive);
-            auto& ballSprite = AddSprite(Child(s, center.GetTransform(), "Ball"), art.Sphere(64),
-                                         {ball, ball}, kWhite, Order::BUBBLES + 2);
-            bubble.centerBubbleContainer = &center.GetTransform();
-            bubble.spriteRenderer = &ballSprite;
-            bubble.bombRenderer = &ballSprite;
-            return root;
+            return BuildMultiplierBubble(s, parent, *a, pitch).GetGameObject();
         });
 
     const float launchForce = sizes.ballSpeed;

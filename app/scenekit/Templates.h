@@ -15,6 +15,7 @@ class Transform;
 namespace hexfall {
 
 class Bubble;
+class MultiplierBubble;
 class SceneAssets;
 
 namespace TemplateNames {
@@ -54,5 +55,9 @@ B& BuildBubble(engine::Scene& scene, engine::Transform* parent, SceneAssets& ass
         BuildBubble(scene, parent, assets, pitch,
                     [](engine::GameObject& root) -> Bubble& { return root.AddComponent<B>(); }));
 }
+
+/// A multiplier bubble as its template builds it: a bubble with its bonus ball over the number.
+MultiplierBubble& BuildMultiplierBubble(engine::Scene& scene, engine::Transform* parent,
+                                        SceneAssets& assets, float pitch);
 
 }  // namespace hexfall

@@ -4,6 +4,8 @@
 // watching can stop, but not steer, the game being played back.
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -17,18 +19,24 @@ public:
     /// `recorded` in frame order (out-of-order events play in the first frame they can);
     /// `window` may be null.
     PlaybackInputSource(std::vector<RecordedInput> recorded, std::unique_ptr<InputSource> window);
+    /// The `count` recorded events come one at a time from `next` (false after the last), so a
+    /// long recording need not be held as events.
+    using Next = std::function<bool(RecordedInput&)>;
+    PlaybackInputSource(Next next, std::size_t count, std::unique_ptr<InputSource> window);
 
     void Poll(std::vector<InputEvent>& out) override;
     void SetTextInputActive(bool active) override;
 
     /// Recorded events not yet delivered.
-    std::size_t Remaining() const { return recorded.size() - next; }
+    std::size_t Remaining() const { return remaining; }
 
 private:
-    std::vector<RecordedInput> recorded;
+    Next next;
+    std::size_t remaining = 0;
+    /// The next event, taken from `next` but not delivered yet.
+    std::optional<RecordedInput> pending;
     std::unique_ptr<InputSource> window;
     std::vector<InputEvent> windowEvents;
-    std::size_t next = 0;
     long frame = 0;
 };
 

@@ -3,10 +3,21 @@
 // while the button is interactable. A release elsewhere, or a press that began elsewhere, is no
 // click.
 
+#include <string>
+#include <utility>
+
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine::ui {
+
+/// What a keycap beside a button says, for the keyboard and for a pad.
+struct KeyPrompt {
+    std::string key;
+    std::string pad;
+
+    bool Empty() const { return key.empty() && pad.empty(); }
+};
 
 class Button : public Selectable {
 public:
@@ -23,6 +34,8 @@ public:
         (void)direction;
         return false;
     }
+    /// Left and Right change this control's value (its keycap says so).
+    virtual bool AdjustsSideways() const { return false; }
 
     /// Escape or pad B presses this button while it is reachable: the screen's way back.
     bool IsBackAction() const { return backAction; }
@@ -33,8 +46,12 @@ public:
     /// Takes the keyboard focus first when its screen opens.
     bool IsDefaultFocus() const { return defaultFocus; }
     void SetDefaultFocus(bool value) { defaultFocus = value; }
+    /// A key of its own that presses this button anywhere (the booster's B), shown beside it.
+    const KeyPrompt& Prompt() const { return prompt; }
+    void SetPrompt(KeyPrompt value) { prompt = std::move(value); }
 
 private:
+    KeyPrompt prompt;
     bool backAction = false;
     bool defaultFocus = false;
     bool focusable = true;

@@ -5,6 +5,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RoundedShape.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine::ui {
@@ -34,27 +35,6 @@ float OutBack(float t) {
 RectF Lerp(const RectF& a, const RectF& b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.width + (b.width - a.width) * t,
             a.height + (b.height - a.height) * t};
-}
-
-RectF Grown(const RectF& r, float by) {
-    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
-}
-
-/// Points around a rounded rectangle, counter-clockwise from the bottom-right corner's arc.
-void RoundedOutline(const RectF& r, float radius, std::vector<Vec2>& out) {
-    constexpr int kArcSteps = 8;
-    radius = std::min({radius, r.width * 0.5f, r.height * 0.5f});
-    const Vec2 centers[4] = {{r.x + r.width - radius, r.y + radius},
-                             {r.x + r.width - radius, r.y + r.height - radius},
-                             {r.x + radius, r.y + r.height - radius},
-                             {r.x + radius, r.y + radius}};
-    for (int corner = 0; corner < 4; ++corner) {
-        for (int i = 0; i <= kArcSteps; ++i) {
-            const float a = (static_cast<float>(corner) - 1.0f + static_cast<float>(i) / kArcSteps) *
-                            (kPi * 0.5f);
-            out.push_back(centers[corner] + Vec2{std::cos(a), std::sin(a)} * radius);
-        }
-    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ public:
     Event<float> OnValueChanged;
 
     bool NavigateSideways(int direction) override;
+    bool AdjustsSideways() const override { return true; }
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
     void Update() override;

@@ -358,6 +358,19 @@ void UISystem::PollInput() {
     } else {
         navigator.Poll(*input, reachable, scene.Clock().UnscaledDeltaTime());
     }
+    caps.clear();
+    if (!reachable.empty()) {
+        // Laid out now, while the buttons are sure to be alive; drawn with the frame.
+        const Button* ringed = navigator.Visible() ? navigator.Focused() : nullptr;
+        caps = Keycaps::Layout(reachable, ringed, input->LastDevice(), ScreenSize(),
+                               [&](const std::string& label, float size) {
+                                   TextStyle style;
+                                   style.fontSize = size;
+                                   style.fontStyle = FontStyle::Bold;
+                                   style.richText = false;
+                                   return MeasureText(label, style, Affine2{}).width;
+                               });
+    }
 }
 
 // ---- drawing ----
@@ -378,6 +391,7 @@ const UIDrawList& UISystem::BuildDrawList() {
         }
     }
     navigator.Draw(drawList);
+    keycaps.Draw(drawList, caps);
     if (split >= entries.size()) upperCommands = drawList.Commands().size();
     entries.clear();
     return drawList;

@@ -20,6 +20,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/TextStyle.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Keycaps.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -100,6 +101,9 @@ public:
     /// The focus that keys and pads move between buttons.
     FocusNavigator& Focus() { return navigator; }
     const FocusNavigator& Focus() const { return navigator; }
+    /// The key and pad prompts beside the buttons, and the ones laid out at the last input poll.
+    Keycaps& Prompts() { return keycaps; }
+    const std::vector<Keycaps::Cap>& PromptCaps() const { return caps; }
     /// Interactable buttons that nothing covers at their centre, in drawing order.
     std::vector<FocusTarget> ReachableButtons() const;
 
@@ -159,6 +163,8 @@ private:
     Handle<Component> focused;
     UIDrawList drawList;
     FocusNavigator navigator;
+    Keycaps keycaps;
+    std::vector<Keycaps::Cap> caps;
     std::shared_ptr<const TextTable> textTable;
     unsigned textGeneration = 0;
     std::vector<FocusTarget> reachable;

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/ServerAddress.h"
+
 namespace hexfall {
 
 namespace {
@@ -15,6 +17,8 @@ using Json = nlohmann::json;
 const std::set<std::string> MEMBERS = {"format",      "musicVolume", "effectsVolume",
                                        "screenShake", "shapeMarks",  "boosterSide",
                                        "language"};
+// Members a file written before them does not have: their defaults hold then.
+const std::set<std::string> LATER_MEMBERS = {"onlineScores", "server"};
 
 bool ReadVolume(const Json& j, const char* name, float& out, std::string& error) {
     const Json& v = j.at(name);
@@ -59,6 +63,8 @@ std::string PlayerSettings::Encode() const {
     j["shapeMarks"] = shapeMarks;
     j["boosterSide"] = boosterSide == BoosterSide::LEFT ? "left" : "right";
     j["language"] = language;
+    j["onlineScores"] = onlineScores;
+    j["server"] = server;
     return j.dump(2) + "\n";
 }
 
@@ -69,7 +75,7 @@ std::optional<PlayerSettings> PlayerSettings::Decode(std::string_view text, std:
         return std::nullopt;
     }
     for (const auto& [key, value] : j.items()) {
-        if (!MEMBERS.count(key)) {
+        if (!MEMBERS.count(key) && !LATER_MEMBERS.count(key)) {
             error = fmt::format("it has an unknown member \"{0}\"", key);
             return std::nullopt;
         }
@@ -105,6 +111,19 @@ std::optional<PlayerSettings> PlayerSettings::Decode(std::string_view text, std:
         return std::nullopt;
     }
     s.language = j["language"].get<std::string>();
+    if (j.contains("onlineScores") && !ReadBool(j, "onlineScores", s.onlineScores, error))
+        return std::nullopt;
+    if (j.contains("server")) {
+        const Json& server = j["server"];
+        if (!server.is_string() ||
+            (!server.get<std::string>().empty() &&
+             !engine::IsServerAddress(server.get<std::string>()))) {
+            error = fmt::format("server is {0}, not http://host[:port] or https://host[:port]",
+                                server.dump());
+            return std::nullopt;
+        }
+        s.server = server.get<std::string>();
+    }
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -29,6 +30,13 @@ constexpr float TITLE_SIZE = 64.0f;
 constexpr float ROW_SIZE = 40.0f;
 constexpr float ROW_HEIGHT = 74.0f;
 constexpr Vec2 BUTTON_SIZE{360.0f, 120.0f};
+// Four tabs of the style's touch size, 24 apart, across the panel under the title.
+constexpr Vec2 TAB_SIZE{196.0f, 132.0f};
+constexpr float TAB_PITCH = TAB_SIZE.x + 24.0f;
+constexpr float TAB_LABEL_SIZE = 34.0f;
+// From the panel's top: the first row's centre, without and with the tabs.
+constexpr float ROWS_TOP = 220.0f;
+constexpr float ROWS_TOP_UNDER_TABS = 350.0f;
 
 const Color BACKDROP = Color(0.0f, 0.0f, 0.0f, 0.7f);
 const Color PANEL = Color::FromBytes(30, 36, 52);
@@ -36,6 +44,27 @@ const Color TEXT = Color::FromBytes(230, 234, 242);
 const Color DIM_TEXT = Color::FromBytes(140, 148, 166);
 const Color HIGHLIGHT = Color::FromBytes(255, 204, 77);
 const Color BUTTON = Color::FromBytes(64, 120, 220);
+const Color TAB = Color::FromBytes(48, 58, 84);
+
+struct TabInfo {
+    GameServicesOverlay::Tab tab;
+    const char* label;
+    const char* name;  ///< in the log
+};
+constexpr TabInfo TABS[] = {
+    {GameServicesOverlay::Tab::DEVICE, "Device", "device"},
+    {GameServicesOverlay::Tab::TODAY, "Today", "today"},
+    {GameServicesOverlay::Tab::ALL_TIME, "All time", "all time"},
+    {GameServicesOverlay::Tab::AROUND_ME, "Around me", "around me"},
+};
+
+GlobalBoards::View ViewOf(GameServicesOverlay::Tab tab) {
+    switch (tab) {
+        case GameServicesOverlay::Tab::TODAY: return GlobalBoards::View::TODAY;
+        case GameServicesOverlay::Tab::AROUND_ME: return GlobalBoards::View::AROUND_ME;
+        default: return GlobalBoards::View::ALL_TIME;
+    }
+}
 
 engine::GameObject& Element(engine::GameObject& parent, const std::string& name, Vec2 position,
                             Vec2 size) {
@@ -60,11 +89,12 @@ engine::ui::Text& Label(engine::GameObject& parent, const std::string& name, Vec
 }
 
 engine::ui::Button& MakeButton(engine::GameObject& parent, const std::string& name, Vec2 position,
-                               const std::string& text) {
-    engine::GameObject& o = Element(parent, name, position, BUTTON_SIZE);
-    o.AddComponent<engine::ui::Image>().SetColor(BUTTON);
+                               const std::string& text, Vec2 size = BUTTON_SIZE,
+                               float fontSize = 44.0f, Color color = BUTTON) {
+    engine::GameObject& o = Element(parent, name, position, size);
+    o.AddComponent<engine::ui::Image>().SetColor(color);
     auto& button = o.AddComponent<engine::ui::Button>();
-    auto& label = Label(o, "Label", {0.0f, 0.0f}, BUTTON_SIZE, text, 44.0f, TEXT,
+    auto& label = Label(o, "Label", {0.0f, 0.0f}, size, text, fontSize, TEXT,
                         engine::ui::TextAnchor::MiddleCenter);
     label.GetRectTransform()->StretchToParent();
     return button;
@@ -76,13 +106,15 @@ std::string Percent(double progress) {
 
 }  // namespace
 
-GameServicesOverlay& GameServicesOverlay::Open(engine::GameObject& parent, Content content) {
+GameServicesOverlay& GameServicesOverlay::Open(engine::GameObject& parent, Content content,
+                                               GlobalBoards* boards) {
     engine::GameObject& root =
         parent.GetScene().CreateObject("GameServicesOverlay", &parent.GetTransform());
     root.AddComponent<RectTransform>();
     root.AddComponent<engine::ui::Canvas>().SetSortingOrder(SORTING_ORDER);
     auto& overlay = root.AddComponent<GameServicesOverlay>();
     overlay.content = std::move(content);
+    overlay.boards = boards;
     overlay.Build();
     return overlay;
 }
@@ -98,28 +130,12 @@ void GameServicesOverlay::Build() {
     panel.AddComponent<engine::ui::Image>().SetColor(PANEL);
 
     const float top = PANEL_SIZE.y / 2.0f;
-    const float rowWidth = PANEL_SIZE.x - 120.0f;
-    Label(panel, "Title", {0.0f, top - 100.0f}, {rowWidth, 100.0f}, content.title, TITLE_SIZE, TEXT,
-          engine::ui::TextAnchor::MiddleCenter);
-    lines.push_back(content.title);
-
-    float y = top - 220.0f;
-    auto addRow = [&](const std::string& label, const std::string& value, Color color) {
-        Label(panel, "Row", {0.0f, y}, {rowWidth, ROW_HEIGHT}, label, ROW_SIZE, color,
-              engine::ui::TextAnchor::MiddleLeft);
-        if (!value.empty())
-            Label(panel, "Value", {0.0f, y}, {rowWidth, ROW_HEIGHT}, value, ROW_SIZE, color,
-                  engine::ui::TextAnchor::MiddleRight);
-        lines.push_back(value.empty() ? label : label + "  " + value);
-        y -= ROW_HEIGHT;
-    };
-    if (content.rows.empty()) addRow(content.emptyText, "", DIM_TEXT);
-    for (std::size_t i = 0; i < content.rows.size() && i < MAX_ROWS; ++i) {
-        const Row& row = content.rows[i];
-        addRow(row.label, row.value, row.highlighted ? HIGHLIGHT : TEXT);
-    }
-    if (content.rows.size() > MAX_ROWS)
-        addRow(fmt::format("and {0} more", content.rows.size() - MAX_ROWS), "", DIM_TEXT);
+    Label(panel, "Title", {0.0f, top - 100.0f}, {PANEL_SIZE.x - 120.0f, 100.0f}, content.title,
+          TITLE_SIZE, TEXT, engine::ui::TextAnchor::MiddleCenter);
+    if (boards)
+        BuildTabs(panel);  // which shows the device's tab
+    else
+        ShowRows(content.rows, content.emptyText);
 
     const float buttonsY = -top + 110.0f;
     engine::ui::Button& signOut =
@@ -132,6 +148,120 @@ void GameServicesOverlay::Build() {
         Close();
     }));
     subscriptions.emplace_back(close.OnClick.Subscribe([this] { Close(); }));
+}
+
+void GameServicesOverlay::BuildTabs(engine::GameObject& panel) {
+    const float y = PANEL_SIZE.y / 2.0f - 215.0f;
+    float x = -1.5f * TAB_PITCH;
+    for (const TabInfo& info : TABS) {
+        engine::ui::Button& tab = MakeButton(panel, std::string("Tab ") + info.name, {x, y},
+                                             info.label, TAB_SIZE, TAB_LABEL_SIZE, TAB);
+        const Tab which = info.tab;
+        subscriptions.emplace_back(tab.OnClick.Subscribe([this, which] { Select(which); }));
+        tabButtons.emplace_back(&tab);
+        x += TAB_PITCH;
+    }
+    Select(Tab::DEVICE);
+}
+
+engine::ui::Button* GameServicesOverlay::TabButton(Tab tab) const {
+    const auto at = static_cast<std::size_t>(tab);
+    return at < tabButtons.size() ? tabButtons[at].Get() : nullptr;
+}
+
+void GameServicesOverlay::Select(Tab tab) {
+    if (!boards) return;
+    selected = tab;
+    for (const TabInfo& info : TABS)
+        if (engine::ui::Button* button = TabButton(info.tab))
+            if (auto* image = button->GetGameObject().GetComponent<engine::ui::Image>())
+                image->SetColor(info.tab == tab ? BUTTON : TAB);
+    if (tab == Tab::DEVICE) {
+        waiting = false;
+        ShowRows(content.rows, content.emptyText);
+        return;
+    }
+    waiting = true;
+    boards->Request(ViewOf(tab));
+    ShowRows({}, "Asking the server...");
+}
+
+void GameServicesOverlay::Update() {
+    if (!waiting || !boards) return;
+    std::optional<GlobalBoards::Page> page = boards->Poll();
+    if (!page) return;
+    waiting = false;
+    if (!page->error.empty()) {
+        ShowRows({{"No answer from the server", "", false, true}, {page->error, "", false, true}},
+                 "");
+    } else {
+        ShowRows(PageRows(*page, selected),
+                 selected == Tab::TODAY ? "No score yet today" : "No score yet");
+    }
+    std::string shown;
+    for (std::size_t i = 1; i < lines.size(); ++i) shown += (i > 1 ? "; " : "") + lines[i];
+    engine::Log::Debug("leaderboard {0}: {1}", TABS[static_cast<std::size_t>(selected)].name,
+                       shown);
+}
+
+void GameServicesOverlay::ShowRows(const std::vector<Row>& rows, const std::string& emptyText) {
+    if (engine::GameObject* old = rowsObject.GetLive()) {
+        old->SetActive(false);
+        GetScene().Destroy(*old);
+    }
+    engine::Transform* panelTransform = GetGameObject().GetTransform().Find("Panel");
+    if (!panelTransform) return;
+    engine::GameObject& holder = Element(panelTransform->GetGameObject(), "Rows", {0.0f, 0.0f},
+                                         PANEL_SIZE);
+    rowsObject = &holder;
+    lines.resize(std::min<std::size_t>(lines.size(), 1));
+    if (lines.empty()) lines.push_back(content.title);
+
+    const float rowWidth = PANEL_SIZE.x - 120.0f;
+    float y = PANEL_SIZE.y / 2.0f - (boards ? ROWS_TOP_UNDER_TABS : ROWS_TOP);
+    auto addRow = [&](const std::string& label, const std::string& value, Color color) {
+        Label(holder, "Row", {0.0f, y}, {rowWidth, ROW_HEIGHT}, label, ROW_SIZE, color,
+              engine::ui::TextAnchor::MiddleLeft);
+        if (!value.empty())
+            Label(holder, "Value", {0.0f, y}, {rowWidth, ROW_HEIGHT}, value, ROW_SIZE, color,
+                  engine::ui::TextAnchor::MiddleRight);
+        lines.push_back(value.empty() ? label : label + "  " + value);
+        y -= ROW_HEIGHT;
+    };
+    // Under the tabs, the last line comes up from the bottom by the tabs' height.
+    const std::size_t limit = boards ? MAX_ROWS - 2 : MAX_ROWS;
+    if (rows.empty()) addRow(emptyText, "", DIM_TEXT);
+    for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
+        const Row& row = rows[i];
+        addRow(row.label, row.value, row.dim ? DIM_TEXT : row.highlighted ? HIGHLIGHT : TEXT);
+    }
+    if (rows.size() > limit) addRow(fmt::format("and {0} more", rows.size() - limit), "", DIM_TEXT);
+}
+
+std::vector<GameServicesOverlay::Row> GameServicesOverlay::PageRows(const GlobalBoards::Page& page,
+                                                                    Tab tab) {
+    std::vector<Row> rows;
+    if (page.lines.empty() && !page.mine) return rows;
+    bool mineShown = false;
+    for (const GlobalBoards::Line& line : page.lines) {
+        const bool mine = page.mine && line.rank == page.mine->rank;
+        mineShown = mineShown || mine;
+        rows.push_back({fmt::format("{0}.  {1}", line.rank, line.name),
+                        fmt::format("{0}", line.wave), mine});
+    }
+    if (page.mine && !mineShown) {
+        if (!rows.empty()) rows.push_back({"...", "", false, true});
+        rows.push_back({fmt::format("{0}.  {1}", page.mine->rank, page.mine->name),
+                        fmt::format("{0}", page.mine->wave), true});
+    }
+    if (page.mine) {
+        rows.push_back(
+            {fmt::format("Your rank: {0} of {1}", page.mine->rank, page.count), "", false, true});
+    } else {
+        rows.push_back({fmt::format("Players on this board: {0}", page.count), "", false, true});
+        if (tab == Tab::TODAY) rows.push_back({"Play the DAILY to be on it", "", false, true});
+    }
+    return rows;
 }
 
 void GameServicesOverlay::Close() {

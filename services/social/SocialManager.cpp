@@ -176,6 +176,11 @@ void SocialManager::UnlockAchievement(const std::string& achievementName) {
 }
 
 void SocialManager::ShowLeaderboard() {
+    ShowLeaderboard(GameServicesOverlay::Tab::DEVICE);
+}
+
+void SocialManager::ShowLeaderboard(GameServicesOverlay::Tab tab) {
+    firstTab = tab;
     if (client) client->ShowLeaderboardUI();
 }
 
@@ -190,7 +195,11 @@ void SocialManager::OpenScreen(LocalGameServices::Screen screen) {
         screen == LocalGameServices::Screen::LEADERBOARD
             ? GameServicesOverlay::LeaderboardContent(local->Store(), local->Catalog())
             : GameServicesOverlay::AchievementsContent(local->Store(), local->Catalog());
-    GameServicesOverlay& opened = GameServicesOverlay::Open(GetGameObject(), std::move(content));
+    const bool leaderboard = screen == LocalGameServices::Screen::LEADERBOARD;
+    GameServicesOverlay& opened = GameServicesOverlay::Open(
+        GetGameObject(), std::move(content), leaderboard ? globalBoards : nullptr);
+    if (leaderboard && firstTab != GameServicesOverlay::Tab::DEVICE) opened.Select(firstTab);
+    firstTab = GameServicesOverlay::Tab::DEVICE;
     // Signing out on the service's own screen is noticed by the sign-in polling, as it would
     // be with the real service.
     opened.OnSignOutClicked.Subscribe([self = engine::Handle<SocialManager>(this)] {

@@ -19,6 +19,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/platform/Result.h"
+#include "services/social/GameServicesOverlay.h"
 #include "services/social/LocalGameServices.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ struct Platform;
 namespace hexfall {
 
 class GameServicesClient;
-class GameServicesOverlay;
+class GlobalBoards;
 
 class SocialManager : public engine::Component {
 public:
@@ -82,6 +83,8 @@ public:
     /// Reports 100 % progress for the achievement the table maps `achievementName` to.
     void UnlockAchievement(const std::string& achievementName);
     void ShowLeaderboard();
+    /// Opens the leaderboard on `tab` (the server's boards need SetGlobalBoards first).
+    void ShowLeaderboard(GameServicesOverlay::Tab tab);
     void ShowAchievements();
     /// The identifier of the first row named `name`. Throws SocialPlatformException ("social
     /// platform for <name> not found") when no row matches.
@@ -97,6 +100,10 @@ public:
     GameServicesClient* Client() const { return client.get(); }
     /// The local stand-in when it is the client in use, else null.
     LocalGameServices* Local() const { return local; }
+    /// The leaderboard server's boards, shown beside the device's on the leaderboard screen;
+    /// null (the default) for the device's only. Not owned: it must outlive the screen.
+    void SetGlobalBoards(GlobalBoards* boards) { globalBoards = boards; }
+    GlobalBoards* GetGlobalBoards() const { return globalBoards; }
     /// The service screen on display, or null.
     GameServicesOverlay* OpenOverlay() const { return overlay.GetLive(); }
 
@@ -116,6 +123,8 @@ private:
     std::unique_ptr<GameServicesClient> client;
     LocalGameServices* local = nullptr;
     engine::Handle<GameServicesOverlay> overlay;
+    GlobalBoards* globalBoards = nullptr;
+    GameServicesOverlay::Tab firstTab = GameServicesOverlay::Tab::DEVICE;
     bool isSignedIn = false;
     bool localProgressLost = false;
     bool debugSignedOut = false;

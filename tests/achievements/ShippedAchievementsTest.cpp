@@ -1,6 +1,7 @@
 // The shipped achievement files: every one loads, ids are unique, all six kinds are used, each
 // locked skin is unlocked by exactly one achievement, and every game-services name is in the
-// social manager's table. And the registry's loading of a folder with faults in it.
+// social manager's table with the achievement's own text as its title at the service. And the
+// registry's loading of a folder with faults in it.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "engine/log/MemorySink.h"
 #include "engine/platform/MemoryFileSystem.h"
 #include "engine/render/PictureGenerator.h"
+#include "services/social/GameServicesCatalog.h"
 #include "services/social/SocialManager.h"
 #include "skins/Ball.h"
 #include "skins/Theme.h"
@@ -88,15 +90,22 @@ TEST(ShippedAchievements, EveryLockedSkinIsUnlockedByExactlyOneAndFreeOnesByNone
     }
 }
 
-TEST(ShippedAchievements, GameServicesNamesAreInTheSocialTable) {
-    auto table =
-        SocialManager::ParseNameTable(Shipped().LoadJson("Services/game_services").Value());
+// A re-tuned target changes the description; the service's screen must show the same words.
+TEST(ShippedAchievements, GameServicesNamesAreInTheSocialTableAndTheServiceShowsTheirText) {
+    const nlohmann::json asset = Shipped().LoadJson("Services/game_services").Value();
+    auto table = SocialManager::ParseNameTable(asset);
     ASSERT_TRUE(table) << table.Error();
-    std::set<std::string> names;
-    for (const auto& row : table.Value()) names.insert(row.name);
+    auto catalog = GameServicesCatalog::Parse(asset);
+    ASSERT_TRUE(catalog) << catalog.Error();
+    std::map<std::string, std::string> serviceIds;
+    for (const auto& row : table.Value()) serviceIds[row.name] = row.googleplayName;
     for (const auto& a : ShippedAchievements()) {
         EXPECT_FALSE(a->socialRewardId.empty()) << a->name;
-        EXPECT_TRUE(names.count(a->socialRewardId)) << a->socialRewardId;
+        ASSERT_TRUE(serviceIds.count(a->socialRewardId)) << a->socialRewardId;
+        EXPECT_EQ(GameServicesCatalog::TitleOf(catalog.Value().achievements,
+                                               serviceIds[a->socialRewardId]),
+                  a->description)
+            << a->name;
     }
 }
 

@@ -392,6 +392,7 @@ TEST_F(LauncherTest, PendingBallsAreAbsorbedOneByOneAsTheLabelCountsUp) {
     std::vector<Change> labels;
     const float start = host.Clock().Time();
     engine::Transform& plusOne = launcher->plusOneText->GetTransform();
+    const engine::Vec3 rest = plusOne.Position();
     RunUntil(
         [&] {
             if (labels.empty() || labels.back().label != countLabel->Text())
@@ -403,14 +404,17 @@ TEST_F(LauncherTest, PendingBallsAreAbsorbedOneByOneAsTheLabelCountsUp) {
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[1].label, "x9");
     EXPECT_EQ(labels[2].label, "x10");
-    // The first waits for its 0.5 s flight to the gathering point, then flies into the count
-    // with its "+1"; the second follows the wait time later.
+    // The first waits for its 0.5 s flight to the gathering point, then flies into the count;
+    // the second follows the wait time later.
     EXPECT_NEAR(labels[1].time, 0.5f + Launcher::PLUS_ONE_FLIGHT_TIME, 2 * FRAME);
     EXPECT_NEAR(labels[2].time - labels[1].time, Launcher::WAIT_PENDING_BOMBS, 2 * FRAME);
+    // Its "+1" rises from where the balls gather, straight up, away from the count: half way
+    // up its one unit and more by the time the count goes up.
     const engine::Vec3 count = launcher->BallsCountCentre();
     for (std::size_t i = 1; i < labels.size(); ++i) {
-        EXPECT_NEAR(labels[i].plusOne.x, count.x, 0.01f) << "the +1 lands on the count";
-        EXPECT_NEAR(labels[i].plusOne.y, count.y, 0.01f);
+        EXPECT_NEAR(labels[i].plusOne.x, rest.x, 0.01f) << "the +1 rises straight up";
+        EXPECT_GT(labels[i].plusOne.y, rest.y + 0.5f) << "the +1 rises";
+        EXPECT_GT(labels[i].plusOne.y, count.y) << "the +1 keeps above the count";
     }
     for (auto* o : pool->Objects(typeid(Bomb), MultiplierBubble::MULTIPLIER_BUBBLE))
         EXPECT_TRUE(o->IsAvailable()) << "absorbed balls go back to their pool";

@@ -295,6 +295,8 @@ TEST_P(OnDatabase, AFloodGets429WhileBoardsKeepAnswering) {
 TEST_P(OnDatabase, KillDuringABurstLosesNoAcceptedScore) {
     const Replays& replays = Replays::Get();
     std::vector<int> acceptedPlayers;
+    // Cut off by the kill: a score may have been committed just before its answer was lost.
+    std::size_t unanswered = 0;
     {
         ServerProcess server(database, {"--workers", "4", "--queue", "16"});
         ASSERT_GT(server.Port(), 0);
@@ -317,9 +319,12 @@ TEST_P(OnDatabase, KillDuringABurstLosesNoAcceptedScore) {
             }
         }
         server.Kill();
-        for (std::size_t i = 0; i < burst.size(); ++i)
-            if (!done[i] && burst[i].get().status == 201)
-                acceptedPlayers.push_back(200 + static_cast<int>(i));
+        for (std::size_t i = 0; i < burst.size(); ++i) {
+            if (done[i]) continue;
+            const int status = burst[i].get().status;
+            if (status == 201) acceptedPlayers.push_back(200 + static_cast<int>(i));
+            if (status == 0) ++unanswered;
+        }
     }
     ASSERT_FALSE(acceptedPlayers.empty());
     ServerProcess restarted(database);
@@ -327,8 +332,10 @@ TEST_P(OnDatabase, KillDuringABurstLosesNoAcceptedScore) {
     for (int player : acceptedPlayers)
         EXPECT_NE(Get(restarted, "/v1/boards/best/me", player)["me"], nullptr)
             << "an answered score is kept";
-    EXPECT_EQ(Get(restarted, "/v1/boards/best")["count"], acceptedPlayers.size())
-        << "nothing unanswered counts, nothing doubles";
+    const std::size_t kept = Get(restarted, "/v1/boards/best")["count"];
+    EXPECT_GE(kept, acceptedPlayers.size());
+    EXPECT_LE(kept, acceptedPlayers.size() + unanswered)
+        << "nothing refused counts, nothing doubles";
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, OnDatabase, ::testing::Values("sqlite", "postgres"),

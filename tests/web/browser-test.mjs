@@ -6,7 +6,7 @@
 //
 // Usage: node tests/web/browser-test.mjs --site build-web/site --native build/bin/hexfall
 //        [--seed 11] [--frames 2700] [--games 2] [--chromium PATH] [--screenshot out.png]
-//        [--only run,slow,download,features,cancel,still,fps,tabs,storage,app]  (some of the parts)
+//        [--only run,slow,download,features,cancel,still,fps,tabs,storage,app,progress]  (some of the parts)
 // The default run goes through a game over and into the next game.
 import { execFile, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -17,6 +17,7 @@ import { promisify } from 'node:util';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { installedApp } from './app-checks.mjs';
+import { progressRoundTrip } from './progress-checks.mjs';
 import { failedDownload, framesPerSecond, moduleFeatures, slowLink, stillScreens, storageLoss,
   touchCancel, twoTabs } from './phone-checks.mjs';
 
@@ -175,6 +176,7 @@ async function main() {
     await timed('tabs', () => twoTabs(browser, base, check));
     await timed('storage', () => storageLoss(browser, base, check));
     await timed('app', () => installedApp(chromium, launch, base, check));
+    await timed('progress', () => progressRoundTrip(browser, base, resolve(o.native), check));
   } finally {
     await browser.close();
     server.close();

@@ -143,6 +143,9 @@ public:
         RunUntil([&] { return tuto->startTuto->Displayed(); }, 600);
         Run(30);
         Shot("tuto_start");
+        Keys().PadDown(engine::PadButton::LeftShoulder).NextFrame().PadUp(engine::PadButton::LeftShoulder);
+        Run(5);
+        Shot("tuto_start_pad");
         // A new colour enters the field: its banner, and the colour lesson, whose buttons come
         // in two seconds later.
         grid->OnColorNewToGame.Raise(engine::Color(0.33f, 0.88f, 0.62f));
@@ -168,6 +171,13 @@ public:
         RunUntil([&] { return Find<Launcher>()->Active(); }, 600);
         Run(10);
         Shot("hud");
+        // The same by keys, then by a pad: the keycaps say what presses what.
+        Keys().PressKey(engine::Key::Left);
+        Run(10);
+        Shot("hud_keys");
+        Keys().PadAxisTo(engine::PadAxis::LeftX, -0.5f).NextFrame().PadAxisTo(engine::PadAxis::LeftX, 0.0f);
+        Run(10);
+        Shot("hud_pad");
         // The booster: filling, full and usable, then armed for the next volley, then put back.
         auto* booster = Find<MultiplierBooster>();
         BoosterFilling(*booster);
@@ -183,6 +193,9 @@ public:
         Tap(Find<InGameUI>()->pauseButton);
         Run(30);
         Shot("pause");
+        Keys().PressPad(engine::PadButton::DpadDown);
+        Run(20);
+        Shot("pause_pad");
         // The settings over the paused game, then the same with the keyboard's focus on them.
         Tap(Find<PauseUI>()->settingsButton);
         Run(30);

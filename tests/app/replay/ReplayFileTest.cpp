@@ -86,6 +86,25 @@ TEST(ReplayFile, EverythingComesBackFromTheBytes) {
     EXPECT_EQ(back->turns, r.turns);
     EXPECT_EQ(back->games, r.games);
     EXPECT_EQ(back->Encode(), r.Encode());
+
+    // A playback keeps the input as the file holds it and reads it as it plays.
+    std::optional<Replay> encoded = Replay::Decode(r.Encode(), error, true);
+    ASSERT_TRUE(encoded) << error;
+    EXPECT_TRUE(encoded->input.empty());
+    ASSERT_EQ(encoded->encodedInput.Count(), r.input.size());
+    ReplayInputLog::Reader reader(encoded->encodedInput);
+    for (const engine::RecordedInput& want : r.input) {
+        engine::RecordedInput got;
+        ASSERT_TRUE(reader.Next(got));
+        EXPECT_EQ(got.frame, want.frame);
+        EXPECT_EQ(got.event.type, want.event.type);
+        EXPECT_EQ(got.event.position, want.event.position);
+        EXPECT_EQ(got.event.text, want.event.text);
+        EXPECT_EQ(got.event.axisValue, want.event.axisValue);
+    }
+    engine::RecordedInput past;
+    EXPECT_FALSE(reader.Next(past));
+    EXPECT_EQ(encoded->Encode(), r.Encode());
 }
 
 TEST(ReplayFile, StepsComeBackAsTheValuesTheRunTook) {
@@ -200,16 +219,19 @@ TEST(ReplayFile, AClaimBeyondWhatARunProducesIsRefused) {
         {"still for too long", EndingAt(lastRecord + Replay::MAX_QUIET_FRAMES + 1),
          "nothing is recorded from frame 300 to frame 1048877"},
         {"games far too long", manyGames, "more than the 4194304 a game may take on average"},
-        {"too many events in a frame", Hovers(Replay::MAX_EVENTS_PER_FRAME + 1, 1000),
-         "frame 1 has more than 256 input events"},
+        {"too many events in a frame", Hovers(Replay::MAX_EVENTS_PER_FRAME + 1, Replay::MAX_EVENTS_PER_FRAME + 1),
+         "frame 1 has more than 1024 input events"},
         {"too many events", Hovers(Replay::MAX_INPUT_EVENTS + 1, Replay::MAX_EVENTS_PER_FRAME),
          "2097153 input events, more than the 2097152 a recording keeps"},
     };
     for (const Case& c : cases) {
         std::string error;
+        EXPECT_FALSE(Replay::Decode(c.replay.Encode(), error, true)) << c.what << ", kept encoded";
         EXPECT_FALSE(Replay::Decode(c.replay.Encode(), error)) << c.what;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line";
+        // What the recorder asks of the run it holds before it writes it.
+        EXPECT_NE(c.replay.Overreach(), "") << c.what;
     }
 
     // Right at the limits, a replay is whole.

@@ -18,7 +18,11 @@
 #include "engine/core/Host.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FakePlatform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DeviceText.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Keycaps.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextTable.h"
@@ -168,6 +172,14 @@ TEST_P(EveryLanguage, EveryLabelOfEveryScreenFitsItsBox) {
     EXPECT_TRUE(overflows.empty()) << ::testing::PrintToString(overflows);
     const std::vector<std::string> overlaps = Overlaps(Labels());
     EXPECT_TRUE(overlaps.empty()) << ::testing::PrintToString(overlaps);
+    // What a label says for keys or a pad fits where the pointer's text does.
+    for (auto* says : host->GetScene().FindObjectsOfType<engine::ui::DeviceText>(true)) {
+        for (engine::InputDevice device : {engine::InputDevice::Keyboard, engine::InputDevice::Gamepad}) {
+            says->Show(device);
+            const std::vector<std::string> more = Overflows({says->label});
+            EXPECT_TRUE(more.empty()) << ::testing::PrintToString(more);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryLanguage, ::testing::ValuesIn(Languages::Codes()),
@@ -182,6 +194,8 @@ TEST_F(LanguagesTest, EveryTableTranslatesTheGamesTextsInGlyphsItsFontsHave) {
         // The game's name is the same in every language.
         if (t->Translatable() && words && text != "HEXFALL") texts.push_back(text);
     }
+    for (auto* says : host->GetScene().FindObjectsOfType<engine::ui::DeviceText>(true))
+        texts.insert(texts.end(), {says->keys, says->pad});
     for (const std::string& code : Languages::Codes()) {
         if (code == Languages::ENGLISH) continue;
         auto table = Languages::Load(files, code);
@@ -193,6 +207,17 @@ TEST_F(LanguagesTest, EveryTableTranslatesTheGamesTextsInGlyphsItsFontsHave) {
                 EXPECT_TRUE(engine::MissingGlyphs(translation, style).empty())
                     << code << ": \"" << translation << "\" has a letter the font lacks";
     }
+}
+
+TEST_F(LanguagesTest, EveryKeycapsLabelIsInTheBoldFont) {
+    std::vector<engine::ui::KeyPrompt> prompts = {engine::ui::Keycaps::CONFIRM, engine::ui::Keycaps::BACK,
+                                                  engine::ui::Keycaps::SIDEWAYS};
+    for (auto* b : host->GetScene().FindObjectsOfType<engine::ui::Button>(true))
+        if (!b->Prompt().Empty()) prompts.push_back(b->Prompt());
+    ASSERT_GT(prompts.size(), 3u) << "the booster and pause have keys of their own";
+    for (const engine::ui::KeyPrompt& p : prompts)
+        for (const std::string& label : {p.key, p.pad})
+            EXPECT_TRUE(engine::MissingGlyphs(label, engine::FontStyle::Bold).empty()) << label;
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // What sits around the launcher, measured in the real scene drawn headless: the ball count, a
 // gathered bonus ball, the launcher's body and barrel at every aim, and the booster's disc with
 // its halo never touch, whatever the count, at rest and at the top of the count's pulse; the
-// collector shows at the foot of the screen, its "+N" under the launcher.
+// collector shows at the foot of the screen, its "+N" under the launcher; a bonus ball's "+1"
+// keeps off the count; bubbles falling out of the field are caught in view, clear of the booster.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/pool/ObjectPool.h"
 #include "gameplay/Bomb.h"
+#include "gameplay/Bubble.h"
+#include "gameplay/BubbleGrid.h"
 #include "gameplay/CatchPopup.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
@@ -103,8 +107,8 @@ protected:
         for (int i = 0; i < frames; ++i) game.host->RunFrame();
     }
 
-    Shape CountOutline() const {
-        const engine::WorldText& label = *launcher->ballsCountText;
+    Shape CountOutline() const { return TextOutline(*launcher->ballsCountText); }
+    static Shape TextOutline(const engine::WorldText& label) {
         const engine::TextMetrics size = label.Measure();
         const Vec3 scale = label.GetTransform().LossyScale();
         const Vec3 at = label.GetTransform().Position();
@@ -211,6 +215,55 @@ TEST_F(LauncherLayoutTest, TheCollectorShowsAtTheFootOfTheScreen) {
     const float top = popup->labelY + popup->rise + size.height * 0.5f;
     const Shape body = Outline(*launcher->launcherGraphics);
     for (Vec2 p : body) EXPECT_GT(p.y, top) << "the +N rises into the launcher";
+}
+
+TEST_F(LauncherLayoutTest, ABonusBallsPlusOneKeepsOffTheCount) {
+    launcher->LaunchConsumeBalls(Launcher::WAIT_PENDING_BOMBS);
+    const engine::WorldText& plus = *launcher->plusOneText;
+    const float halfWidth = camera->OrthographicSize() * camera->Aspect();
+    int shown = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        Run(1);
+        if (!plus.GetGameObject().ActiveInHierarchy() || plus.Color().a < 0.05f) continue;
+        ++shown;
+        const Shape label = TextOutline(plus);
+        EXPECT_FALSE(Touch(label, CountOutline(), 0.05f)) << "frame " << frame << ": over the count";
+        for (Vec2 p : label) EXPECT_LT(std::abs(p.x), halfWidth) << "frame " << frame;
+    }
+    EXPECT_GT(shown, 5) << "the +1 was never seen";
+}
+
+// Loose bubbles from the last row, at its left end, middle and right end, are caught before
+// they reach the launcher's band: in view all the way, never over the booster's disc.
+TEST_F(LauncherLayoutTest, CaughtBubblesStayInViewAndClearOfTheBooster) {
+    auto* grid = game.host->GetScene().FindObjectOfType<BubbleGrid>();
+    ASSERT_NE(grid, nullptr);
+    const int columns = grid->Columns();
+    const int lastRow = grid->Rows() - 1;
+    const auto* disc = booster->GetGameObject().GetComponent<engine::ui::RectTransform>();
+    const float bottom = camera->GetTransform().Position().y - camera->OrthographicSize();
+    const float halfWidth = camera->OrthographicSize() * camera->Aspect();
+    for (int column : {0, columns / 2, columns - 1}) {
+        Bubble* b = grid->GetBubbleAt(column);  // the first row
+        ASSERT_NE(b, nullptr) << "column " << column;
+        const Vec2 cell = grid->GetPosition(lastRow * columns + column, true);
+        b->GetTransform().SetPosition({cell.x, cell.y, b->GetTransform().Position().z});
+        b->Detach(false);
+        ASSERT_EQ(b->State(), Bubble::STATE::DETACHED);
+        const auto* sprite = b->GetGameObject().GetComponentInChildren<engine::SpriteRenderer>();
+        int frame = 0;
+        for (; frame < 300 && b->State() == Bubble::STATE::DETACHED; ++frame) {
+            const Shape s = Outline(*sprite);
+            EXPECT_FALSE(Touch(s, UiOutline(*disc), 0.0f))
+                << "column " << column << " frame " << frame << ": over the booster";
+            for (Vec2 p : s) {
+                EXPECT_GT(p.y, bottom) << "column " << column << ": off the foot of the screen";
+                EXPECT_LT(std::abs(p.x), halfWidth) << "column " << column << ": off the side";
+            }
+            Run(1);
+        }
+        EXPECT_NE(b->State(), Bubble::STATE::DETACHED) << "column " << column << " never caught";
+    }
 }
 
 }  // namespace

@@ -40,7 +40,9 @@
 #include "screens/NewColorUI.h"
 #include "screens/PauseUI.h"
 #include "screens/PleaseWaitPopup.h"
+#include "screens/DailyPanel.h"
 #include "screens/RateThisApp.h"
+#include "screens/skins/HomeAchievementPopupUI.h"
 #include "screens/ReviveUI.h"
 #include "screens/SettingsUI.h"
 #include "skins/SkinSelection.h"
@@ -649,6 +651,34 @@ TEST_P(NoPointerTest, SettingsChangeByKeysAndApplyAtOnce) {
     Do(c.back, FPS / 2);
     EXPECT_FALSE(settings->Displayed());
     EXPECT_EQ(Focused(), home->playButton) << "back on home, the focus on PLAY";
+}
+
+TEST_P(NoPointerTest, ThePopupsAtHomeAndTheDailyAnswerKeys) {
+    const Controls& c = GetParam();
+    profile->Data().hideCLUF = true;
+    profile->Data().gamePlayed = 5;  // the rate prompt is due at the next return home
+    Run(FPS * 2);
+    Find<AchievementManager>()->Find(0)->DebugAchieve();
+    gm->GoToHome();
+    Run(FPS);
+    auto* popup = Find<HomeAchievementPopupUI>();
+    ASSERT_TRUE(popup && popup->Displayed());
+    Do(c.confirm);  // shows the focus, on EQUIP
+    EXPECT_EQ(Focused(), popup->equipButton);
+    Do(c.confirm, FPS * 2);
+    EXPECT_FALSE(Find<HomeAchievementPopupUI>() && Find<HomeAchievementPopupUI>()->Displayed());
+
+    auto* rate = Find<RateThisApp>();
+    ASSERT_TRUE(rate->Displayed()) << "the rate prompt waited under the announcement";
+    Do(c.back, FPS);
+    EXPECT_TRUE(profile->Data().hideRate) << "back is NO THANKS";
+    EXPECT_FALSE(rate->Displayed());
+
+    auto* daily = Find<DailyPanel>();
+    for (int i = 0; i < 6 && Focused() != daily->button; ++i) Do(c.down);
+    ASSERT_EQ(Focused(), daily->button);
+    Do(c.confirm, FPS * 2);
+    EXPECT_EQ(gm->State(), State::PLAYING) << "the day's run started from the focus";
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, NoPointerTest, ::testing::Values(KEYBOARD, GAMEPAD),

@@ -140,7 +140,9 @@ TEST_F(SkinsInGame, PanelOpensOnEachTabAndEquippingAThemeRepaintsTheGame) {
     LockedSkinPopupUI& popup = *panel.lockedSkinPopup;
     EXPECT_TRUE(popup.Displayed());
     EXPECT_EQ(popup.title->GetText(), "Star");
-    EXPECT_EQ(popup.progressText->GetText(), "0 / 60");
+    ASSERT_NE(star->LinkedAchievement(), nullptr);
+    EXPECT_EQ(popup.progressText->GetText(),
+              "0 / " + std::to_string(star->LinkedAchievement()->targetScore));
     EXPECT_EQ(panel.EquipedBall(), BallItem("Classic"));
     Shot("skins_locked_popup");
     // A video achievement's button waits for a connection to offer one.

@@ -1,7 +1,8 @@
 // The numbers on the bubbles as drawn: for every bubble colour of every shipped theme, the
 // digits keep 4.5:1 against the body drawn around them (shading and shine included), measured
 // on the software renderer's pixels (the lowest figure of each theme is printed); and the shape
-// marks, shown with any theme, sit clear of the number and are a fifth of the bubble across.
+// marks, shown with any theme, sit clear of the number and are a fifth of the bubble across; a
+// bonus bubble's ball, at the top of its pulse, covers neither its number nor its shape mark.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/core/ColorScience.h"
 #include "engine/render/WorldText.h"
 #include "gameplay/Bubble.h"
+#include "gameplay/MultiplierBubble.h"
 #include "skins/ShapeMark.h"
 #include "skins/SkinSelection.h"
 #include "skins/Theme.h"
@@ -148,6 +150,59 @@ TEST_F(BubbleDigitsTest, ShapeMarksShowWithAnyThemeClearOfTheNumber) {
                                   << digitPixels.y0 << "-" << digitPixels.y1 << ", mark rows "
                                   << markPixels.y0 << "-" << markPixels.y1;
         }
+}
+
+TEST_F(BubbleDigitsTest, ABonusBallCoversNeitherItsNumberNorItsShapeMark) {
+    auto files = assets->Files().LoadJsonFolder("Themes");
+    ASSERT_TRUE(files && !files.Value().empty() && files.Value().front().json);
+    auto theme = Theme::FromJson(files.Value().front().json.Value(), "first theme");
+    ASSERT_TRUE(theme);
+    SkinSelection* selection = nullptr;
+    MultiplierBubble* bonus = nullptr;
+    scene.GetScene().Build([&](engine::Scene& s) {
+        selection = &s.CreateObject("Selection").AddComponent<SkinSelection>();
+        bonus = &BuildMultiplierBubble(s, nullptr, *assets, PITCH);
+    });
+    selection->SelectTheme(theme.Value());
+    bubble->GetGameObject().SetActive(false);
+    bonus->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    auto* mark = bonus->GetGameObject().GetComponentInChildren<ShapeMark>(true);
+    ASSERT_TRUE(mark && bonus->centerBubbleContainer);
+    mark->SetSkinsUI(selection);
+    engine::Transform& ball = *bonus->centerBubbleContainer;
+    // The top of its pulse.
+    ball.SetLocalScale(ball.LocalScale() * 1.2f);
+    auto covered = [](const Changed& a, const Changed& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.at.size(); ++i) n += a.at[i] && b.at[i];
+        return n;
+    };
+    for (engine::Color c : theme.Value().BallColors())
+        for (int number : {8, 88, 188}) {
+            bonus->Init({-1, -1, -1, -1, -1, -1}, nullptr, 0, BubbleWeight{c, 1});
+            bonus->SetInitialResistance(number);
+            auto frame = [&](bool digits, bool withBall, bool shape) {
+                bonus->text->SetEnabled(digits);
+                ball.GetGameObject().SetActive(withBall);
+                selection->SetShapeMarksForAll(shape);
+                return scene.Frame();
+            };
+            const engine::Image bare = frame(false, false, false);
+            const Changed ballPixels = Diff(frame(false, true, false), bare);
+            const Changed digitPixels = Diff(frame(true, false, false), bare);
+            const Changed markPixels = Diff(frame(false, false, true), bare);
+            ASSERT_GE(ballPixels.x1, 0) << "no ball drawn";
+            EXPECT_EQ(covered(ballPixels, digitPixels), 0)
+                << "the ball covers the number " << number << ": ball rows " << ballPixels.y0
+                << "-" << ballPixels.y1 << ", digits rows " << digitPixels.y0 << "-"
+                << digitPixels.y1;
+            EXPECT_EQ(covered(ballPixels, markPixels), 0)
+                << "the ball covers the shape mark: ball rows " << ballPixels.y0 << "-"
+                << ballPixels.y1 << ", mark rows " << markPixels.y0 << "-" << markPixels.y1;
+            EXPECT_EQ(covered(markPixels, digitPixels), 0) << "the number " << number
+                                                           << " covers the shape mark";
+        }
+    ball.GetGameObject().SetActive(true);
 }
 
 }  // namespace

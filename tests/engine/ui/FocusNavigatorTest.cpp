@@ -1,10 +1,16 @@
 // Keys and a pad reach every button a pointer could: the focus moves in reading order and by
 // direction, presses what it is on, goes back through the screen's back button, skips what is
-// covered, and stands aside while the play field has the controls.
+// covered, and stands aside while the play field has the controls; keycaps say which key does
+// what, in the labels of the device last used.
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include <algorithm>
+#include <map>
+#include <string>
+
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Keycaps.h"
 #include "engine/ui/Slider.h"
 
 namespace engine::ui::test {
@@ -127,8 +133,10 @@ TEST_F(FocusFixture, PointerHidesTheRingAndClaimedPlayControlsIgnoreNavigation) 
 TEST_F(FocusFixture, TheRingIsDrawnAroundTheFocusedButton) {
     Key(engine::Key::Tab);
     const UIDrawList& list = ui->BuildDrawList();
-    ASSERT_FALSE(list.Commands().empty());
-    const UIDrawCommand& ring = list.Commands().back();
+    // The keycaps (a cap and its label each) come over the ring.
+    const std::size_t caps = 2 * ui->PromptCaps().size();
+    ASSERT_GT(list.Commands().size(), caps);
+    const UIDrawCommand& ring = list.Commands()[list.Commands().size() - caps - 1];
     ASSERT_EQ(ring.kind, UIDrawCommand::Kind::Mesh);
     float minX = 1e9f, maxX = -1e9f;
     for (const Vertex& v : ring.mesh.vertices) {
@@ -137,6 +145,51 @@ TEST_F(FocusFixture, TheRingIsDrawnAroundTheFocusedButton) {
     }
     // Play is 600 wide at the reference size; the ring sits 6 + 6 outside it.
     EXPECT_NEAR(maxX - minX, 600 + 24, 1.0f);
+}
+
+TEST_F(FocusFixture, KeycapsSayWhatPressesWhatInTheLabelsOfTheLastDevice) {
+    left->SetPrompt({"B", "X"});
+    auto labels = [&] {
+        std::map<const Button*, std::string> out;
+        for (const Keycaps::Cap& cap : ui->PromptCaps()) out[cap.button] = cap.label;
+        return out;
+    };
+    host.RunFrame();
+    EXPECT_TRUE(labels().empty()) << "nothing for a pointer player";
+    Key(engine::Key::Tab);
+    using Labels = std::map<const Button*, std::string>;
+    EXPECT_EQ(labels(), (Labels{{play, "ENTER"}, {left, "B"}, {close, "ESC"}}))
+        << "the focused button's confirm, a button's own key, the way back; nothing on the rest";
+    Pad(PadButton::Y);
+    EXPECT_EQ(labels(), (Labels{{play, "A"}, {left, "X"}, {close, "B"}})) << "a pad button";
+    Click(Screen({1000, 1000}));
+    EXPECT_TRUE(labels().empty()) << "a touch hides them again";
+}
+
+TEST_F(FocusFixture, KeycapsHangUnderTheirButtonClearOfTheRingAndInsideTheScreen) {
+    GameObject& canvas = play->GetTransform().Parent()->GetGameObject();
+    // Against the bottom and right edges: the cap goes over the button and is kept on screen.
+    Button& corner = MakeButton("corner", canvas, {520, -940}, {120, 40}, nullptr);
+    corner.SetBackAction(true);
+    Key(engine::Key::Tab);
+    const std::vector<FocusTarget> reachable = ui->ReachableButtons();
+    const FocusTarget playTarget = *std::find_if(
+        reachable.begin(), reachable.end(), [&](const FocusTarget& t) { return t.button == play; });
+    ASSERT_EQ(ui->PromptCaps().size(), 3u);
+    for (const Keycaps::Cap& cap : ui->PromptCaps()) {
+        EXPECT_GE(cap.rect.x, 0.0f);
+        EXPECT_GE(cap.rect.y, 0.0f);
+        EXPECT_LE(cap.rect.x + cap.rect.width, 1080.0f);
+        EXPECT_LE(cap.rect.y + cap.rect.height, 1920.0f);
+        if (cap.button == play) {
+            // Centred on the ring's lower edge (12 under the button), under the label's middle.
+            EXPECT_NEAR(cap.rect.y + cap.rect.height * 0.5f, playTarget.rect.y - 12.0f, 0.5f);
+            EXPECT_NEAR(cap.rect.x + cap.rect.width * 0.5f, Screen({0, 0}).x, 0.5f);
+        }
+        if (cap.button == &corner) {
+            EXPECT_GT(cap.rect.y, 0.0f) << "lifted over the screen's edge";
+        }
+    }
 }
 
 TEST_F(FocusFixture, ASliderTakesLeftAndRightInStepsAndFollowsADrag) {

@@ -27,6 +27,8 @@ PlayerSettings Changed() {
     s.shapeMarks = true;
     s.boosterSide = BoosterSide::RIGHT;
     s.language = "fr";
+    s.onlineScores = false;
+    s.server = "https://scores.example.org:8443";
     return s;
 }
 
@@ -68,6 +70,18 @@ TEST_F(SettingsTest, ChangesAreSavedAndComeBackAtTheNextStart) {
     EXPECT_EQ(Start().Current(), Changed());
 }
 
+TEST_F(SettingsTest, AFileFromBeforeOnlineScoresReadsWithTheirDefaults) {
+    ASSERT_TRUE(folder.Ensure());
+    ASSERT_TRUE(files.WriteAtomic(
+        FILE, R"({"format": 1, "musicVolume": 0.5, "effectsVolume": 1, "screenShake": true,
+                  "shapeMarks": false, "boosterSide": "left", "language": ""})"));
+    const PlayerSettings read = Start().Current();
+    EXPECT_EQ(read.musicVolume, 0.5f);
+    EXPECT_TRUE(read.onlineScores);
+    EXPECT_EQ(read.server, "");
+    EXPECT_TRUE(files.Exists(FILE)) << "not set aside";
+}
+
 struct DamagedCase {
     const char* name;
     std::string text;
@@ -105,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"UnknownSide", WithMember("boosterSide", "\"up\"")},
                       DamagedCase{"LanguageNotACode", WithMember("language", "\"../../x\"")},
                       DamagedCase{"OtherFormat", WithMember("format", "2")},
+                      DamagedCase{"OnlineAsText", WithMember("onlineScores", "\"yes\"")},
+                      DamagedCase{"ServerWithAPath",
+                                  WithMember("server", "\"http://host/elsewhere?x=1\"")},
+                      DamagedCase{"ServerOfAnotherScheme", WithMember("server", "\"file:///etc\"")},
                       DamagedCase{"UnknownMember", "{\"format\":1,\"cheat\":true}"}),
     [](const auto& info) { return std::string(info.param.name); });
 

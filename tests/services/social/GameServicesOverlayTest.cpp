@@ -144,5 +144,45 @@ TEST_F(GameServicesOverlayTest, TappedCloseButtonClosesAndTheBackdropTakesOtherT
     EXPECT_EQ(social->OpenOverlay(), nullptr);
 }
 
+// A page of the server's boards as rows: the player's own line is the highlighted one, added
+// after the top when it is further down, and the last line says the rank or its absence.
+struct PageCase {
+    const char* name;
+    GlobalBoards::Page page;
+    GameServicesOverlay::Tab tab;
+    Strings rows;  ///< label, "!" before a highlighted one, "~" before a dim one
+    friend void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PageRowsTest : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageRowsTest, ShowTheTopThePlayersLineAndTheirRank) {
+    Strings got;
+    for (const auto& row : GameServicesOverlay::PageRows(GetParam().page, GetParam().tab))
+        got.push_back((row.highlighted ? "!" : row.dim ? "~" : "") + row.label +
+                      (row.value.empty() ? "" : " = " + row.value));
+    EXPECT_EQ(got, GetParam().rows);
+}
+
+const GlobalBoards::Line ANN{1, "Ann", 50}, BOB{2, "Bob", 40}, CID{9, "Cid", 12};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageRowsTest,
+    ::testing::Values(
+        PageCase{"MineInTheTop",
+                 {{ANN, BOB}, BOB, 3, ""},
+                 GameServicesOverlay::Tab::ALL_TIME,
+                 {"1.  Ann = 50", "!2.  Bob = 40", "~Your rank: 2 of 3"}},
+        PageCase{"MineBelowTheTop",
+                 {{ANN, BOB}, CID, 9, ""},
+                 GameServicesOverlay::Tab::ALL_TIME,
+                 {"1.  Ann = 50", "2.  Bob = 40", "~...", "!9.  Cid = 12", "~Your rank: 9 of 9"}},
+        PageCase{"NotOnTodaysBoard",
+                 {{ANN}, std::nullopt, 1, ""},
+                 GameServicesOverlay::Tab::TODAY,
+                 {"1.  Ann = 50", "~Players on this board: 1", "~Play the DAILY to be on it"}},
+        PageCase{"AnEmptyBoard", {{}, std::nullopt, 0, ""}, GameServicesOverlay::Tab::TODAY, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace hexfall::test
