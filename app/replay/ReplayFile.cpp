@@ -281,6 +281,7 @@ engine::RecordedInput ReadEvent(Reader& r, ReplayInputLog::Cursor& at, long last
     const long previous = at.frame;
     e.frame = NextFrame(r, at.frame, last, "an input event");
     at.inFrame = e.frame == previous ? at.inFrame + 1 : 1;
+    at.busiestFrame = std::max(at.busiestFrame, at.inFrame);
     if (r.ok() && at.inFrame > Replay::MAX_EVENTS_PER_FRAME)
         r.Fail(fmt::format("frame {0} has more than {1} input events, more than a real run "
                            "delivers in one",
@@ -457,6 +458,8 @@ void ReplayInputLog::Append(const engine::RecordedInput& recorded) {
     Writer w;
     w.out = std::move(bytes);
     w.Varint(static_cast<std::uint64_t>(recorded.frame - frame));
+    inFrame = count > 0 && recorded.frame == frame ? inFrame + 1 : 1;
+    busiestFrame = std::max(busiestFrame, inFrame);
     frame = recorded.frame;
     const engine::InputEvent& e = recorded.event;
     w.Varint(static_cast<std::uint64_t>(e.type));
@@ -484,7 +487,13 @@ void ReplayInputLog::Append(const engine::RecordedInput& recorded) {
 }
 
 ReplayInputLog::ReplayInputLog(std::string bytes, std::size_t count, Cursor end)
-    : bytes(std::move(bytes)), count(count), frame(end.frame), lastX(end.lastX), lastY(end.lastY) {}
+    : bytes(std::move(bytes)),
+      count(count),
+      frame(end.frame),
+      lastX(end.lastX),
+      lastY(end.lastY),
+      inFrame(end.inFrame),
+      busiestFrame(end.busiestFrame) {}
 
 bool ReplayInputLog::Reader::Next(engine::RecordedInput& out) {
     if (left == 0) return false;

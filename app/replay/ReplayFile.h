@@ -81,8 +81,9 @@ public:
     struct Cursor {
         long frame = 0;
         std::uint32_t lastX = 0, lastY = 0;
-        /// Events so far in `frame`.
+        /// Events so far in `frame`, and in the frame with the most.
         std::size_t inFrame = 0;
+        std::size_t busiestFrame = 0;
     };
     /// Gives the events back in order.
     class Reader {
@@ -104,6 +105,8 @@ public:
 
     void Append(const engine::RecordedInput& recorded);
     std::size_t Count() const { return count; }
+    /// The events of the frame that has the most.
+    std::size_t BusiestFrame() const { return busiestFrame; }
     const std::string& Bytes() const { return bytes; }
 
 private:
@@ -111,6 +114,8 @@ private:
     std::size_t count = 0;
     long frame = 0;
     std::uint32_t lastX = 0, lastY = 0;
+    std::size_t inFrame = 0;
+    std::size_t busiestFrame = 0;
 };
 
 struct Replay {
@@ -132,10 +137,11 @@ struct Replay {
     /// Frames in a row without anything recorded (no input, step change, turn, press, console
     /// line, ad answer or view change): 4.9 hours at 60 frames a second.
     static constexpr long MAX_QUIET_FRAMES = 1L << 20;
-    /// Input events of a whole replay, and of one frame: a mouse, ten fingers and a pad each
-    /// report far fewer in a frame (hovers of one frame reach the game as one).
+    /// Input events of a whole replay, and of one frame: a mouse, ten fingers and a pad report
+    /// far fewer in a frame (hovers of one frame reach the game as one; a mouse that reports
+    /// 8,000 times a second gives 133 moves in a frame at 60 frames a second).
     static constexpr std::size_t MAX_INPUT_EVENTS = 1u << 21;
-    static constexpr std::size_t MAX_EVENTS_PER_FRAME = 256;
+    static constexpr std::size_t MAX_EVENTS_PER_FRAME = 1024;
 
     enum Flags : std::uint32_t {
         HEADLESS = 1u << 0,
@@ -195,6 +201,8 @@ struct Replay {
         std::size_t games = 0;
         long lastGameEnd = 0;
         std::size_t inputEvents = 0;
+        /// The input events of the frame that has the most.
+        std::size_t busiestFrame = 0;
         /// The longest stretch of frames with nothing recorded, from its first to its last.
         long quietFrom = 0;
         long quietTo = 0;

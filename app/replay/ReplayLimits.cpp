@@ -60,6 +60,10 @@ std::string Replay::Overreach(const Reach& reach) {
     if (reach.inputEvents > MAX_INPUT_EVENTS)
         return fmt::format("it holds {0} input events, more than the {1} a recording keeps",
                            reach.inputEvents, MAX_INPUT_EVENTS);
+    if (reach.busiestFrame > MAX_EVENTS_PER_FRAME)
+        return fmt::format(
+            "a frame has {0} input events, more than the {1} a real run delivers in one",
+            reach.busiestFrame, MAX_EVENTS_PER_FRAME);
     if (reach.quietTo - reach.quietFrom > MAX_QUIET_FRAMES)
         return fmt::format(
             "nothing is recorded from frame {0} to frame {1}, more than the {2} frames in a row "
@@ -76,6 +80,11 @@ std::string Replay::Overreach() const {
         first += steps[i++].frames;
         return at;
     };
+    std::size_t busiest = encodedInput.BusiestFrame();
+    for (std::size_t i = 0, inFrame = 0; i < input.size(); ++i) {
+        inFrame = i > 0 && input[i].frame == input[i - 1].frame ? inFrame + 1 : 1;
+        busiest = std::max(busiest, inFrame);
+    }
     FramePull inputFrames = Frames(input, [](const engine::RecordedInput& e) { return e.frame; });
     if (input.empty() && encodedInput.Count() > 0)
         inputFrames = [reader = std::make_shared<ReplayInputLog::Reader>(encodedInput)] {
@@ -94,7 +103,8 @@ std::string Replay::Overreach() const {
     };
     const auto [quietFrom, quietTo] = LongestQuiet(std::move(pulls), frames);
     return Overreach({frames, games.size(), games.empty() ? 0 : games.back().endFrame,
-                      std::max(input.size(), encodedInput.Count()), quietFrom, quietTo});
+                      std::max(input.size(), encodedInput.Count()), busiest, quietFrom,
+                      quietTo});
 }
 
 }  // namespace hexfall

@@ -157,6 +157,7 @@ Replay::Reach ReplayRecorder::Reach() const {
         reach.lastGameEnd = trace->Games().empty() ? 0 : trace->Games().back().endFrame;
     }
     reach.inputEvents = input.Count();
+    reach.busiestFrame = input.BusiestFrame();
     reach.quietFrom = quietFrom;
     reach.quietTo = quietTo;
     if (reach.frames - lastNews > quietTo - quietFrom) {

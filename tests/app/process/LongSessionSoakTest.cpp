@@ -32,6 +32,10 @@ TEST(LongSession, MemoryStaysFlatOverFifteenHundredGames) {
     const fs::path dir = fs::temp_directory_path() / fmt::format("hexfall-soak-{0}", ::getpid());
     fs::remove_all(dir);
     fs::create_directories(dir);
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() { fs::remove_all(dir); }
+    } cleanup{dir};
     // The shell's pid becomes the game's through exec, so its memory can be read as it plays.
     const std::string command = fmt::format(
         "echo $$; SDL_AUDIODRIVER=dummy exec '{0}' --fast --games {1} --seed 7 --data-dir '{2}' "
@@ -52,7 +56,6 @@ TEST(LongSession, MemoryStaysFlatOverFifteenHundredGames) {
     }
     ASSERT_EQ(pclose(game), 0);
     const auto replay = static_cast<long>(fs::file_size(dir / "replays" / "last.replay"));
-    fs::remove_all(dir);
     ASSERT_EQ(resident.size(), 4u);
 
     for (const auto& [n, bytes] : resident)

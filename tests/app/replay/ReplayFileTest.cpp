@@ -219,8 +219,8 @@ TEST(ReplayFile, AClaimBeyondWhatARunProducesIsRefused) {
         {"still for too long", EndingAt(lastRecord + Replay::MAX_QUIET_FRAMES + 1),
          "nothing is recorded from frame 300 to frame 1048877"},
         {"games far too long", manyGames, "more than the 4194304 a game may take on average"},
-        {"too many events in a frame", Hovers(Replay::MAX_EVENTS_PER_FRAME + 1, 1000),
-         "frame 1 has more than 256 input events"},
+        {"too many events in a frame", Hovers(Replay::MAX_EVENTS_PER_FRAME + 1, Replay::MAX_EVENTS_PER_FRAME + 1),
+         "frame 1 has more than 1024 input events"},
         {"too many events", Hovers(Replay::MAX_INPUT_EVENTS + 1, Replay::MAX_EVENTS_PER_FRAME),
          "2097153 input events, more than the 2097152 a recording keeps"},
     };
@@ -230,6 +230,8 @@ TEST(ReplayFile, AClaimBeyondWhatARunProducesIsRefused) {
         EXPECT_FALSE(Replay::Decode(c.replay.Encode(), error)) << c.what;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line";
+        // What the recorder asks of the run it holds before it writes it.
+        EXPECT_NE(c.replay.Overreach(), "") << c.what;
     }
 
     // Right at the limits, a replay is whole.
