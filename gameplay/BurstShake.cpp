@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
+#include "framework/ioc/RequiredLinks.h"
 #include "gameplay/GameManager.h"
 
 namespace hexfall {
@@ -13,10 +14,9 @@ void BurstShake::DeclareDependencies(Vellum::IOC::SlotList<BurstShake>& slots) {
 }
 
 void BurstShake::Start() {
-    if (!gameManager) {
-        engine::Log::Warning("BurstShake: no GameManager; big bursts will not shake the camera");
+    if (!Vellum::IOC::RequireLinks(
+            *this, {{"GameManager", gameManager}, {"CameraScreenShaker", screenShake}}))
         return;
-    }
     subscriptions.emplace_back(
         gameManager->OnBubbleDestroyed.Subscribe([this](Bubble*) { ++burstsThisFrame; }));
 }
@@ -35,7 +35,6 @@ void BurstShake::LateUpdate() {
     // A turn bursts its whole group inside one frame's routines, before this runs.
     const int bursts = burstsThisFrame;
     burstsThisFrame = 0;
-    if (!screenShake) return;
     const CameraScreenShaker::ShakeParameters kick = ShakeFor(bursts);
     if (kick.shakeCount <= 0) return;
     if (screenShake->IsShaking() && screenShake->shakeParams.shakeCount < 0) return;

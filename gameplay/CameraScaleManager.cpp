@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "framework/ioc/RequiredLinks.h"
 #include "gameplay/BubbleGrid.h"
 
 namespace hexfall {
@@ -40,8 +41,8 @@ void CameraScaleManager::Start() {
         engine::Log::Error("CameraScaleManager: the scene has no main camera");
         return;
     }
+    if (!Vellum::IOC::RequireLinks(*this, {{"BubbleGrid", bubbleGrid}})) return;
     res = {cam->PixelWidth(), cam->PixelHeight(), 0};
-    if (!bubbleGrid) engine::Log::Error("CameraScaleManager: no BubbleGrid to frame");
     defaultOrthoSize = GetOrthoSize(1080.0f, 1920.0f);
     UpdateCamSize();
 }

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "framework/ioc/RequiredLinks.h"
 #include "gameplay/Bubble.h"
 #include "gameplay/BubblesCollector.h"
 
@@ -35,10 +36,7 @@ void CatchPopup::DeclareDependencies(Vellum::IOC::SlotList<CatchPopup>& slots) {
 void CatchPopup::Start() {
     if (flash) flashBaseAlpha = flash->Color().a;
     if (label) label->GetGameObject().SetActive(false);
-    if (!collector) {
-        engine::Log::Warning("CatchPopup: no BubblesCollector; catches will not show");
-        return;
-    }
+    if (!Vellum::IOC::RequireLinks(*this, {{"BubblesCollector", collector}})) return;
     subscriptions.emplace_back(collector->OnBubbleCollected.Subscribe(
         [this](Bubble* b) { BubblesCollectorOnBubbleCollected(b); }));
 }

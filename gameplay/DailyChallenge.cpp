@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/platform/SystemClock.h"
+#include "framework/ioc/RequiredLinks.h"
 #include "gameplay/DailySeed.h"
 #include "gameplay/GameManager.h"
 #include "services/social/SocialManager.h"
@@ -19,10 +20,7 @@ constexpr long SECONDS_PER_DAY = 86400;
 
 void DailyChallenge::Start() {
     ReadToday();
-    if (!gameManager) {
-        engine::Log::Error("daily challenge: no game manager; the daily cannot start");
-        return;
-    }
+    if (!Vellum::IOC::RequireLinks(*this, {{"GameManager", gameManager}})) return;
     subscriptions.emplace_back(gameManager->OnRetry.Subscribe([this] {
         // Retry from the game over, a kept run resumed: a game like any other.
         playing = starting;

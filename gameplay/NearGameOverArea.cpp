@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/log/Log.h"
+#include "framework/ioc/RequiredLinks.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
 #include "services/sound/SoundManager.h"
@@ -15,19 +16,18 @@ void NearGameOverArea::DeclareDependencies(Vellum::IOC::SlotList<NearGameOverAre
 }
 
 void NearGameOverArea::Start() {
-    if (bubbleGrid)
-        subscriptions.emplace_back(
-            bubbleGrid->OnLineInserted.Subscribe([this] { OnLineInserted(); }));
-    if (gameManager) {
-        subscriptions.emplace_back(gameManager->OnGameOverDisplayContinue.Subscribe(
-            [this] { GameManagerOnGameOverDisplayContinue(); }));
-        subscriptions.emplace_back(
-            gameManager->OnGameOverEnded.Subscribe([this] { GameManagerOnGameOverEnded(); }));
-        subscriptions.emplace_back(
-            gameManager->OnGoToHome.Subscribe([this] { GameManagerOnGoToHome(); }));
-        subscriptions.emplace_back(
-            gameManager->OnRetry.Subscribe([this] { GameManagerOnRetry(); }));
-    }
+    // The sounds are optional: without them the warning only shows.
+    if (!Vellum::IOC::RequireLinks(
+            *this, {{"BubbleGrid", bubbleGrid}, {"GameManager", gameManager}}))
+        return;
+    subscriptions.emplace_back(bubbleGrid->OnLineInserted.Subscribe([this] { OnLineInserted(); }));
+    subscriptions.emplace_back(gameManager->OnGameOverDisplayContinue.Subscribe(
+        [this] { GameManagerOnGameOverDisplayContinue(); }));
+    subscriptions.emplace_back(
+        gameManager->OnGameOverEnded.Subscribe([this] { GameManagerOnGameOverEnded(); }));
+    subscriptions.emplace_back(
+        gameManager->OnGoToHome.Subscribe([this] { GameManagerOnGoToHome(); }));
+    subscriptions.emplace_back(gameManager->OnRetry.Subscribe([this] { GameManagerOnRetry(); }));
     DisableAll();
 }
 
@@ -36,7 +36,6 @@ void NearGameOverArea::OnDestroy() {
 }
 
 void NearGameOverArea::OnLineInserted() {
-    if (!bubbleGrid) return;
     const int rows = bubbleGrid->Rows();
     if (bubbleGrid->HasBubblesAtRow(rows - 3)) {
         SetAnimatorEnabled(lineAnimator, true);

@@ -6,6 +6,7 @@
 
 #include "engine/core/FrameClock.h"
 #include "engine/log/Log.h"
+#include "framework/ioc/RequiredLinks.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
 #include "services/sound/SoundManager.h"
@@ -19,12 +20,10 @@ void PayoffSounds::DeclareDependencies(Vellum::IOC::SlotList<PayoffSounds>& slot
 }
 
 void PayoffSounds::Start() {
-    if (!gameManager || !soundManager) {
-        engine::Log::Warning(
-            "PayoffSounds: no GameManager or SoundManager; bursts and catches "
-            "will be silent");
+    // The grid is optional: without it an inserted line makes no sound of its own.
+    if (!Vellum::IOC::RequireLinks(
+            *this, {{"GameManager", gameManager}, {"SoundManager", soundManager}}))
         return;
-    }
     subscriptions.emplace_back(
         gameManager->OnBubbleDestroyed.Subscribe([this](Bubble*) { ++burstsThisFrame; }));
     subscriptions.emplace_back(
@@ -43,7 +42,6 @@ void PayoffSounds::LateUpdate() {
     const int bursts = std::exchange(burstsThisFrame, 0);
     const int catches = std::exchange(catchesThisFrame, 0);
     const bool line = std::exchange(lineThisFrame, false);
-    if (!soundManager) return;
     if (bursts > 0)
         soundManager->PlayRandomSound(soundManager->DestroyBubble(), SoundManager::PAYOFF_CHANNEL);
     else if (line)

@@ -14,9 +14,14 @@
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
 #include "gameplay/BubbleGrid.h"
+#include "gameplay/BurstShake.h"
+#include "gameplay/CatchPopup.h"
+#include "gameplay/DailyChallenge.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
 #include "gameplay/MultiplierBooster.h"
+#include "gameplay/NearGameOverArea.h"
+#include "gameplay/PayoffSounds.h"
 
 namespace hexfall {
 namespace {
@@ -91,7 +96,39 @@ INSTANTIATE_TEST_SUITE_P(
                         launcher.SetGameManager(l.gm);
                         return launcher;
                     },
-                    "Launcher on \"Wired\" has no BubbleGrid: it stays off"}),
+                    "Launcher on \"Wired\" has no BubbleGrid: it stays off"},
+        MissingLink{"DangerZoneWithoutField",
+                    [](engine::GameObject& o, const Links& l) -> engine::Component& {
+                        auto& area = o.AddComponent<NearGameOverArea>();
+                        area.SetGameManager(l.gm);
+                        return area;
+                    },
+                    "NearGameOverArea on \"Wired\" has no BubbleGrid: it stays off"},
+        MissingLink{"PayoffWithoutSounds",
+                    [](engine::GameObject& o, const Links& l) -> engine::Component& {
+                        auto& payoff = o.AddComponent<PayoffSounds>();
+                        payoff.SetGameManager(l.gm);
+                        payoff.SetBubbleGrid(l.grid);
+                        return payoff;
+                    },
+                    "PayoffSounds on \"Wired\" has no SoundManager: it stays off"},
+        MissingLink{"BurstShakeWithoutShaker",
+                    [](engine::GameObject& o, const Links& l) -> engine::Component& {
+                        auto& shake = o.AddComponent<BurstShake>();
+                        shake.SetGameManager(l.gm);
+                        return shake;
+                    },
+                    "BurstShake on \"Wired\" has no CameraScreenShaker: it stays off"},
+        MissingLink{"CatchPopupWithoutCollector",
+                    [](engine::GameObject& o, const Links&) -> engine::Component& {
+                        return o.AddComponent<CatchPopup>();
+                    },
+                    "CatchPopup on \"Wired\" has no BubblesCollector: it stays off"},
+        MissingLink{"DailyWithoutSession",
+                    [](engine::GameObject& o, const Links&) -> engine::Component& {
+                        return o.AddComponent<DailyChallenge>();
+                    },
+                    "DailyChallenge on \"Wired\" has no GameManager: it stays off"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
