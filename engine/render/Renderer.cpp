@@ -520,12 +520,13 @@ bool Renderer::Present() {
     RendererImpl& r = *impl;
     r.Flush();
     if (r.holdingBack) {
-        r.holdingBack = false;
         // Nothing new since the picture on screen: it stays, and nothing goes to SDL.
-        if (!r.pendingSent && !r.TexturesChangedSince(r.uploadsShown, r.runsShown) &&
-            r.pending.SameAs(r.shown))
-            return false;
-        r.SendPending();
+        const bool same = !r.pendingSent &&
+                          !r.TexturesChangedSince(r.uploadsShown, r.runsShown) &&
+                          r.pending.SameAs(r.shown);
+        if (!same) r.SendPending();
+        r.holdingBack = false;
+        if (same) return false;
         r.shown.Swap(r.pending);
         r.uploadsShown = r.uploads;
         r.runsShown = r.text.RunMisses();

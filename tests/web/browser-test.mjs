@@ -126,7 +126,7 @@ async function load(context, url, seconds) {
   await page.goto(url);
   await finished;
   const playSeconds = (Date.now() - started) / 1000;
-  const audioBeforeTouch = await page.evaluate(() => Module.SDL2?.audioContext?.state || 'none');
+  const audioBeforeTouch = await page.evaluate(() => Module.hexfallAudio?.context?.state || 'none');
   await page.waitForSelector('body[data-done="1"]', { state: 'attached', timeout: 30000 });
   const state = await page.evaluate(() => ({
     ...document.body.dataset, status: document.getElementById('status').textContent,
@@ -207,12 +207,31 @@ async function desktopRun(browser, base, o, nativeRun) {
       `${content.colours} colours, ${(content.covered * 100).toFixed(1)}% off the background`);
     check('the profile was saved', /^[0-9]+:/.test(first.state.profileAtEnd || ''), first.state.profileAtEnd);
     await first.page.mouse.click(270, 480);
-    const audio = () => first.page.evaluate(() => Module.SDL2?.audioContext?.state || 'none');
-    await first.page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', null,
+    const audio = () => first.page.evaluate(() => Module.hexfallAudio?.context?.state || 'none');
+    await first.page.waitForFunction(() => Module.hexfallAudio?.context?.state === 'running', null,
       { timeout: 5000 }).catch(() => {});
     check('sound starts with the first touch',
       first.audioBeforeTouch === 'suspended' && (await audio()) === 'running',
       `${first.audioBeforeTouch}, then ${await audio()}`);
+    // The worklet plays what the game mixes, and SDL's deprecated script processor is not used.
+    const played = () => first.page.evaluate(() => Module.hexfallAudio?.played || 0);
+    const playedBefore = await played();
+    await first.page.waitForTimeout(1000);
+    const flow = await first.page.evaluate(() => ({ worklet: Module.hexfallAudio?.node instanceof AudioWorkletNode,
+      processor: Boolean(Module.SDL2?.audio?.scriptProcessorNode), rate: Module.hexfallAudio?.context?.sampleRate }));
+    const playedSecond = (await played()) - playedBefore;
+    check('sound plays through an AudioWorklet, not a script processor',
+      flow.worklet && !flow.processor && playedSecond > 0.8 * flow.rate,
+      `worklet ${flow.worklet}, script processor ${flow.processor}; ${playedSecond} frames played in a second at ${flow.rate} Hz`);
+    // An interruption (Safari's 'interrupted': a call, the phone locked) ends without a touch;
+    // the sound comes back when the page is focused or shown again.
+    await first.page.evaluate(() => Module.hexfallAudio.context.suspend());
+    const interrupted = await audio();
+    await first.page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await first.page.waitForFunction(() => Module.hexfallAudio.context.state === 'running', null,
+      { timeout: 3000 }).catch(() => {});
+    check('sound comes back after an interruption without a touch', interrupted === 'suspended' && (await audio()) === 'running',
+      `${interrupted}, then ${await audio()} once the page had the focus again`);
     check('no error in the console', first.errors.length === 0, first.errors.join(' | '));
     await first.page.close();
 

@@ -600,7 +600,14 @@ TEST(HeldBackFramesTest, AHeldBackFrameDrawsWhatItWouldHaveDrawn) {
     Image direct = r.CaptureFrame();
     r.Present();
 
+    r.BeginFrame(Color::White());  // the target holds something else now
+    r.Present();
     r.SetHoldBackUnchangedFrames(true);
+    // A frame that differs reaches the target when it is shown: read back after the present.
+    r.BeginFrame(Color::Black(), Color::White());
+    DrawScene(r, pictures);
+    ASSERT_TRUE(r.Present());
+    EXPECT_TRUE(r.CaptureFrame().Pixels() == direct.Pixels());
     for (int frame = 0; frame < 2; ++frame) {
         r.BeginFrame(Color::Black());
         DrawScene(r, pictures);
@@ -615,6 +622,7 @@ TEST(HeldBackFramesTest, AHeldBackFrameDrawsWhatItWouldHaveDrawn) {
     r.BeginFrame(Color::Black(), Color::White());
     DrawScene(r, pictures);
     EXPECT_TRUE(r.Present()) << "other bars";
+    EXPECT_TRUE(r.CaptureFrame().Pixels() == direct.Pixels());
     // Off again: every frame is shown.
     r.SetHoldBackUnchangedFrames(false);
     r.BeginFrame(Color::Black(), Color::White());
