@@ -28,6 +28,8 @@ namespace hexfall::server {
 namespace {
 
 constexpr std::string_view MATCHES = "replay matches: ";
+// Linux's shared-memory file system, where there is one.
+constexpr const char* MEMORY_FOLDER = "/dev/shm";
 
 /// A temporary file holding `bytes`, removed with the object.
 class TempFile {
@@ -182,7 +184,7 @@ PlaybackResult PlayInWorker(const std::string& program, const std::string& repla
     return ParseWorkerOutput(output, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
-int RunPlaybackWorker(const std::string& path) {
+void RunPlaybackWorker(const std::string& path) {
     Options options;
     options.replayPath = path;
     options.headless = true;
@@ -191,7 +193,7 @@ int RunPlaybackWorker(const std::string& path) {
         std::FILE* in = std::fopen(path.c_str(), "rb");
         if (!in) {
             std::fprintf(stderr, "[ERROR] the replay cannot be read\n");
-            return 1;
+            std::exit(1);
         }
         std::string bytes;
         char buffer[65536];
@@ -201,12 +203,29 @@ int RunPlaybackWorker(const std::string& path) {
         std::optional<Replay> replay = Replay::Decode(bytes, error);
         if (!replay) {
             std::fprintf(stderr, "[ERROR] %s\n", error.c_str());
-            return 1;
+            std::exit(1);
         }
         options.fast = (replay->flags & Replay::NO_UI) != 0;
     }
+    // The playback's data folder takes a whole run's writes (the profile and the kept run at
+    // every end of turn) that nobody keeps: in memory they cost no disk work at all.
+    std::string scratch;
+    std::error_code ec;
+    if (std::filesystem::is_directory(MEMORY_FOLDER, ec) && ::access(MEMORY_FOLDER, W_OK) == 0) {
+        scratch = std::string(MEMORY_FOLDER) + "/hexfall-worker-XXXXXX";
+        if (::mkdtemp(scratch.data()))
+            options.playbackScratch = scratch;
+        else
+            scratch.clear();
+    }
     GameApp app(options);
-    return app.Run(BuildGameScene);
+    const int status = app.Run(BuildGameScene);
+    // The verdict is out: the process ends without taking the game's world apart object by
+    // object (a tenth of a playback's time), the system takes the memory back at once.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+    std::_Exit(status);
 }
 
 }  // namespace hexfall::server

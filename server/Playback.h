@@ -30,9 +30,9 @@ struct PlaybackResult {
 PlaybackResult PlayInWorker(const std::string& program, const std::string& replay,
                             const PlaybackLimits& limits);
 
-/// The worker's side: plays the replay file at `path` headless and prints the verdict line.
-/// Returns the process's exit status.
-int RunPlaybackWorker(const std::string& path);
+/// The worker's side: plays the replay file at `path` headless, prints the verdict line and ends
+/// the process with the playback's exit status.
+[[noreturn]] void RunPlaybackWorker(const std::string& path);
 
 /// Reads "replay matches: game G reached wave W with B bursts; ..." from a worker's output;
 /// any other output gives its last line as the reason.

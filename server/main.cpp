@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         std::fputs(ServerUsage(program).c_str(), stdout);
         return 0;
     }
-    if (!config.playbackWorker.empty()) return RunPlaybackWorker(config.playbackWorker);
+    if (!config.playbackWorker.empty()) RunPlaybackWorker(config.playbackWorker);
 
     // The stop signals are taken by one thread of ours, never by a thread in a request.
     sigset_t stops;

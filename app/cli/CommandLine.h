@@ -43,6 +43,9 @@ struct Options {
     bool consoleStdin = false;
     /// Play this replay back instead of a new run, and check that it comes out the same.
     std::string replayPath;
+    /// Where a playback makes its throw-away data folder; empty: the system's temporary folder.
+    /// Not on the command line: the server's playbacks set it to a folder in memory.
+    std::string playbackScratch;
     bool help = false;
     /// Write the whole progress of the data folder to this file and stop.
     std::string exportPath;

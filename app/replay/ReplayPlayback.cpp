@@ -100,7 +100,7 @@ std::unique_ptr<ReplayPlayback> ReplayPlayback::Open(Options& options, std::stri
             options.replayPath);
         return nullptr;
     }
-    options.dataDir = playback->MakeDataFolder(why).string();
+    options.dataDir = playback->MakeDataFolder(options.playbackScratch, why).string();
     if (options.dataDir.empty()) {
         problem = fmt::format("--replay \"{0}\": {1}", options.replayPath, why);
         return nullptr;
@@ -125,7 +125,8 @@ ReplayPlayback::~ReplayPlayback() {
         ::sigaction(STOP_SIGNALS[i], &previousHandlers[i], nullptr);
 }
 
-std::filesystem::path ReplayPlayback::MakeDataFolder(std::string& error) {
+std::filesystem::path ReplayPlayback::MakeDataFolder(const std::filesystem::path& under,
+                                                     std::string& error) {
     // The folder will hold copies of a player's data: from before it exists, a signal stops
     // the playback (a second one ends the process at once) rather than leaving them behind.
     stopSignal = 0;
@@ -138,7 +139,8 @@ std::filesystem::path ReplayPlayback::MakeDataFolder(std::string& error) {
         ::sigaction(STOP_SIGNALS[i], &stop, &previousHandlers[i]);
     }
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "hexfall-replay-XXXXXX");
+    std::string pattern =
+        ((under.empty() ? std::filesystem::temp_directory_path(ec) : under) / "hexfall-replay-XXXXXX");
     if (ec || !::mkdtemp(pattern.data())) {
         error = "cannot make a folder for the replay's data in the temporary folder";
         return {};

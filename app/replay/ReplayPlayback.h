@@ -45,7 +45,8 @@ public:
     const Replay& Recorded() const { return replay; }
     /// A fresh folder holding the replay's data files, or an empty path with the reason in
     /// `error`.
-    std::filesystem::path MakeDataFolder(std::string& error);
+    /// In `under`, or the system's temporary folder when empty.
+    std::filesystem::path MakeDataFolder(const std::filesystem::path& under, std::string& error);
     engine::SystemClock& Clock() { return clock; }
     engine::NetworkReachability& Network() { return network; }
     /// The recorded console lines as a script, or null when the run had none.

@@ -2,10 +2,8 @@
 
 #include "app/bot/WatchedBotInput.h"
 #include "app/cli/StartupChecks.h"
-#if !defined(__EMSCRIPTEN__)
 #include "app/online/ScoreSubmitter.h"
 #include "app/online/ServerBoards.h"
-#endif
 #include "app/scene/SettingsScene.h"
 #include "app/replay/ReplayClock.h"
 #include "app/replay/ReplayNetwork.h"
@@ -47,9 +45,7 @@
 #include "services/social/SocialManager.h"
 #include "services/analytics/JsonLinesAnalyticsSink.h"
 #include "hexfall/Version.h"
-#if !defined(__EMSCRIPTEN__)
 #include "screens/HomeUI.h"
-#endif
 
 namespace hexfall {
 
@@ -129,10 +125,8 @@ struct GameApp::Parts {
     /// could not be copied (the run is not recorded then).
     std::optional<std::vector<ReplayDataFile>> startFiles;
     std::optional<ReplayRecorder> recorder;
-#if !defined(__EMSCRIPTEN__)
     std::unique_ptr<ScoreSubmitter> submitter;
     std::unique_ptr<ServerBoards> boards;
-#endif
     /// Online scores are on in the settings and a server is known.
     bool online = false;
     std::string onlineServer;
@@ -149,11 +143,10 @@ int GameApp::Run(const SceneBuilder& build) {
     RecordOrPlayBack(*parts);
     GoOnline(*parts);
     const long frames = Loop(*parts);
-#if !defined(__EMSCRIPTEN__)
+    // (The browser's run goes on after Loop: its scores are sent between its frames.)
     if (parts->submitter)
         parts->submitter->Finish(options.headless ? FINISH_HEADLESS_SECONDS
                                                   : FINISH_WINDOW_SECONDS);
-#endif
     return Report(*parts, frames);
 }
 
@@ -327,13 +320,11 @@ void GameApp::GoOnline(Parts& run) {
     // A playback sends nothing and reads no board: it only checks the recorded run.
     if (run.playback) return;
     engine::Scene& scene = run.host->GetScene();
-#if !defined(__EMSCRIPTEN__)
     if (run.recorder)
         run.onlineSubscriptions.emplace_back(run.recorder->OnScoreKept.Subscribe(
             [&run](const std::string& board, const std::string& replay) {
                 if (run.online && run.submitter) run.submitter->Add({board, replay});
             }));
-#endif
     // The keeper reads the settings file as the scene starts, then tells every change.
     if (auto* keeper = scene.FindObjectOfType<SettingsKeeper>(true))
         run.onlineSubscriptions.emplace_back(keeper->OnChanged.Subscribe(
@@ -352,7 +343,6 @@ void GameApp::SetOnline(Parts& run, const PlayerSettings& settings) {
     if (wanted == run.online && (server == run.onlineServer || run.onlineServer.empty())) return;
     if (!settings.onlineScores && !options.server.empty())
         engine::Log::Debug("online: scores are off in the settings; --server is not used");
-#if !defined(__EMSCRIPTEN__)
     engine::Scene& scene = run.host->GetScene();
     if (wanted && !run.submitter) {
         run.onlineServer = server;
@@ -376,7 +366,6 @@ void GameApp::SetOnline(Parts& run, const PlayerSettings& settings) {
     run.online = wanted;
     if (auto* social = scene.FindObjectOfType<SocialManager>(true))
         social->SetGlobalBoards(wanted ? run.boards.get() : nullptr);
-#endif
     engine::Log::Debug("online: scores {0}", wanted ? "go to " + server : std::string("stay here"));
 }
 
@@ -384,8 +373,9 @@ long GameApp::Loop(Parts& run) {
     engine::Host& host = *run.host;
     engine::Application& application = *run.platform.application;
 #if defined(__EMSCRIPTEN__)
-    RunInBrowser(host, options.frames, [&run, &application] {
+    RunInBrowser(host, options.frames, [&run, &host, &application] {
         if (run.recorder) run.recorder->EndFrame();
+        if (run.submitter) run.submitter->EndFrame(host.Clock().FrameCount());
         run.desktop->files.EndBatch();
         return application.QuitRequested();
     });
@@ -397,9 +387,7 @@ long GameApp::Loop(Parts& run) {
         host.RunFrame();
         ++frames;
         if (run.recorder) run.recorder->EndFrame();
-#if !defined(__EMSCRIPTEN__)
         if (run.submitter) run.submitter->EndFrame(host.Clock().FrameCount());
-#endif
         run.desktop->files.EndBatch();
         if (run.playback) run.playback->EndFrame();
         if (run.playback && run.playback->Done()) break;

@@ -336,6 +336,16 @@ TEST_P(OnDatabase, KillDuringABurstLosesNoAcceptedScore) {
     EXPECT_GE(kept, acceptedPlayers.size());
     EXPECT_LE(kept, acceptedPlayers.size() + unanswered)
         << "nothing refused counts, nothing doubles";
+    // A score committed in the instant before the kill may have lost its answer: the client's
+    // retry then hears it is kept (200), and no retry counts a score twice.
+    for (std::size_t i = 0; i < replays.best.size(); ++i) {
+        const int player = 200 + static_cast<int>(i);
+        if (std::count(acceptedPlayers.begin(), acceptedPlayers.end(), player)) continue;
+        const int status = Submit(restarted, player, "best", replays.best[i]).status;
+        EXPECT_TRUE(status == 200 || status == 201) << "player " << player << ": " << status;
+    }
+    EXPECT_EQ(Get(restarted, "/v1/boards/best")["count"], replays.best.size())
+        << "every player once, after the retries";
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, OnDatabase, ::testing::Values("sqlite", "postgres"),
