@@ -242,11 +242,12 @@ void BuildNewColor(UiKit& kit) {
     GameObject& content = kit.Fill(root.GetTransform(), "Content");
     helper.animators.push_back(&kit.AddUiAnimator(content, "banner"));
     auto& announce = root.AddComponent<NewColorUI>();
+    // Above the colour lesson's card, which comes in with it (its top edge at 45).
     Text& title = kit.Label(content.GetTransform(), "Title", "NEW COLOUR!", TextRole::Title, c.text,
-                            CENTRE, {0, 240}, {1000, 130});
+                            CENTRE, {0, 330}, {1000, 130});
     announce.titleText = &title;
     // The flying bubble is not under the animated content, so its flight is its own.
-    GameObject& bubble = kit.Node(root.GetTransform(), "Bubble", CENTRE, {0, 20}, {220, 220});
+    GameObject& bubble = kit.Node(root.GetTransform(), "Bubble", CENTRE, {0, 160}, {180, 180});
     announce.bubbleImage = &kit.AddImage(bubble, kit.Assets().Art().Sphere(128), c.text);
     announce.bubbleImage->SetRaycastTarget(false);
     title.SetRaycastTarget(false);
@@ -535,6 +536,7 @@ void BuildBorder(SceneAssets& assets, engine::Scene& scene, const FieldFrame& fi
     auto& sprite = AddSprite(border, assets.Art().Generator().RoundedRect(256, 512, 28.0f, 3.0f),
                              {field.width + 0.1f, field.height + field.pitchY * 1.3f},
                              Color(0.55f, 0.6f, 1.0f, 0.25f), Order::BACKDROP + 2);
+    sprite.SetBackdrop(true);
     border.AddComponent<UIBorder>().spriteRenderer = &sprite;
 }
 

@@ -1,9 +1,11 @@
 // The colour lesson's card, laid out in the real scene drawn headless: it holds its text alone
 // until its buttons come in, then takes them in with the panel's padding, so it never shows an
-// empty band where they will be, nor a button off the card.
+// empty band where they will be, nor a button off the card; the new colour's banner, which comes
+// with it, keeps off it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/bot/Bot.h"
@@ -17,6 +19,7 @@
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Launcher.h"
+#include "screens/NewColorUI.h"
 #include "screens/TutoManager.h"
 #include "screens/TutoMatchUI.h"
 #include "tests/app/run/GameSceneFixture.h"
@@ -86,6 +89,36 @@ TEST_F(TutorialCardTest, TheColourLessonsCardFitsWhatItShows) {
         EXPECT_GE(Edges(*button).first - Edges(*card).first, PADDING - 1.0f)
             << name << " in the card's padding";
         EXPECT_LE(Edges(*button).second, Edges(*body).first + 1.0f) << name << " over the text";
+    }
+}
+
+TEST_F(TutorialCardTest, TheNewColoursBannerKeepsOffTheColourLesson) {
+    engine::Scene& scene = game.host->GetScene();
+    auto* banner = scene.FindObjectOfType<NewColorUI>(true);
+    ASSERT_TRUE(banner && banner->bubbleImage && banner->titleText);
+    auto* grid = scene.FindObjectOfType<BubbleGrid>();
+    const engine::Color added(0.33f, 0.88f, 0.62f);
+    grid->OnColorNewToGame.Raise(added);
+    grid->OnNewColorAdded.Raise(added);
+    // Screen rectangles, as drawn: min and max corners.
+    auto box = [&](engine::Transform& t) {
+        scene.GetSystem<engine::ui::UISystem>()->ForceUpdateCanvases();
+        const engine::RectF r = t.GetGameObject().GetComponent<engine::ui::RectTransform>()->Rect();
+        const engine::Vec3 a = t.TransformPoint({r.x, r.y, 0.0f});
+        const engine::Vec3 b = t.TransformPoint({r.x + r.width, r.y + r.height, 0.0f});
+        return std::pair<engine::Vec2, engine::Vec2>{{std::min(a.x, b.x), std::min(a.y, b.y)},
+                                                     {std::max(a.x, b.x), std::max(a.y, b.y)}};
+    };
+    auto overlap = [](auto p, auto q) {
+        return p.first.x < q.second.x && q.first.x < p.second.x && p.first.y < q.second.y &&
+               q.first.y < p.second.y;
+    };
+    // From the banner's pop until its bubble sets off for the launcher.
+    for (int frame = 0; frame < 55; ++frame) {
+        Run(1);
+        const auto c = box(*card);
+        EXPECT_FALSE(overlap(box(banner->titleText->GetTransform()), c)) << "frame " << frame;
+        EXPECT_FALSE(overlap(box(banner->bubbleImage->GetTransform()), c)) << "frame " << frame;
     }
 }
 
