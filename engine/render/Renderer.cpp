@@ -152,7 +152,8 @@ void RendererImpl::SetClip(const SDL_Rect& rect) {
     }
 }
 
-bool RendererImpl::TexturesChangedSince(std::uint64_t uploadsBefore, std::uint64_t runsBefore) const {
+bool RendererImpl::TexturesChangedSince(std::uint64_t uploadsBefore,
+                                        std::uint64_t runsBefore) const {
     return uploads != uploadsBefore || text.RunMisses() != runsBefore;
 }
 
@@ -509,6 +510,45 @@ void RendererImpl::DrawPicture(const Picture& picture, const SpriteDraw& d) {
     EmitQuad(t->texture, d.blend, corners, a.x, a.y, b.x, b.y, ToSdl(d.color));
 }
 
+bool RendererImpl::FillAsRect(std::span<const Vertex> v, std::span<const std::uint32_t> idx,
+                              BlendMode blend) {
+    if (!software || holdingBack || v.size() != 4 || idx.size() != 6) return false;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = full.Apply(v[static_cast<std::size_t>(i)].position);
+        if (!(v[static_cast<std::size_t>(i)].color == v[0].color)) return false;
+    }
+    const float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+    const float x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    const float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+    const float y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    for (const Vec2& q : p) {
+        if ((q.x != x0 && q.x != x1) || (q.y != y0 && q.y != y1)) return false;
+    }
+    // The two triangles must cover the rectangle once: their areas add up to it.
+    auto area = [&](std::size_t t) {
+        const Vec2 a = p[idx[t]], b = p[idx[t + 1]], c = p[idx[t + 2]];
+        return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    };
+    const float rect = (x1 - x0) * (y1 - y0);
+    if (!(rect > 0.0f) || std::fabs(area(0) + area(3) - rect) > 1e-3f * rect ||
+        area(0) < 0.25f * rect || area(3) < 0.25f * rect)
+        return false;
+    CloseBackdrop();
+    drewThisFrame = true;
+    Flush();
+    // The software renderer blends a triangle through a temporary surface the size of its box,
+    // made and freed at every draw: a rectangle is filled in place.
+    const SDL_Color c = ToSdl(v[0].color);
+    SDL_SetRenderDrawBlendMode(sdl, ToSdl(blend));
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRectF(sdl, &r);
+    ++stats.batches;
+    stats.triangles += 2;
+    return true;
+}
+
 }  // namespace render_detail
 
 using render_detail::RendererImpl;
@@ -558,8 +598,7 @@ bool Renderer::Present() {
     r.Flush();
     if (r.holdingBack) {
         // Nothing new since the picture on screen: it stays, and nothing goes to SDL.
-        const bool same = !r.pendingSent &&
-                          !r.TexturesChangedSince(r.uploadsShown, r.runsShown) &&
+        const bool same = !r.pendingSent && !r.TexturesChangedSince(r.uploadsShown, r.runsShown) &&
                           r.pending.SameAs(r.shown);
         if (!same) r.SendPending();
         r.holdingBack = false;
@@ -755,6 +794,7 @@ void Renderer::DrawTriangles(const Picture* picture, std::span<const Vertex> ver
         level = RendererImpl::LevelFor(*t, texels);
         texture = t->texture;
     }
+    if (!texture && r.FillAsRect(vertices, indices, blend)) return;
     r.Use(texture, blend);
     r.scratchSdl.clear();
     for (const Vertex& v : vertices) {

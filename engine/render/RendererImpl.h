@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,6 +76,10 @@ public:
                   float u1, float v1, SDL_Color color);
     bool Visible(const Vec2* points, std::size_t count) const;
     void DrawPicture(const Picture& picture, const SpriteDraw& draw);
+    /// Software renderer: a plain quad that is an upright rectangle of one colour is filled as
+    /// such; false when the triangles are anything else.
+    bool FillAsRect(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
+                    BlendMode blend);
     /// Ends an open backdrop: anything but a backdrop picture is drawn in front of it.
     void CloseBackdrop() {
         if (backdrop.Recording()) backdrop.Close(*this);
@@ -116,9 +121,9 @@ public:
     bool pendingSent = false;  // a read of the target sent it early
     FrameRecord pending;
     FrameRecord shown;
-    std::uint64_t uploads = 0;  // pictures uploaded, ever
+    std::uint64_t uploads = 0;       // pictures uploaded, ever
     std::uint64_t uploadsShown = 0;  // ... when the frame on screen was sent
-    std::uint64_t runsShown = 0;  // text runs rasterised then
+    std::uint64_t runsShown = 0;     // text runs rasterised then
 };
 
 }  // namespace engine::render_detail

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -201,6 +203,41 @@ TEST(InvisibleTriangles, AreSkippedUnlessTheirBlendStillChangesPixels) {
         r.DrawTriangles(nullptr, quad, indices, c.blend);
         r.Flush();
         EXPECT_EQ(r.Stats().triangles, c.triangles) << static_cast<int>(c.blend);
+    }
+}
+
+TEST(UprightRectangles, FillTheSamePixelsAsTheirTrianglesWithinTwoLevels) {
+    // A quad of one colour is filled as a rectangle; the same quad with a colour that differs
+    // by less than a byte goes the triangle way. Both must cover the same pixels, alike.
+    auto draw = [](bool asQuad, BlendMode blend) {
+        auto window = Window::Create(WindowSettings{
+            .width = 200, .height = 200, .backend = RenderBackend::Headless, .contentAspect = 0});
+        Renderer& r = window->GetRenderer();
+        r.BeginFrame(Color(0.2f, 0.4f, 0.6f, 1.0f));
+        const Color c(0.9f, 0.5f, 0.1f, 0.55f);
+        const Vec2 a{20.0f, 30.0f}, b{170.0f, 130.0f};
+        std::vector<Vertex> v = {{a, c, {}}, {{b.x, a.y}, c, {}}, {b, c, {}}, {{a.x, b.y}, c, {}}};
+        const std::vector<std::uint32_t> i = {0, 1, 2, 0, 2, 3};
+        if (!asQuad) v[3].color.a += 1e-6f;
+        r.DrawTriangles(nullptr, v, i, blend);
+        return r.CaptureFrame();
+    };
+    for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive, BlendMode::None}) {
+        const Image rect = draw(true, blend), triangles = draw(false, blend);
+        const Rgba8 background = rect.At(0, 0);
+        int apart = 0, worst = 0, coveredApart = 0;
+        for (int y = 0; y < rect.Height(); ++y) {
+            for (int x = 0; x < rect.Width(); ++x) {
+                const Rgba8 p = rect.At(x, y), q = triangles.At(x, y);
+                const int d =
+                    std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                worst = std::max(worst, d);
+                if (d > 2) ++apart;
+                if ((p == background) != (q == background)) ++coveredApart;
+            }
+        }
+        EXPECT_EQ(apart, 0) << "blend " << static_cast<int>(blend) << ", worst " << worst;
+        EXPECT_EQ(coveredApart, 0) << "blend " << static_cast<int>(blend);
     }
 }
 
