@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "gameplay/BurstShake.h"
 #include "gameplay/CameraScaleManager.h"
 #include "gameplay/CameraScreenShaker.h"
@@ -30,7 +31,8 @@ CameraParts BuildCamera(engine::Scene& scene, SceneAssets& assets, const FieldLa
     engine::GameObject& backdrop =
         Child(scene, cameraObject.GetTransform(), "Backdrop", {0, 0, layout.backdropZ});
     AddSprite(backdrop, assets.Art().Backdrop(), layout.screenView, engine::Color::White(),
-              Order::BACKDROP);
+              Order::BACKDROP)
+        .SetBackdrop(true);
     return parts;
 }
 

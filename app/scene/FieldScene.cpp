@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "gameplay/BubbleGrid.h"
 #include "gameplay/TagsManager.h"
 #include "gameplay/Wall.h"
@@ -99,7 +100,8 @@ FieldParts BuildField(engine::Scene& scene, SceneAssets& assets, const FieldLayo
         {0, layout.gridCentreY + layout.pitchY * layout.panelRaise, 0});
     AddSprite(panel, assets.Art().Generator().RoundedRect(256, 512, 28.0f),
               {outerWidth - layout.panelInset, fieldHeight + layout.pitchY * layout.panelExtraRows},
-              Color(0.55f, 0.6f, 1.0f, 0.05f), Order::BACKDROP + 1);
+              Color(0.55f, 0.6f, 1.0f, 0.05f), Order::BACKDROP + 1)
+        .SetBackdrop(true);
     GameObject& left = MakeWall(scene, assets, layout, "WallLeft", -outerWidth * 0.5f, {1, 0, 0});
     GameObject& right = MakeWall(scene, assets, layout, "WallRight", outerWidth * 0.5f, {-1, 0, 0});
     grid.leftWall = &left.GetTransform();

@@ -536,6 +536,7 @@ void BuildBorder(SceneAssets& assets, engine::Scene& scene, const FieldFrame& fi
     auto& sprite = AddSprite(border, assets.Art().Generator().RoundedRect(256, 512, 28.0f, 3.0f),
                              {field.width + 0.1f, field.height + field.pitchY * 1.3f},
                              Color(0.55f, 0.6f, 1.0f, 0.25f), Order::BACKDROP + 2);
+    sprite.SetBackdrop(true);
     border.AddComponent<UIBorder>().spriteRenderer = &sprite;
 }
 

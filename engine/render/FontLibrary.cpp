@@ -83,13 +83,22 @@ bool FontLibrary::Available() {
 }
 
 TTF_Font* FontLibrary::Get(FontStyle style, int pixelSize, int outline) {
-    std::uint64_t key = (static_cast<std::uint64_t>(style == FontStyle::Bold) << 40) |
-                        (static_cast<std::uint64_t>(outline & 0xffff) << 20) |
-                        static_cast<std::uint64_t>(pixelSize & 0xfffff);
+    std::uint64_t key = (static_cast<std::uint64_t>(style == FontStyle::Bold) << 20) |
+                        static_cast<std::uint64_t>(outline & 0xfffff);
     auto it = byKey.find(key);
     if (it != byKey.end()) {
         open.splice(open.begin(), open, it->second);
-        return it->second->font;
+        Open& o = *it->second;
+        if (o.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(o.font, pixelSize) != 0) {
+                LogOnce(fmt::format("font-size:{}", pixelSize),
+                        fmt::format("a font cannot be set to {} pixels: {}", pixelSize,
+                                    TTF_GetError()));
+                return nullptr;
+            }
+            o.pixelSize = pixelSize;
+        }
+        return o.font;
     }
     Face* face = Resolve(style);
     if (!face) return nullptr;
@@ -103,7 +112,7 @@ TTF_Font* FontLibrary::Get(FontStyle style, int pixelSize, int outline) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (face->synthesizeBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    open.push_front({key, font});
+    open.push_front({key, font, pixelSize});
     byKey[key] = open.begin();
     while (open.size() > kMaxOpen) {
         byKey.erase(open.back().key);

@@ -1,7 +1,9 @@
 #pragma once
-// Module-private: the open fonts of a renderer, one per style, pixel size and outline width.
-// Font files are read once into memory; a missing file falls back to another face (and to a
-// synthesised bold), and when no font can be read at all text is skipped with one log line.
+// Module-private: the open fonts of a renderer, one per style and outline width, set to the
+// pixel size each use asks for (a face opened for every size holds its own tables and glyph
+// cache, about 200 KB each). Font files are read once into memory; a missing file falls back to
+// another face (and to a synthesised bold), and when no font can be read at all text is skipped
+// with one log line.
 
 #include <list>
 #include <string>
@@ -23,13 +25,14 @@ public:
 
     /// Uses `path` for `style` from now on; fonts already open stay as they are.
     void SetFontFile(FontStyle style, std::string path);
-    /// The font, or null when no font file can be read. Owned by the library; it may be closed
+    /// The font at `pixelSize`, or null when no font file can be read. Owned by the library; it
+    /// keeps that size until the next Get of the same style and outline, and it may be closed
     /// by a later call once more than kMaxOpen fonts are open.
     TTF_Font* Get(FontStyle style, int pixelSize, int outline = 0);
     /// True when some face could be read.
     bool Available();
 
-    static constexpr std::size_t kMaxOpen = 48;
+    static constexpr std::size_t kMaxOpen = 8;
 
 private:
     struct Face {
@@ -41,6 +44,7 @@ private:
     struct Open {
         std::uint64_t key;
         TTF_Font* font;
+        int pixelSize;
     };
     Face* Resolve(FontStyle style);
     bool Read(Face& face, const std::string& path);

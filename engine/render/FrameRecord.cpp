@@ -123,9 +123,12 @@ void FrameRecord::SubmitClear(SDL_Renderer* sdl, SDL_Color bar, SDL_Color clear,
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_SetRenderDrawColor(sdl, bar.r, bar.g, bar.b, 255);
     SDL_RenderClear(sdl);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(sdl, &content);
+    // Bars of the content's colour were cleared with it (a software renderer fills every pixel).
+    if (clear.r != bar.r || clear.g != bar.g || clear.b != bar.b) {
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(sdl, &content);
+    }
     SDL_RenderSetClipRect(sdl, &content);
 }
 

@@ -40,11 +40,10 @@ Picture::Picture(int width, int height, std::function<Image()> draw, std::string
 const Image& Picture::GetImage() const {
     static const Image empty;
     if (!data) return empty;
-    if (data->draw) {
-        auto draw = std::move(data->draw);
-        data->draw = nullptr;
-        data->image = draw();
-        ++drawn;
+    if (data->draw && data->image.Empty()) {
+        data->image = data->draw();
+        if (!data->drawn) ++drawn;
+        data->drawn = true;
         if (data->image.Width() != data->width || data->image.Height() != data->height) {
             Log::Error("picture \"{0}\" was drawn {1}x{2} for a size of {3}x{4}", data->name,
                        data->image.Width(), data->image.Height(), data->width, data->height);
@@ -52,6 +51,10 @@ const Image& Picture::GetImage() const {
         }
     }
     return data->image;
+}
+
+void Picture::DropPixels() const {
+    if (data && data->draw) data->image = Image();
 }
 
 const std::string& Picture::Name() const {

@@ -5,7 +5,8 @@
 //
 // A picture may be made from a drawing function instead of pixels: its size is known at once and
 // the pixels are drawn the first time anything reads them, so a run that never draws (or a screen
-// never opened) pays nothing for its pictures.
+// never opened) pays nothing for its pictures. Such a picture may also let its pixels go once a
+// renderer holds its own copy; they are drawn again, the same, if anything reads them later.
 
 #include <cstdint>
 #include <functional>
@@ -18,9 +19,11 @@ namespace engine {
 
 namespace render_detail {
 struct PictureData {
-    // Filled on first read when `draw` is set; a picture stays immutable to its users.
+    // Filled on first read when `draw` is set, and again after DropPixels; a picture stays
+    // immutable to its users.
     mutable Image image;
-    mutable std::function<Image()> draw;
+    std::function<Image()> draw;
+    mutable bool drawn = false;
     int width = 0;
     int height = 0;
     std::string name;
@@ -41,10 +44,13 @@ public:
     int Height() const { return data ? data->height : 0; }
     /// Width / height; 1 for an empty picture.
     float Aspect() const { return Height() > 0 ? static_cast<float>(Width()) / Height() : 1.0f; }
-    /// The pixels, drawn now if they were not yet.
+    /// The pixels, drawn now if they were not yet. The reference holds until DropPixels.
     const Image& GetImage() const;
-    /// Whether the pixels exist yet (always for a picture made from an image).
-    bool Drawn() const { return data && !data->draw; }
+    /// Whether the pixels were ever drawn (always for a picture made from an image).
+    bool Drawn() const { return data && (!data->draw || data->drawn); }
+    /// Frees the pixels of a picture made from a drawing function (a renderer that uploaded it
+    /// keeps its own copy); a later read draws them again. No effect on one made from pixels.
+    void DropPixels() const;
     const std::string& Name() const;
     /// Unique per picture made in this process; 0 for an empty handle.
     std::uint64_t Id() const { return data ? data->id : 0; }

@@ -33,6 +33,12 @@ public:
     /// Within a layer, lower orders are drawn first (behind).
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int order);
+    /// Part of the frame's backdrop: what lies behind everything and changes seldom (a
+    /// gradient over the view, a panel behind the play area). The renderers at the front of
+    /// the drawing order that are marked so are drawn as one backdrop, which the software
+    /// renderer bakes (see Renderer::BeginBackdrop); marked ones further back draw as usual.
+    bool IsBackdrop() const { return backdrop; }
+    void SetBackdrop(bool value) { backdrop = value; }
 
     void OnEnable() final;
     void OnDisable() final;
@@ -53,6 +59,7 @@ private:
     std::uint64_t sequence = 0;  // first registration, kept across re-enables
     int sortingLayer = 0;
     int sortingOrder = 0;
+    bool backdrop = false;
 };
 
 }  // namespace engine

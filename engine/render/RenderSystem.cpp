@@ -88,12 +88,25 @@ void RenderSystem::DrawWorld(const CameraProjection& projection, int fromLayer, 
     Renderer& renderer = window->GetRenderer();
     Affine2 worldView = projection.WorldToScreenMap();
     RenderContext context{renderer, projection, projection.WorldRect(), pictures};
+    // The renderer refuses a backdrop once anything else is drawn, so only the first pass's
+    // leading marked renderers can open it.
+    bool inBackdrop = false;
+    bool leading = true;
     for (RenderComponent* r : renderers) {
         if (!r || !r->IsActiveAndEnabled()) continue;
         if (r->sortingLayer < fromLayer || r->sortingLayer >= toLayer) continue;
+        if (leading && r->IsBackdrop() && !inBackdrop) {
+            renderer.BeginBackdrop();
+            inBackdrop = true;
+        } else if (!r->IsBackdrop()) {
+            leading = false;
+            if (inBackdrop) renderer.EndBackdrop();
+            inBackdrop = false;
+        }
         renderer.SetView(worldView);
         r->Draw(context);
     }
+    if (inBackdrop) renderer.EndBackdrop();
 }
 
 void RenderSystem::RemoveOverlay(int id) {

@@ -43,6 +43,7 @@ struct Affine2 {
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr float Determinant() const { return a * d - b * c; }
+    constexpr bool operator==(const Affine2&) const = default;
     /// Inverse map; a singular map gives the identity.
     Affine2 Inverse() const {
         float det = Determinant();

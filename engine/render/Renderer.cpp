@@ -30,32 +30,23 @@ SDL_BlendMode ToSdl(BlendMode blend) {
     return SDL_BLENDMODE_BLEND;
 }
 
-std::uint8_t Byte(float v) {
-    return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f);
-}
-
-SDL_Color ToSdl(Color c) {
-    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-}
-
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r;
     if (!SDL_IntersectRect(&a, &b, &r)) return {a.x, a.y, 0, 0};
     return r;
 }
 
-SDL_Texture* Upload(SDL_Renderer* sdl, const Image& image) {
-    SDL_Texture* texture = SDL_CreateTexture(
-        sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+std::uint32_t ToArgb(Rgba8 p) {
+    return (static_cast<std::uint32_t>(p.a) << 24) | (static_cast<std::uint32_t>(p.r) << 16) |
+           (static_cast<std::uint32_t>(p.g) << 8) | p.b;
+}
+
+SDL_Texture* Upload(SDL_Renderer* sdl, const std::vector<std::uint32_t>& argb, int width,
+                    int height) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(image.Width()) * image.Height());
-    const auto& px = image.Pixels();
-    for (std::size_t i = 0; i < argb.size(); ++i) {
-        argb[i] = (static_cast<std::uint32_t>(px[i].a) << 24) |
-                  (static_cast<std::uint32_t>(px[i].r) << 16) |
-                  (static_cast<std::uint32_t>(px[i].g) << 8) | px[i].b;
-    }
-    SDL_UpdateTexture(texture, nullptr, argb.data(), image.Width() * 4);
+    SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
@@ -89,6 +80,7 @@ RendererImpl::RendererImpl(SDL_Renderer* sdl) : sdl(sdl), text(sdl) {
 }
 
 RendererImpl::~RendererImpl() {
+    backdrop.Release();
     vertices.clear();
     indices.clear();
     for (auto& [id, t] : textures) {
@@ -124,6 +116,7 @@ void RendererImpl::SetView(const Affine2& v) {
 }
 
 void RendererImpl::Flush() {
+    CloseBackdrop();
     if (indices.empty()) {
         vertices.clear();
         return;
@@ -177,42 +170,56 @@ RendererImpl::PictureTextures* RendererImpl::Textures(const Picture& picture) {
     PictureTextures made;
     made.owner = picture.Data();
 
-    std::vector<Image> levels{picture.GetImage()};
-    while (levels[0].Width() > maxTextureSide || levels[0].Height() > maxTextureSide)
-        levels[0] = levels[0].Downsampled();
-    while (std::max(levels.back().Width(), levels.back().Height()) > 8 && levels.size() < 12)
-        levels.push_back(levels.back().Downsampled());
+    // The picture's own pixels are read in place: an upload holds no copy of them but the atlas.
+    const Image* full = &picture.GetImage();
+    Image reduced;
+    while (full->Width() > maxTextureSide || full->Height() > maxTextureSide) {
+        reduced = full->Downsampled();
+        full = &reduced;
+    }
+    std::vector<const Image*> levels{full};
+    std::vector<Image> halved;
+    halved.reserve(12);
+    while (std::max(levels.back()->Width(), levels.back()->Height()) > 8 && levels.size() < 12) {
+        halved.push_back(levels.back()->Downsampled());
+        levels.push_back(&halved.back());
+    }
     // Full size on the left, the halved copies in a column on its right.
     constexpr int gutter = 2;
-    int column = levels[0].Width() + 2 * gutter;
-    int width = levels[0].Width(), height = levels[0].Height();
-    made.levels.push_back({0, 0, levels[0].Width(), levels[0].Height()});
+    int column = full->Width() + 2 * gutter;
+    int width = full->Width(), height = full->Height();
+    made.levels.push_back({0, 0, full->Width(), full->Height()});
     int y = 0;
     for (std::size_t i = 1; i < levels.size(); ++i) {
-        made.levels.push_back({column, y, levels[i].Width(), levels[i].Height()});
-        width = std::max(width, column + levels[i].Width() + gutter);
-        height = std::max(height, y + levels[i].Height() + gutter);
-        y += levels[i].Height() + 2 * gutter;
+        made.levels.push_back({column, y, levels[i]->Width(), levels[i]->Height()});
+        width = std::max(width, column + levels[i]->Width() + gutter);
+        height = std::max(height, y + levels[i]->Height() + gutter);
+        y += levels[i]->Height() + 2 * gutter;
     }
     if (width > maxTextureSide || height > maxTextureSide) {
         levels.resize(1);
         made.levels.resize(1);
-        width = levels[0].Width();
-        height = levels[0].Height();
+        width = full->Width();
+        height = full->Height();
     }
-    Image atlas(width, height);
+    std::vector<std::uint32_t> atlas(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const SDL_Rect& r = made.levels[i];
-        const Image& level = levels[i];
+        const Image& level = *levels[i];
         for (int ty = std::max(r.y - gutter, 0); ty < std::min(r.y + r.h + gutter, height); ++ty) {
             int sy = std::clamp(ty - r.y, 0, r.h - 1);
+            std::uint32_t* row = atlas.data() + static_cast<std::size_t>(ty) * width;
             for (int tx = std::max(r.x - gutter, 0); tx < std::min(r.x + r.w + gutter, width);
                  ++tx) {
-                atlas.Row(ty)[tx] = level.Row(sy)[std::clamp(tx - r.x, 0, r.w - 1)];
+                row[tx] = ToArgb(level.Row(sy)[std::clamp(tx - r.x, 0, r.w - 1)]);
             }
         }
     }
-    made.texture = Upload(sdl, atlas);
+    halved.clear();
+    reduced = Image();
+    // The texture holds the pixels now; a picture that can draw them again lets its copy go.
+    picture.DropPixels();
+    made.texture = Upload(sdl, atlas, width, height);
     ++uploads;
     made.width = width;
     made.height = height;
@@ -346,6 +353,8 @@ void ClipPolygon(std::vector<SDL_Vertex>& polygon, Side side) {
 
 void RendererImpl::AppendTriangles(const SDL_Vertex* v, int vertexCount, const int* idx,
                                    int indexCount) {
+    CloseBackdrop();
+    drewThisFrame = true;
     const float left = -kGuardBand, top = -kGuardBand;
     const float right = static_cast<float>(outputWidth) + kGuardBand;
     const float bottom = static_cast<float>(outputHeight) + kGuardBand;
@@ -379,6 +388,8 @@ void RendererImpl::AppendTriangles(const SDL_Vertex* v, int vertexCount, const i
 
 void RendererImpl::EmitQuad(SDL_Texture* texture, BlendMode blend, const Vec2 c[4], float u0,
                             float v0, float u1, float v1, SDL_Color color) {
+    CloseBackdrop();
+    drewThisFrame = true;
     for (int i = 0; i < 4; ++i) {
         if (!std::isfinite(c[i].x) || !std::isfinite(c[i].y)) return;
     }
@@ -474,6 +485,30 @@ void RendererImpl::DrawText(std::string_view str, Vec2 position, const TextStyle
     drawRuns(2);
 }
 
+void RendererImpl::DrawPicture(const Picture& picture, const SpriteDraw& d) {
+    if (d.color.a <= 0.0f && d.blend != BlendMode::None) return;
+    Affine2 m = full * Affine2::Pose(d.position, d.rotation, d.size);
+    Vec2 corners[4] = {m.Apply({-d.pivot.x, -d.pivot.y}), m.Apply({1.0f - d.pivot.x, -d.pivot.y}),
+                       m.Apply({1.0f - d.pivot.x, 1.0f - d.pivot.y}),
+                       m.Apply({-d.pivot.x, 1.0f - d.pivot.y})};
+    if (!Visible(corners, 4)) {
+        ++stats.culled;
+        return;
+    }
+    float u0 = d.uv.x, u1 = d.uv.x + d.uv.width, v0 = d.uv.y, v1 = d.uv.y + d.uv.height;
+    if (d.flipX) std::swap(u0, u1);
+    if (d.flipY) std::swap(v0, v1);
+    PictureTextures* t = Textures(picture);
+    if (!t) return;
+    float screenW = std::sqrt(m.a * m.a + m.b * m.b);
+    float screenH = std::sqrt(m.c * m.c + m.d * m.d);
+    float texels = std::max(std::fabs(d.uv.width) * t->levels[0].w / std::max(screenW, 1e-3f),
+                            std::fabs(d.uv.height) * t->levels[0].h / std::max(screenH, 1e-3f));
+    int level = LevelFor(*t, texels);
+    Vec2 a = t->Map(level, {u0, v0}), b = t->Map(level, {u1, v1});
+    EmitQuad(t->texture, d.blend, corners, a.x, a.y, b.x, b.y, ToSdl(d.color));
+}
+
 }  // namespace render_detail
 
 using render_detail::RendererImpl;
@@ -486,6 +521,8 @@ void Renderer::BeginFrame(Color clearColor, Color barColor) {
     RendererImpl& r = *impl;
     r.Flush();
     ++r.frame;
+    r.drewThisFrame = false;
+    r.frameClear = clearColor;
     r.text.BeginFrame();
     if (r.frame % 120 == 0) r.SweepTextures();
     r.stats = {};
@@ -614,27 +651,33 @@ void Renderer::PopClipRect() {
 
 void Renderer::DrawPicture(const Picture& picture, const SpriteDraw& d) {
     RendererImpl& r = *impl;
-    if (d.color.a <= 0.0f && d.blend != BlendMode::None) return;
-    Affine2 m = r.full * Affine2::Pose(d.position, d.rotation, d.size);
-    Vec2 corners[4] = {m.Apply({-d.pivot.x, -d.pivot.y}), m.Apply({1.0f - d.pivot.x, -d.pivot.y}),
-                       m.Apply({1.0f - d.pivot.x, 1.0f - d.pivot.y}),
-                       m.Apply({-d.pivot.x, 1.0f - d.pivot.y})};
-    if (!r.Visible(corners, 4)) {
-        ++r.stats.culled;
+    if (r.backdrop.Recording()) {
+        r.backdrop.Record(picture, d, r.view);
         return;
     }
-    float u0 = d.uv.x, u1 = d.uv.x + d.uv.width, v0 = d.uv.y, v1 = d.uv.y + d.uv.height;
-    if (d.flipX) std::swap(u0, u1);
-    if (d.flipY) std::swap(v0, v1);
-    RendererImpl::PictureTextures* t = r.Textures(picture);
-    if (!t) return;
-    float screenW = std::sqrt(m.a * m.a + m.b * m.b);
-    float screenH = std::sqrt(m.c * m.c + m.d * m.d);
-    float texels = std::max(std::fabs(d.uv.width) * t->levels[0].w / std::max(screenW, 1e-3f),
-                            std::fabs(d.uv.height) * t->levels[0].h / std::max(screenH, 1e-3f));
-    int level = RendererImpl::LevelFor(*t, texels);
-    Vec2 a = t->Map(level, {u0, v0}), b = t->Map(level, {u1, v1});
-    r.EmitQuad(t->texture, d.blend, corners, a.x, a.y, b.x, b.y, render_detail::ToSdl(d.color));
+    r.DrawPicture(picture, d);
+}
+
+void Renderer::BeginBackdrop() {
+    RendererImpl& r = *impl;
+    // Only a backdrop over nothing but the clear colour can be replaced by a copy.
+    // A frame held back for comparison goes to SDL whole, the bake's own work would bypass it.
+    if (!r.software || r.holdingBack || r.drewThisFrame || r.backdrop.Recording() ||
+        !r.clipStack.empty())
+        return;
+    r.backdrop.Open(r.frameClear);
+}
+
+void Renderer::EndBackdrop() {
+    impl->CloseBackdrop();
+}
+
+std::uint64_t Renderer::BackdropBakes() const {
+    return impl->backdrop.Bakes();
+}
+
+std::uint64_t Renderer::BackdropCopies() const {
+    return impl->backdrop.Copies();
 }
 
 void Renderer::DrawQuad(const Picture* picture, const Vec2 corners[4], Color color,
@@ -675,9 +718,14 @@ void Renderer::DrawTriangles(const Picture* picture, std::span<const Vertex> ver
     for (std::uint32_t i : indices) {
         if (i >= vertices.size()) return;
     }
+    // Triangles that blend in at zero opacity leave every pixel as it was; the software
+    // renderer would still visit each of them (a faded-out band can cover a quarter of the view).
+    bool invisible = blend == BlendMode::Alpha || blend == BlendMode::Additive;
     for (const Vertex& v : vertices) {
         if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return;
+        invisible = invisible && render_detail::ToSdl(v.color).a == 0;
     }
+    if (invisible) return;
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     float minU = 1e30f, maxU = -1e30f, minV = 1e30f, maxV = -1e30f;
     for (const Vertex& v : vertices) {

@@ -34,6 +34,7 @@ struct SpriteDraw {
     BlendMode blend = BlendMode::Alpha;
     /// Part of the picture drawn, in [0, 1] with v = 0 at its top row.
     RectF uv{0.0f, 0.0f, 1.0f, 1.0f};
+    bool operator==(const SpriteDraw&) const = default;
 };
 
 struct RenderStats {
@@ -95,6 +96,18 @@ public:
     void PopClipRect();
 
     void DrawPicture(const Picture& picture, const SpriteDraw& draw);
+
+    /// Opens the frame's backdrop, before anything else is drawn (ignored after that): the
+    /// pictures drawn until EndBackdrop, or until any other kind of draw, clip or flush, lie
+    /// behind everything over the clear colour. The software renderer bakes them into one
+    /// opaque picture the size of the content and, while the same pictures are drawn at the
+    /// same places in the same colours over the same clear colour and size, copies it 1:1
+    /// instead of drawing them. Hardware renderers draw them as they come.
+    void BeginBackdrop();
+    void EndBackdrop();
+    /// Backdrop bakes made, and backdrops drawn as a copy of one (bakes included).
+    std::uint64_t BackdropBakes() const;
+    std::uint64_t BackdropCopies() const;
     /// Quad with corners in view units, in the order bottom-left, bottom-right, top-right,
     /// top-left; a null picture fills it with the colour.
     void DrawQuad(const Picture* picture, const Vec2 corners[4], engine::Color color,

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/BackdropBake.h"
 #include "engine/render/FrameRecord.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderTypes.h"
@@ -16,6 +17,11 @@
 #include "engine/render/TextEngine.h"
 
 namespace engine::render_detail {
+
+inline SDL_Color ToSdl(Color c) {
+    auto byte = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
 
 class RendererImpl {
 public:
@@ -68,6 +74,11 @@ public:
     bool CopyQuad(SDL_Texture* texture, BlendMode blend, const Vec2 corners[4], float u0, float v0,
                   float u1, float v1, SDL_Color color);
     bool Visible(const Vec2* points, std::size_t count) const;
+    void DrawPicture(const Picture& picture, const SpriteDraw& draw);
+    /// Ends an open backdrop: anything but a backdrop picture is drawn in front of it.
+    void CloseBackdrop() {
+        if (backdrop.Recording()) backdrop.Close(*this);
+    }
     void DrawText(std::string_view text, Vec2 position, const TextStyle& style, float rotation);
     void SweepTextures();
 
@@ -90,6 +101,9 @@ public:
     SDL_Texture* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Alpha;
     RenderStats stats;
+    BackdropBake backdrop;
+    Color frameClear;
+    bool drewThisFrame = false;
     std::uint64_t frame = 0;
     std::vector<Vertex> scratchVertices;
     std::vector<SDL_Vertex> scratchSdl;

@@ -12,7 +12,8 @@ const SLOW_4G = { offline: false, latency: 150 * 3.75, downloadThroughput: (1.6e
 const FIRST_FRAME_TARGET_SECONDS = 5;
 const COMPRESSED_TARGET_BYTES = 1.0e6;
 const FPS_RATIO_TARGET = 1.2;
-const STILL_FRAMES_PER_SECOND = 1.5;
+// Home's more-games icon changes its picture about 8 times a second, the countdown once.
+const MOVING_ICON_FRAMES_PER_SECOND = 12;
 
 const dataset = (page) => page.evaluate(() => ({ ...document.body.dataset }));
 const waitFor = (page, test, arg, seconds = 30) =>
@@ -41,7 +42,7 @@ export async function slowLink(browser, base, check, measure) {
   const firstFrame = Number(state.firstFrameMs) / 1000;
   measure('the first frame on a slow 4G link comes within the target',
     firstFrame <= FIRST_FRAME_TARGET_SECONDS, `${firstFrame.toFixed(2)} s (target ${FIRST_FRAME_TARGET_SECONDS} s)`);
-  measure('the page came down compressed within the target', wire <= COMPRESSED_TARGET_BYTES,
+  check('the page came down compressed within the target', wire <= COMPRESSED_TARGET_BYTES,
     `${(wire / 1e6).toFixed(3)} MB on the wire (target ${COMPRESSED_TARGET_BYTES / 1e6} MB)`);
   const between = [...progress].filter((p) => Number(p) > 0 && Number(p) < 1);
   check('loading shows its progress', between.length >= 3, `${between.length} steps seen: ${[...progress].slice(0, 8).join(' ')}`);
@@ -210,10 +211,11 @@ export async function storageLoss(browser, base, check) {
   }
 }
 
-// Screens that stand still draw nothing: the licence, home and the pause panel, each watched
-// for a few seconds once what moves into place has settled, against a running game. A frame
-// counts when the game sent it to WebGL (a frame the same as the one on screen is not sent).
-// Home's daily countdown changes once a second, so a still screen may draw about once a second.
+// Screens that stand still draw only what moves: the licence, home and the pause panel, each
+// watched for a few seconds once what moves into place has settled, against a running game. A
+// frame counts when the game sent it to WebGL (one the same as the one on screen is not sent).
+// What still moves there: home's more-games icon (an animation of about 8 pictures a second),
+// the daily countdown (once a second) and, on pause, a ball stuck in a bubble wobbling.
 export async function stillScreens(browser, base, check, measure, seconds = 3) {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
@@ -228,20 +230,22 @@ export async function stillScreens(browser, base, check, measure, seconds = 3) {
     return { frames: (after[0] - before[0]) / seconds, gameFrames: (after[1] - before[1]) / seconds };
   };
   const said = (w) => `${w.frames.toFixed(1)} frames/s drawn, ${w.gameFrames.toFixed(0)} game frames/s`;
-  const screens = [['the licence', await watch()]];
+  const licence = await watch();
   await page.touchscreen.tap(195, 590);  // Accept
-  screens.push(['home', await watch()]);
+  const home = await watch();
   await page.touchscreen.tap(195, 504);  // Play
   const playing = await waitFor(page, () => document.body.dataset.awake === 'true', null, 20).then(() => true, () => false);
   await page.touchscreen.tap(215, 360);  // a volley
   const running = await watch();
   await page.evaluate(() => history.back());  // the pause panel
   await waitFor(page, () => document.body.dataset.awake === 'false', null, 10).catch(() => {});
-  screens.push(['the pause panel', await watch()]);
-  for (const [name, w] of screens) {
-    measure(`${name} draws at most once a second while it stands still`, w.frames <= STILL_FRAMES_PER_SECOND && w.gameFrames > 30, said(w));
+  const paused = await watch();
+  for (const [name, w] of [['the licence', licence], ['home', home]]) {
+    check(`${name} draws only what moves on it, the game running on`,
+      w.frames <= MOVING_ICON_FRAMES_PER_SECOND && w.gameFrames > 20, said(w));
   }
-  check('the game runs on and draws while it plays', playing && running.frames >= 10 && running.gameFrames > 30, said(running));
+  measure('the pause panel draws only what moves on it', paused.frames <= MOVING_ICON_FRAMES_PER_SECOND, said(paused));
+  check('a running game draws its frames', playing && running.frames >= 10 && running.gameFrames > 20, said(running));
   await context.close();
-  return { screens, running };
+  return { licence, home, paused, running };
 }

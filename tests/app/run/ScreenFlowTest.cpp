@@ -52,6 +52,8 @@
 #include "services/publishing/DizedavedaVEV.h"
 #include "services/publishing/NativeApi.h"
 #include "services/sound/SoundManager.h"
+#include "screens/skins/LockedSkinPopupUI.h"
+#include "screens/skins/RewardUI.h"
 #include "screens/skins/SkinsPanelUI.h"
 
 namespace hexfall::test {
@@ -609,7 +611,17 @@ TEST_P(NoPointerTest, AWholeGameAndEveryScreenAroundIt) {
     ASSERT_EQ(Focused(), home->skinsButton);
     Do(c.confirm, FPS);
     EXPECT_TRUE(skins->Shown()) << "the skins panel opened from the focus";
-    Do(c.right);
+    // A locked skin's popup opens from the focus and back closes it.
+    Do(c.down);  // from the tabs to the first row of skins
+    for (int i = 0; i < 12 && !skins->lockedSkinPopup->Displayed(); ++i) {
+        Do(c.right);
+        auto* item = Focused() ? Focused()->GetGameObject().GetComponent<RewardUI>() : nullptr;
+        if (item && item->IsLocked()) Do(c.confirm, FPS / 2);
+    }
+    ASSERT_TRUE(skins->lockedSkinPopup->Displayed());
+    Do(c.back, FPS / 2);
+    EXPECT_FALSE(skins->lockedSkinPopup->Displayed());
+    EXPECT_TRUE(skins->Shown());
     Do(c.back, FPS);
     EXPECT_FALSE(skins->Shown()) << "back closes the panel";
     EXPECT_EQ(retries, 1);

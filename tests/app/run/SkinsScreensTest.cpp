@@ -37,6 +37,9 @@
 #include "screens/skins/AchievementPopupUI.h"
 #include "screens/skins/BallUI.h"
 #include "screens/skins/HomeAchievementPopupUI.h"
+#include "services/language/Languages.h"
+#include "engine/assets/Assets.h"
+#include "engine/ui/UISystem.h"
 #include "screens/skins/LockedSkinPopupUI.h"
 #include "screens/skins/SkinsPanelUI.h"
 #include "screens/skins/ThemeUI.h"
@@ -270,11 +273,16 @@ TEST_F(SkinsInGame, TheLockedPopupLaysOutEveryShippedAchievementsTextWithoutOver
     for (auto* t : popup.GetGameObject().GetComponentsInChildren<engine::ui::Text>(true))
         if (t->GetGameObject().Name() == "How") how = t;
     ASSERT_EQ(how->GetGameObject().Name(), "How");
+    engine::Assets files{engine::Assets::DefaultRoot()};
+    for (const std::string& code : Languages::Codes()) {
+    auto table = Languages::Load(files, code);
+    ASSERT_TRUE(table) << table.Error();
+    host->GetScene().GetSystem<engine::ui::UISystem>()->SetTextTable(table.Value());
     for (const auto& a : achievements->achievements) {
         if (!panel.RewardGraphic(*a)) continue;
         popup.Display(a.get());
         Run(0.3f);
-        SCOPED_TRACE(a->description);
+        SCOPED_TRACE(code + ": " + a->description);
         const Box above = BoxOf(*how), desc = BoxOf(*popup.desc);
         const Box progress = BoxOf(*popup.progressGroup->GetGameObject().GetComponent<engine::ui::RectTransform>());
         const Box play = BoxOf(*popup.playButton);
@@ -286,6 +294,7 @@ TEST_F(SkinsInGame, TheLockedPopupLaysOutEveryShippedAchievementsTextWithoutOver
         EXPECT_LE(play.top, progress.bottom) << "into PLAY";
         popup.Hide();
         Run(0.2f);
+    }
     }
 }
 

@@ -188,6 +188,26 @@ TEST(Picture, DrawnOnFirstReadOnlyWithItsSizeKnownBefore) {
     EXPECT_EQ(wrong.GetImage().At(0, 0), Rgba8{});
 }
 
+TEST(Picture, DroppedPixelsAreDrawnAgainTheSameOnlyForADrawnPicture) {
+    int draws = 0;
+    Picture lazy(2, 2, [&] {
+        ++draws;
+        return Image(2, 2, Rgba8{5, 6, 7, 8});
+    });
+    EXPECT_EQ(lazy.GetImage().At(1, 1), (Rgba8{5, 6, 7, 8}));
+    const std::uint64_t before = Picture::DrawnCount();
+    lazy.DropPixels();
+    EXPECT_TRUE(lazy.Drawn());
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(lazy.GetImage().At(0, 0), (Rgba8{5, 6, 7, 8}));
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(Picture::DrawnCount(), before) << "counted once, as a picture made";
+    // A picture given its pixels has nothing to draw them again with: it keeps them.
+    Picture given(Image(2, 2, Rgba8{1, 1, 1, 1}));
+    given.DropPixels();
+    EXPECT_EQ(given.GetImage().At(1, 0), (Rgba8{1, 1, 1, 1}));
+}
+
 TEST(PictureGenerator, DrawsNothingUntilAPictureIsRead) {
     PictureGenerator gen;
     const std::uint64_t before = Picture::DrawnCount();

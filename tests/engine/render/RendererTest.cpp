@@ -283,6 +283,27 @@ TEST_F(RendererTest, MissingFontFallsBackInsteadOfFailing) {
     EXPECT_TRUE(log->Contains(LogSeverity::Warning, "/nonexistent/NoSuchFont-Bold.ttf"));
 }
 
+TEST_F(RendererTest, UploadLetsALazyPictureGoAndItsLaterDrawsStayTheSame) {
+    int draws = 0;
+    Picture lazy(16, 16, [&] {
+        ++draws;
+        return Image(16, 16, kRed);
+    });
+    SpriteDraw d;
+    d.position = {100, 100};
+    d.size = {16, 16};
+    renderer().DrawPicture(lazy, d);
+    renderer().Flush();
+    EXPECT_EQ(draws, 1);
+    // The texture has the pixels: reading them again draws them anew, as they were.
+    EXPECT_EQ(lazy.GetImage().At(3, 3), kRed);
+    EXPECT_EQ(draws, 2);
+    renderer().DrawPicture(lazy, d);
+    Image frame = renderer().CaptureFrame();
+    EXPECT_EQ(frame.At(100, Row(100)), kRed);
+    EXPECT_EQ(draws, 2) << "drawn from the texture, not the pixels";
+}
+
 TEST_F(RendererTest, PicturesFreedWhenTheLastHandleGoes) {
     {
         Picture temporary(Image(8, 8, Rgba8{255, 255, 255, 255}), "temporary");

@@ -324,5 +324,47 @@ TEST_F(SceneRender, NoCameraClearsToTheFallback) {
     EXPECT_EQ(frame.At(270, 480), (Rgba8{0, 0, 0, 255}));
 }
 
+TEST(SceneBackdrop, LeadingMarkedRenderersAreBakedAndLookTheSame) {
+    // The same world twice, marked and unmarked: the marked frames must match pixel for pixel.
+    auto build = [](test::TestScene& scene, bool mark) {
+        struct Part {
+            const char* name;
+            Vec2 at;
+            float size;
+            Color color;
+            int order;
+            bool backdrop;
+        };
+        const Part parts[] = {
+            {"gradient", {0, 0}, 12.0f, Color(0.3f, 0.4f, 0.8f, 1.0f), -100, true},
+            {"panel", {0.5f, 1.0f}, 4.0f, Color(1.0f, 1.0f, 1.0f, 0.2f), -99, true},
+            {"bubble", {0, 0}, 1.0f, Color(1.0f, 0.3f, 0.3f, 1.0f), 0, false},
+            // Marked, but behind the bubble in the order: drawn after it, as usual.
+            {"late", {0.2f, 0.2f}, 1.0f, Color(0.2f, 1.0f, 0.3f, 0.7f), 10, true},
+        };
+        for (const Part& p : parts) {
+            GameObject& o = scene.Make(p.name, {p.at.x, p.at.y, 0.0f});
+            auto& sprite = o.AddComponent<SpriteRenderer>();
+            sprite.SetSprite(scene.System().Pictures().RoundedRect(64, 64, 12.0f));
+            sprite.SetColor(p.color);
+            sprite.SetSize({p.size, p.size});
+            sprite.SetSortingOrder(p.order);
+            sprite.SetBackdrop(mark && p.backdrop);
+        }
+    };
+    test::TestScene marked, unmarked;
+    build(marked, true);
+    build(unmarked, false);
+    for (int frame = 0; frame < 3; ++frame) {
+        Image a = marked.Frame();
+        Image b = unmarked.Frame();
+        ASSERT_TRUE(a.Pixels() == b.Pixels()) << "frame " << frame;
+    }
+    Renderer& r = marked.System().GetRenderer();
+    EXPECT_EQ(r.BackdropBakes(), 1u);
+    EXPECT_EQ(r.BackdropCopies(), 3u);
+    EXPECT_EQ(unmarked.System().GetRenderer().BackdropCopies(), 0u);
+}
+
 }  // namespace
 }  // namespace engine
