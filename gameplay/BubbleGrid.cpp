@@ -188,51 +188,94 @@ std::vector<BubbleGrid::BubbleGroup> BubbleGrid::GetBubbleChains(int row) const 
 
 namespace {
 
-/// The hold rule over any view of which cells are occupied.
+/// The hold rule over any view of which cells are occupied. A cell neither hanging from the
+/// row above nor from the top is held when the group of occupied cells around it hangs from the
+/// top by its top row. `groups` remembers each group's answer for as long as no cell empties:
+/// every member of a group gets the same one.
 template <class Occupied>
-bool HeldWhere(const BubbleGrid& grid, int index, const Occupied& occupied) {
-    const int cells = grid.Rows() * grid.Columns();
-    auto inField = [&](int n) { return n >= 0 && n < cells; };
-    auto has = [&](int n) {
-        if (n == BubbleGrid::TOP_BUBBLE_INDEX) return true;
-        return inField(n) && occupied(n);
-    };
-    auto topAttached = [&](int at) {
-        const NeighborIndexes n = grid.GetNeighborsIndexes(at);
-        return has(n[0]) || has(n[1]);
-    };
-    const NeighborIndexes around = grid.GetNeighborsIndexes(index);
-    if (std::none_of(around.begin(), around.end(), has)) return false;
-    if (topAttached(index)) return true;
+class HoldScan {
+public:
+    HoldScan(const BubbleGrid& grid, const Occupied& occupied)
+        : grid(grid),
+          occupied(occupied),
+          cells(std::max(grid.Rows() * grid.Columns(), 0)),
+          groupOf(static_cast<std::size_t>(cells), NO_GROUP) {}
 
-    // The group of occupied cells around it, whatever their bubbles' states; only its top row
-    // may hang it from above.
-    std::vector<char> seen(static_cast<std::size_t>(std::max(cells, 0)), 0);
-    std::vector<int> open{index};
-    int top = index;
-    if (inField(index)) seen[static_cast<std::size_t>(index)] = 1;
-    std::vector<int> group;
-    while (!open.empty()) {
-        const int at = open.back();
-        open.pop_back();
-        group.push_back(at);
-        top = std::min(top, at);
-        for (int n : grid.GetNeighborsIndexes(at)) {
-            if (!inField(n) || seen[static_cast<std::size_t>(n)] || !occupied(n)) continue;
-            seen[static_cast<std::size_t>(n)] = 1;
-            open.push_back(n);
-        }
+    /// To call whenever a cell empties: the groups found so far no longer hold.
+    void Forget() {
+        std::fill(groupOf.begin(), groupOf.end(), NO_GROUP);
+        groupHeld.clear();
     }
-    const int topRow = grid.GetRowIndex(top);
-    return std::any_of(group.begin(), group.end(), [&](int member) {
-        return grid.GetRowIndex(member) == topRow && topAttached(member);
-    });
-}
+
+    bool Held(int index) {
+        const NeighborIndexes around = grid.GetNeighborsIndexes(index);
+        if (std::none_of(around.begin(), around.end(), [&](int n) { return Has(n); }))
+            return false;
+        if (TopAttached(index)) return true;
+        if (InField(index) && groupOf[static_cast<std::size_t>(index)] != NO_GROUP)
+            return groupHeld[static_cast<std::size_t>(groupOf[static_cast<std::size_t>(index)])];
+        return HeldGroup(index);
+    }
+
+private:
+    static constexpr int NO_GROUP = -1;
+
+    bool InField(int n) const { return n >= 0 && n < cells; }
+    bool Has(int n) const {
+        if (n == BubbleGrid::TOP_BUBBLE_INDEX) return true;
+        return InField(n) && occupied(n);
+    }
+    bool TopAttached(int at) const {
+        const NeighborIndexes n = grid.GetNeighborsIndexes(at);
+        return Has(n[0]) || Has(n[1]);
+    }
+
+    bool HeldGroup(int index) {
+        // The group of occupied cells around it, whatever their bubbles' states; only its top
+        // row may hang it from above.
+        const int id = static_cast<int>(groupHeld.size());
+        std::vector<char> seen(static_cast<std::size_t>(cells), 0);
+        open.assign(1, index);
+        group.clear();
+        int top = index;
+        if (InField(index)) seen[static_cast<std::size_t>(index)] = 1;
+        while (!open.empty()) {
+            const int at = open.back();
+            open.pop_back();
+            group.push_back(at);
+            top = std::min(top, at);
+            for (int n : grid.GetNeighborsIndexes(at)) {
+                if (!InField(n) || seen[static_cast<std::size_t>(n)] || !occupied(n)) continue;
+                seen[static_cast<std::size_t>(n)] = 1;
+                open.push_back(n);
+            }
+        }
+        const int topRow = grid.GetRowIndex(top);
+        const bool held = std::any_of(group.begin(), group.end(), [&](int member) {
+            return grid.GetRowIndex(member) == topRow && TopAttached(member);
+        });
+        // A cell outside the occupied ones (asked about before it is filled) is no member.
+        if (InField(index) && occupied(index)) {
+            groupHeld.push_back(held);
+            for (int member : group) groupOf[static_cast<std::size_t>(member)] = id;
+        }
+        return held;
+    }
+
+    const BubbleGrid& grid;
+    const Occupied& occupied;
+    int cells;
+    std::vector<int> groupOf;
+    std::vector<char> groupHeld;
+    std::vector<int> open;
+    std::vector<int> group;
+};
 
 }  // namespace
 
 bool BubbleGrid::IsHeld(int index) const {
-    return HeldWhere(*this, index, [this](int i) { return GetBubbleAt(i) != nullptr; });
+    auto occupied = [this](int i) { return GetBubbleAt(i) != nullptr; };
+    return HoldScan(*this, occupied).Held(index);
 }
 
 std::vector<int> BubbleGrid::UnheldCells(const std::vector<int>& emptied) const {
@@ -245,6 +288,7 @@ std::vector<int> BubbleGrid::UnheldCells(const std::vector<int>& emptied) const 
     auto isOccupied = [&](int i) {
         return static_cast<std::size_t>(i) < cells && occupied[static_cast<std::size_t>(i)];
     };
+    HoldScan scan(*this, isOccupied);
     // Letting a bubble go never holds another up, so the cells found do not depend on the order
     // the scan meets them in.
     std::vector<int> letGo;
@@ -253,8 +297,9 @@ std::vector<int> BubbleGrid::UnheldCells(const std::vector<int>& emptied) const 
         for (std::size_t i = 0; i < cells; ++i) {
             const Bubble* b = bubbles[i];
             if (!occupied[i] || !b || b->State() != Bubble::STATE::ALIVE) continue;
-            if (HeldWhere(*this, static_cast<int>(i), isOccupied)) continue;
+            if (scan.Held(static_cast<int>(i))) continue;
             occupied[i] = 0;
+            scan.Forget();
             letGo.push_back(static_cast<int>(i));
             changed = true;
         }

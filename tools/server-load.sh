@@ -22,8 +22,11 @@ for replay in "$@"; do
   curl -s -o /dev/null -X POST -H "Authorization: Bearer $(printf '%064x' $n)" \
     --data-binary @"$replay" "http://127.0.0.1:$port/v1/scores?board=best"
 done
-echo "== board reads: GET /v1/boards/best"
-wrk -t 4 -c 32 -d 10s --latency "http://127.0.0.1:$port/v1/boards/best"
+# 16 connections already ask for several times the target's 5,000 a second; 32 saturate it.
+for connections in 16 32; do
+  echo "== board reads: GET /v1/boards/best, $connections connections"
+  wrk -t 4 -c $connections -d 10s --latency "http://127.0.0.1:$port/v1/boards/best"
+done
 cat >"$dir/post.lua" <<LUA
 wrk.method = "POST"
 wrk.headers["Authorization"] = "Bearer $(printf '%064x' 1)"

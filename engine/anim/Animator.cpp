@@ -22,6 +22,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
     bools.clear();
     triggers.clear();
     state.clear();
+    clip = nullptr;
     if (!controller) return;
     for (const auto& [name, kind] : controller->Parameters()) {
         (kind == AnimatorParameterKind::Bool ? bools : triggers)[name] = false;
@@ -73,8 +74,7 @@ void Animator::Advance(float seconds) {
 }
 
 const AnimationClip* Animator::CurrentClip() const {
-    const AnimatorState* s = controller ? controller->FindState(state) : nullptr;
-    return s && !s->clip.empty() ? controller->FindClip(s->clip) : nullptr;
+    return clip;
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
@@ -112,10 +112,12 @@ bool Animator::TryTransition() {
 void Animator::Enter(const std::string& name) {
     state = name;
     stateTime = 0.0f;
+    // The controller never changes once given: the state's clip is found once per entry.
+    const AnimatorState* s = controller ? controller->FindState(state) : nullptr;
+    clip = s && !s->clip.empty() ? controller->FindClip(s->clip) : nullptr;
 }
 
 void Animator::Apply() {
-    const AnimationClip* clip = CurrentClip();
     if (!clip) return;
     float t = stateTime;
     if (clip->loop && clip->duration > 0.0f) t = std::fmod(t, clip->duration);

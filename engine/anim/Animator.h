@@ -58,6 +58,8 @@ private:
     std::map<std::string, bool> bools;
     std::map<std::string, bool> triggers;
     std::string state;
+    /// The current state's clip, or null.
+    const AnimationClip* clip = nullptr;
     float stateTime = 0.0f;
     Vec3 restScale = Vec3::One();
     Vec3 restPosition;

@@ -60,6 +60,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::Destroy(GameObject& object) {
     if (object.IsDestroyed()) return;
+    ++componentListVersion;
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -76,6 +77,7 @@ void Scene::Destroy(GameObject& object) {
 
 void Scene::Destroy(Component& component) {
     if (component.IsDestroyed()) return;
+    ++componentListVersion;
     component.MarkDestroyed();
     routines.StopAll(&component);
     pendingComponentRelease.push_back(&component);
@@ -130,6 +132,7 @@ GameObject* Scene::FindObject(std::string_view name) const {
 }
 
 void Scene::Register(Component& component) {
+    ++componentListVersion;
     component.sequence = ++nextSequence;
     const int order = component.ExecutionOrder();
     components[order].push_back(&component);
@@ -331,6 +334,7 @@ void Scene::CompactLists() {
 }
 
 void Scene::ClearSlots(Component& c) {
+    ++componentListVersion;
     Component* none = nullptr;
     const int order = c.ExecutionOrder();
     if (auto found = components.find(order); found != components.end())

@@ -84,6 +84,9 @@ public:
         return found;
     }
     GameObject* FindObject(std::string_view name) const;
+    /// Changes whenever a component joins the scene or leaves it (destroyed or released): a
+    /// list found by FindObjectsOfType holds while this stays the same.
+    std::uint64_t ComponentListVersion() const { return componentListVersion; }
     const std::vector<Transform*>& Roots() const { return roots; }
     std::size_t ObjectCount() const { return objects.size(); }
 
@@ -176,6 +179,7 @@ private:
     std::vector<Component*> pendingComponentRelease;
     std::unordered_map<std::string, PrefabFactory> prefabs;
     std::uint64_t nextSequence = 0;
+    std::uint64_t componentListVersion = 0;
     int buildDepth = 0;
     bool componentsDirty = false;
     bool tearingDown = false;

@@ -59,6 +59,7 @@ private:
     std::uint32_t syncedChanges = 0;  // the transform's PoseChanges() when last read
     unsigned layerVersion = 0;
     ColliderDef placed;  // the shape as last given to the world
+    std::uint32_t placedChanges = 0;  // the transform's PoseChanges() when last placed
 };
 
 }  // namespace engine

@@ -225,6 +225,7 @@ void PhysicsSystem::Unregister(Rigidbody2D& rb) {
 void PhysicsSystem::Reshape(Collider2D& c) {
     if (!c.id) return;
     c.placed = PlacedShape(c);
+    c.placedChanges = c.GetTransform().PoseChanges();
     world.SetColliderShape(c.id, c.placed);
 }
 
@@ -259,7 +260,11 @@ void PhysicsSystem::SyncTransforms() {
                 c->syncedAngle = pose.angle;
             }
         }
+        // Its shape settings re-place it when they change; otherwise only a change of its pose
+        // or scale (its own, or its body's, which is an ancestor) can move it.
+        if (c->placedChanges == c->GetTransform().PoseChanges()) continue;
         ColliderDef now = PlacedShape(*c);
+        c->placedChanges = c->GetTransform().PoseChanges();
         if (!SameShape(now, c->placed)) {
             c->placed = now;
             world.SetColliderShape(c->id, now);
