@@ -93,6 +93,9 @@ engine::Picture MoreGamesArt::Draw(engine::PictureGenerator& generator, int fram
                 Over(img, star.GetImage(), markOffset + (markSize - starSize) / 2,
                      markOffset + (markSize - starSize) / 2, engine::Color::White());
             }
+            // The parts are only ever composed into these pictures: their pixels need not stay.
+            for (const engine::Picture* part : {&badge, &icon, &halo, &mark, &star})
+                part->DropPixels();
             return img;
         },
         name);

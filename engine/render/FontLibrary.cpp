@@ -3,9 +3,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <fstream>
-#include <iterator>
-
 #include <fmt/core.h>
 
 #include "engine/render/RenderLog.h"
@@ -42,16 +39,8 @@ void FontLibrary::SetFontFile(FontStyle style, std::string path) {
 }
 
 bool FontLibrary::Read(Face& face, const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    // In one read: byte by byte, a font file of several hundred kilobytes shows at start-up.
-    const std::streamoff size = in.tellg();
-    if (size < 12) return false;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
-    face.bytes = std::move(bytes);
-    return true;
+    face.file = MappedFile::Open(path, 12);
+    return face.file != nullptr;
 }
 
 FontLibrary::Face* FontLibrary::Resolve(FontStyle style) {
@@ -62,20 +51,19 @@ FontLibrary::Face* FontLibrary::Resolve(FontStyle style) {
             LogLine(fmt::format("font \"{}\" cannot be read; using a fallback face", face.path));
             if (style == FontStyle::Bold) {
                 Face* regular = Resolve(FontStyle::Regular);
-                if (regular && !regular->bytes.empty()) {
-                    face.bytes = regular->bytes;
+                if (regular && regular->file) {
+                    face.file = regular->file;
                     face.synthesizeBold = true;
                 }
             }
             for (const char* path : kFallbacks) {
-                if (!face.bytes.empty()) break;
+                if (face.file) break;
                 if (Read(face, path)) face.synthesizeBold = style == FontStyle::Bold;
             }
-            if (face.bytes.empty())
-                LogOnce("no-font", "no font file can be read: labels are not drawn");
+            if (!face.file) LogOnce("no-font", "no font file can be read: labels are not drawn");
         }
     }
-    return face.bytes.empty() ? nullptr : &face;
+    return face.file ? &face : nullptr;
 }
 
 bool FontLibrary::Available() {
@@ -102,7 +90,7 @@ TTF_Font* FontLibrary::Get(FontStyle style, int pixelSize, int outline) {
     }
     Face* face = Resolve(style);
     if (!face) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(face->bytes.data(), static_cast<int>(face->bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(face->file->Data(), static_cast<int>(face->file->Size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (!font) {
         LogOnce(fmt::format("font-open:{}", face->path),
@@ -112,7 +100,7 @@ TTF_Font* FontLibrary::Get(FontStyle style, int pixelSize, int outline) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (face->synthesizeBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    open.push_front({key, font, pixelSize});
+    open.push_front({key, font, pixelSize, face->file});
     byKey[key] = open.begin();
     while (open.size() > kMaxOpen) {
         byKey.erase(open.back().key);

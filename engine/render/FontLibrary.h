@@ -1,15 +1,17 @@
 #pragma once
 // Module-private: the open fonts of a renderer, one per style and outline width, set to the
 // pixel size each use asks for (a face opened for every size holds its own tables and glyph
-// cache, about 200 KB each). Font files are read once into memory; a missing file falls back to
+// cache, about 200 KB each). Font files are mapped, not read, so only the parts in use take
+// memory; a missing file falls back to
 // another face (and to a synthesised bold), and when no font can be read at all text is skipped
 // with one log line.
 
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
+#include "engine/render/MappedFile.h"
 #include "engine/render/TextStyle.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -37,7 +39,7 @@ public:
 private:
     struct Face {
         std::string path;
-        std::vector<unsigned char> bytes;
+        std::shared_ptr<const MappedFile> file;
         bool tried = false;
         bool synthesizeBold = false;
     };
@@ -45,6 +47,7 @@ private:
         std::uint64_t key;
         TTF_Font* font;
         int pixelSize;
+        std::shared_ptr<const MappedFile> file;  // kept while the font reads it
     };
     Face* Resolve(FontStyle style);
     bool Read(Face& face, const std::string& path);
