@@ -234,8 +234,10 @@ void BubbleGrid::GameManagerOnRetry() {
     ResetField();
     // A new game within a second of the last one replaces its build, never adds a second one.
     CancelFieldBuild();
+    const float wait =
+        gameManager && gameManager->Resuming() ? hexfall::GameManager::RESUME_FIELD_WAIT : 1.0f;
     fieldBuild = &Vellum::Delayable::StartWithDelay(
-        GetGameObject(), 1.0f, [this] { OnRetryWithDelay(); }, "OnRetryWithDelay");
+        GetGameObject(), wait, [this] { OnRetryWithDelay(); }, "OnRetryWithDelay");
 }
 
 }  // namespace hexfall

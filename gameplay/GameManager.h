@@ -43,6 +43,12 @@ public:
     using GameManagerDelegate = engine::Event<>;
     using BubbleDelegate = engine::Event<Bubble*>;
 
+    /// A kept run taken up again starts quicker than a new game, whose field build and
+    /// launcher entrance it has already seen: seconds from its start to its field, and to its
+    /// launcher ready (and the booster shown).
+    static constexpr float RESUME_FIELD_WAIT = 0.25f;
+    static constexpr float RESUME_READY_WAIT = 1.0f;
+
     // Scene data.
     std::vector<LevelData> levels;
     int startBallsCount = 1;

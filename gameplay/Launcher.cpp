@@ -289,7 +289,10 @@ void Launcher::GameManagerOnRetry() {
     launching = false;
     SetShown(false);
     SetBallsCountVisible(false);
-    Vellum::Delayable::StartWithDelay(GetGameObject(), SHOW_DELAY, [this] {
+    const float showWait = gameManager->Resuming()
+                               ? GameManager::RESUME_READY_WAIT - ACTIVATE_DELAY
+                               : SHOW_DELAY;
+    Vellum::Delayable::StartWithDelay(GetGameObject(), showWait, [this] {
         if (gameManager->State() == GameManager::STATE::HOME) return;
         SetShown(true);
         engine::Log::Debug("retry with delay");

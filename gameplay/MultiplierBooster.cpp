@@ -300,7 +300,8 @@ void MultiplierBooster::GameManagerOnRetry() {
     settled.clear();
     ResetBooster();
     SetShown(false);
-    Vellum::Delayable::StartWithDelay(GetGameObject(), SHOW_DELAY, [this] {
+    const float wait = gameManager->Resuming() ? GameManager::RESUME_READY_WAIT : SHOW_DELAY;
+    Vellum::Delayable::StartWithDelay(GetGameObject(), wait, [this] {
         if (gameManager->State() != GameManager::STATE::HOME) SetShown(true);
     });
 }

@@ -183,7 +183,8 @@ void HomeUI::OnHomeContinue() {
     LeaveHome();
     RunKeeper* keeper = runKeeper;
     Vellum::Delayable::StartWithDelay(
-        gameManager->GetGameObject(), PLAY_DELAY, [keeper] { keeper->Resume(); }, "home continue");
+        gameManager->GetGameObject(), CONTINUE_DELAY, [keeper] { keeper->Resume(); },
+        "home continue");
 }
 
 void HomeUI::RefreshContinue() {

@@ -43,6 +43,8 @@ class HomeUI : public engine::Component {
 
 public:
     static constexpr float PLAY_DELAY = 0.5f;
+    /// Continue goes on with a run already played: it waits only for the screen's hide.
+    static constexpr float CONTINUE_DELAY = 0.25f;
     static constexpr float START_WAIT = 1.0f;
 
     engine::ui::Button* playButton = nullptr;

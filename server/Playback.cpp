@@ -31,6 +31,12 @@ constexpr std::string_view MATCHES = "replay matches: ";
 // Linux's shared-memory file system, where there is one.
 constexpr const char* MEMORY_FOLDER = "/dev/shm";
 
+/// The worker's throw-away folder in memory, named by its process so that the server can take
+/// it away after a worker it had to kill.
+std::filesystem::path WorkerScratch(pid_t worker) {
+    return std::filesystem::path(MEMORY_FOLDER) / fmt::format("hexfall-worker-{0}", worker);
+}
+
 /// A temporary file holding `bytes`, removed with the object.
 class TempFile {
 public:
@@ -170,6 +176,8 @@ PlaybackResult PlayInWorker(const std::string& program, const std::string& repla
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(WorkerScratch(child), ignored);
     if (timedOut) {
         failed.reason = fmt::format("the playback took longer than {0} s", limits.seconds);
         return failed;
@@ -209,12 +217,15 @@ void RunPlaybackWorker(const std::string& path) {
     }
     // The playback's data folder takes a whole run's writes (the profile and the kept run at
     // every end of turn) that nobody keeps: in memory they cost no disk work at all.
-    std::string scratch;
+    std::filesystem::path scratch;
     std::error_code ec;
     if (std::filesystem::is_directory(MEMORY_FOLDER, ec) && ::access(MEMORY_FOLDER, W_OK) == 0) {
-        scratch = std::string(MEMORY_FOLDER) + "/hexfall-worker-XXXXXX";
-        if (::mkdtemp(scratch.data()))
-            options.playbackScratch = scratch;
+        scratch = WorkerScratch(::getpid());
+        std::filesystem::remove_all(scratch, ec);  // a killed worker's, under a reused number
+        if (std::filesystem::create_directory(scratch, ec) && !ec) {
+            std::filesystem::permissions(scratch, std::filesystem::perms::owner_all, ec);
+            options.playbackScratch = scratch.string();
+        }
         else
             scratch.clear();
     }

@@ -2,9 +2,10 @@
 # How long the loop around a game takes, on game time: the fast headless bot plays N games per
 # seed and each wait is read from the frame numbers of the log (60 frames a second).
 #   tools/loop-timings.sh [--games N] [--seeds S [S...]] [--binary PATH]
-# Prints, per step, the median, lowest and highest seconds over the games that went through it,
-# then the two sums a player feels: PLAY to the first possible shot, and a death to the next
-# shot when the player lets every screen run out and taps PLAY as soon as home is back.
+# CONTINUE is measured on a game quit mid-run and taken up again. Prints, per step, the median,
+# lowest and highest seconds over the games that went through it, then the sums a player feels:
+# PLAY or CONTINUE to the first possible shot, and a death to the next shot when the player
+# lets every screen run out and taps PLAY as soon as home is back.
 set -euo pipefail
 
 usage() {
@@ -38,6 +39,13 @@ for s in "${seeds[@]}"; do
   SDL_AUDIODRIVER=dummy "$binary" --headless --fast --games "$games" --seed "$s" \
     --data-dir "$work/$s" >"$work/$s.out" 2>&1 ||
     { echo "loop-timings: the game failed for seed $s:" >&2; tail -5 "$work/$s.out" >&2; exit 1; }
+  # CONTINUE: a game quit mid-run (its run is kept), then the bot takes it up from home.
+  printf 'wait 900\n' | SDL_AUDIODRIVER=dummy "$binary" --headless --fast --bot --console-stdin \
+    --seed "$s" --data-dir "$work/$s-kept" >"$work/$s-kept.out" 2>&1 ||
+    { echo "loop-timings: the kept game failed for seed $s" >&2; exit 1; }
+  SDL_AUDIODRIVER=dummy "$binary" --headless --fast --games 1 --seed "$s" \
+    --data-dir "$work/$s-kept" >"$work/$s-kept.out" 2>&1 ||
+    { echo "loop-timings: the continued game failed for seed $s" >&2; exit 1; }
 done
 
 # One "step seconds" line per measured wait, then the table.
@@ -60,6 +68,13 @@ for s in "${seeds[@]}"; do
     /play delay delegate game over results/ { step("end_to_card", ended); card = frame(); leave = -1 }
     /play delay delegate game over wait/ { step("card_to_home", card); card = -1 }
   ' "$work/$s/log.txt"
+  # The first tap of the continued run's log is its CONTINUE.
+  awk '
+    function frame() { f = $2; sub(/^f/, "", f); return f + 0 }
+    /event : retry_clicked/ && tap < 0 { tap = frame() }
+    /set Active true/ && tap >= 0 { printf "continue %.3f\n", (frame() - tap) / 60; exit }
+    BEGIN { tap = -1 }
+  ' "$work/$s-kept/log.txt"
 done >"$work/steps"
 
 awk '
@@ -74,8 +89,9 @@ awk '
   }
   END {
     printf "%-44s %6s  %6s  %6s  %3s\n", "step (seconds of game time)", "median", "low", "high", "n"
-    split("play revive death_to_offer countdown timeout_to_leave end_to_card card_to_home death_to_end_revive_used", order, " ")
-    label["play"] = "PLAY or CONTINUE tap -> launcher active"
+    split("play continue revive death_to_offer countdown timeout_to_leave end_to_card card_to_home death_to_end_revive_used", order, " ")
+    label["play"] = "PLAY tap -> launcher active"
+    label["continue"] = "CONTINUE tap (a kept run) -> launcher active"
     label["revive"] = "REVIVE tap -> launcher active (frames only)"
     label["death_to_offer"] = "death -> revive countdown starts"
     label["countdown"] = "revive countdown -> time-out"
@@ -83,9 +99,10 @@ awk '
     label["end_to_card"] = "leave -> game-over card"
     label["card_to_home"] = "game-over card -> home by itself"
     label["death_to_end_revive_used"] = "death -> leave (revive already used)"
-    for (i = 1; i <= 8; i++) printf "%-44s %s\n", label[order[i]], stats(order[i])
+    for (i = 1; i <= 9; i++) printf "%-44s %s\n", label[order[i]], stats(order[i])
     hands = med["death_to_offer"] + med["countdown"] + med["timeout_to_leave"] + med["end_to_card"] + med["card_to_home"] + med["play"]
     printf "\nPLAY to the first possible shot: %.2f s\n", med["play"]
+    printf "CONTINUE to the first possible shot: %.2f s\n", med["continue"]
     printf "death to the next shot, every screen left to run out, PLAY tapped at once: %.2f s\n", hands
   }
 ' "$work/steps"

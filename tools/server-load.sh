@@ -20,6 +20,7 @@ n=0
 for replay in "$@"; do
   n=$((n + 1))
   curl -s -o /dev/null -X POST -H "Authorization: Bearer $(printf '%064x' $n)" \
+    -H "Content-Type: application/octet-stream" \
     --data-binary @"$replay" "http://127.0.0.1:$port/v1/scores?board=best"
 done
 # 16 connections already ask for several times the target's 5,000 a second; 32 saturate it.
@@ -30,6 +31,7 @@ done
 cat >"$dir/post.lua" <<LUA
 wrk.method = "POST"
 wrk.headers["Authorization"] = "Bearer $(printf '%064x' 1)"
+wrk.headers["Content-Type"] = "application/octet-stream"
 local f = io.open("$1", "rb"); wrk.body = f:read("*a"); f:close()
 LUA
 echo "== duplicate submissions: POST /v1/scores (the first replay again, same player)"

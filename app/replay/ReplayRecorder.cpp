@@ -94,7 +94,6 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 void ReplayRecorder::Watch(engine::Scene& scene) {
-    buttons.clear();
     trace.emplace(scene);
     subscriptions.emplace_back(trace->OnGameEnded.Subscribe([this] {
         gameEnded = true;
@@ -120,14 +119,9 @@ void ReplayRecorder::Watch(engine::Scene& scene) {
     if (auto* bot = scene.FindObjectOfType<Bot>(true)) {
         engine::Scene* s = &scene;
         subscriptions.emplace_back(bot->OnButtonPressed.Subscribe([this, s](engine::ui::Button& b) {
-            // A press is kept as the button's place among the scene's buttons; the list is
-            // found again only once the scene's components changed.
-            if (buttonsVersion != s->ComponentListVersion() || buttons.empty()) {
-                buttons = s->FindObjectsOfType<engine::ui::Button>(true);
-                buttonsVersion = s->ComponentListVersion();
-            }
-            auto at = std::find(buttons.begin(), buttons.end(), &b);
-            presses.push_back({host.Clock().FrameCount(), static_cast<int>(at - buttons.begin())});
+            // A press is kept as the button's place among the scene's buttons.
+            const std::size_t at = s->PlaceOfObjectOfType<engine::ui::Button>(b, true);
+            presses.push_back({host.Clock().FrameCount(), static_cast<int>(at)});
         }));
     }
 }

@@ -28,9 +28,6 @@ class GuardedFile;
 class Host;
 class RecordingInputSource;
 class Scene;
-namespace ui {
-class Button;
-}
 }  // namespace engine
 
 namespace hexfall {
@@ -98,9 +95,6 @@ private:
     std::vector<ReplayStepRun> steps;
     std::vector<ReplayConsoleLine> consoleLines;
     std::vector<ReplayPress> presses;
-    /// The scene's buttons as the last press found them, and the scene's list version then.
-    std::vector<engine::ui::Button*> buttons;
-    std::uint64_t buttonsVersion = 0;
     std::vector<AdAnswer> adAnswers;
     ReplayInputLog input;
     /// Records of every kind so far, and the frame of the last of them.

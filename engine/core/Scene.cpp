@@ -60,7 +60,6 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::Destroy(GameObject& object) {
     if (object.IsDestroyed()) return;
-    ++componentListVersion;
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -77,7 +76,6 @@ void Scene::Destroy(GameObject& object) {
 
 void Scene::Destroy(Component& component) {
     if (component.IsDestroyed()) return;
-    ++componentListVersion;
     component.MarkDestroyed();
     routines.StopAll(&component);
     pendingComponentRelease.push_back(&component);
@@ -132,7 +130,6 @@ GameObject* Scene::FindObject(std::string_view name) const {
 }
 
 void Scene::Register(Component& component) {
-    ++componentListVersion;
     component.sequence = ++nextSequence;
     const int order = component.ExecutionOrder();
     components[order].push_back(&component);
@@ -334,7 +331,6 @@ void Scene::CompactLists() {
 }
 
 void Scene::ClearSlots(Component& c) {
-    ++componentListVersion;
     Component* none = nullptr;
     const int order = c.ExecutionOrder();
     if (auto found = components.find(order); found != components.end())

@@ -72,6 +72,22 @@ public:
         });
         return found;
     }
+    /// The place `object` has in FindObjectsOfType<T>(includeInactive), found without making
+    /// that list: the search stops at it. The list's length when it is not there.
+    template <class T>
+    std::size_t PlaceOfObjectOfType(const T& object, bool includeInactive = false) const {
+        std::size_t before = 0;
+        for (const auto& [order, list] : components) {
+            for (Component* c : list) {
+                if (!c || c->IsDestroyed()) continue;
+                const T* t = dynamic_cast<const T*>(c);
+                if (!t || !(includeInactive || c->GetGameObject().ActiveInHierarchy())) continue;
+                if (t == &object) return before;
+                ++before;
+            }
+        }
+        return before;
+    }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
@@ -84,9 +100,6 @@ public:
         return found;
     }
     GameObject* FindObject(std::string_view name) const;
-    /// Changes whenever a component joins the scene or leaves it (destroyed or released): a
-    /// list found by FindObjectsOfType holds while this stays the same.
-    std::uint64_t ComponentListVersion() const { return componentListVersion; }
     const std::vector<Transform*>& Roots() const { return roots; }
     std::size_t ObjectCount() const { return objects.size(); }
 
@@ -179,7 +192,6 @@ private:
     std::vector<Component*> pendingComponentRelease;
     std::unordered_map<std::string, PrefabFactory> prefabs;
     std::uint64_t nextSequence = 0;
-    std::uint64_t componentListVersion = 0;
     int buildDepth = 0;
     bool componentsDirty = false;
     bool tearingDown = false;

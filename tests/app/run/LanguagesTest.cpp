@@ -27,6 +27,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextTable.h"
 #include "engine/ui/UISystem.h"
+#include "screens/skins/AchievementPopupUI.h"
+#include "screens/skins/HomeAchievementPopupUI.h"
 #include "services/language/Languages.h"
 #include "services/publishing/DizedavedaVEV.h"
 #include "services/publishing/NativeApi.h"
@@ -196,6 +198,10 @@ TEST_F(LanguagesTest, EveryTableTranslatesTheGamesTextsInGlyphsItsFontsHave) {
     }
     for (auto* says : host->GetScene().FindObjectsOfType<engine::ui::DeviceText>(true))
         texts.insert(texts.end(), {says->keys, says->pad});
+    // Texts the screens put in their labels only when they show.
+    texts.insert(texts.end(), {AchievementPopupUI::BALL_TITLE, AchievementPopupUI::THEME_TITLE,
+                               HomeAchievementPopupUI::BALL_TITLE, HomeAchievementPopupUI::THEME_TITLE,
+                               "CONTINUE \u00b7 WAVE 12", "TODAY WAVE 7"});
     for (const std::string& code : Languages::Codes()) {
         if (code == Languages::ENGLISH) continue;
         auto table = Languages::Load(files, code);

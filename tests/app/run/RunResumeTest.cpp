@@ -7,13 +7,18 @@
 #include <string>
 
 #include "app/bot/BotPilot.h"
+#include "engine/anim/Animator.h"
 #include "engine/log/Log.h"
 #include "engine/log/MemorySink.h"
 #include "engine/platform/FakePlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "gameplay/BubbleGrid.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/KeptRun.h"
+#include "gameplay/Launcher.h"
+#include "gameplay/MultiplierBooster.h"
 #include "gameplay/RunKeeper.h"
 #include "screens/HomeUI.h"
 #include "tests/app/run/GameSceneFixture.h"
@@ -180,6 +185,41 @@ TEST(RunResumeFile, PlayDropsTheKeptRun) {
     auto* keeper = game.host->GetScene().FindObjectOfType<RunKeeper>();
     ASSERT_NE(keeper, nullptr);
     EXPECT_FALSE(keeper->CanResume());
+}
+
+// Continue takes a kept run up quicker than play starts a new game: the field is back and the
+// launcher ready to shoot, the booster shown, in a second and a quarter (play: three seconds).
+TEST(RunResumeFile, ContinueIsReadyToShootSoonerThanANewGame) {
+    engine::FakePlatform disk;
+    {
+        GameSceneFixture game(1, 11, &disk);
+        Turns turns;
+        PlayTurns(game, 3, FRAMES, turns);
+    }
+    ASSERT_TRUE(disk.files.Exists(RUN_FILE));
+    GameSceneFixture game(1, 11, &disk);
+    engine::Scene& scene = game.host->GetScene();
+    scene.FindObjectOfType<BotPilot>()->SetEnabled(false);
+    auto* home = scene.FindObjectOfType<HomeUI>(true);
+    auto* launcher = scene.FindObjectOfType<Launcher>();
+    auto* booster = scene.FindObjectOfType<MultiplierBooster>();
+    auto* grid = scene.FindObjectOfType<BubbleGrid>();
+    ASSERT_TRUE(home && launcher && booster && grid);
+    for (int i = 0; i < 300 && !home->Displayed(); ++i) game.host->RunFrame();
+    game.Play(30);
+    ASSERT_TRUE(home->continueButton->GetGameObject().ActiveInHierarchy());
+    home->continueButton->Press();
+    int frames = 0;
+    for (; frames < 300 && !launcher->Active(); ++frames) game.host->RunFrame();
+    const float seconds = static_cast<float>(frames) / 60.0f;
+    EXPECT_NEAR(seconds, HomeUI::CONTINUE_DELAY + GameManager::RESUME_READY_WAIT, 2.0f / 60.0f);
+    EXPECT_LT(seconds, HomeUI::PLAY_DELAY + 2.5f) << "no quicker than a new game";
+    const auto* boosterLook = booster->GetGameObject().GetComponent<engine::Animator>();
+    ASSERT_NE(boosterLook, nullptr);
+    EXPECT_TRUE(boosterLook->GetBool(MultiplierBooster::IS_SHOWN)) << "the booster comes with it";
+    int bubbles = 0;
+    for (int i = 0; i < grid->Rows() * grid->Columns(); ++i) bubbles += grid->GetBubbleAt(i) != nullptr;
+    EXPECT_GT(bubbles, 0) << "the kept field is back";
 }
 
 TEST(RunResumeFile, AnUnusableFileIsSetAsideWithALineThatSaysWhereAndANewGameStarts) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Recorder.h"
 #include "engine/core/Host.h"
 
@@ -98,6 +102,34 @@ TEST_F(SceneTest, LookupsSkipInactiveObjectsUnlessAsked) {
     EXPECT_TRUE(scene.FindObjectsOfType<Marker>().empty());
     EXPECT_EQ(scene.FindObjectsOfType<Marker>(true).size(), 1u);
     EXPECT_EQ(deep.GetGameObject().GetComponentInParent<Marker>(), &deep);
+}
+
+TEST_F(SceneTest, PlaceOfAnObjectIsItsPlaceInTheListOfItsType) {
+    // Kinds and an execution order mixed, an inactive one, a destroyed one and one of a derived
+    // kind: every place must be the one the whole list gives.
+    struct Marker : Component {};
+    struct LateMarker : Marker {
+        int ExecutionOrder() const override { return 5; }
+    };
+    struct Other : Component {};
+    std::vector<Marker*> all;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = scene.CreateObject("o" + std::to_string(i));
+        if (i % 2) o.AddComponent<Other>();
+        all.push_back(i == 1 ? &o.AddComponent<LateMarker>() : &o.AddComponent<Marker>());
+    }
+    all[3]->GetGameObject().SetActive(false);
+    scene.Destroy(all[4]->GetGameObject());
+    for (bool includeInactive : {false, true}) {
+        const std::vector<Marker*> list = scene.FindObjectsOfType<Marker>(includeInactive);
+        for (Marker* m : all) {
+            const auto at = std::find(list.begin(), list.end(), m);
+            EXPECT_EQ(scene.PlaceOfObjectOfType<Marker>(*m, includeInactive),
+                      static_cast<std::size_t>(at - list.begin()))
+                << m->GetGameObject().Name() << (includeInactive ? " with" : " without")
+                << " the inactive";
+        }
+    }
 }
 
 TEST_F(SceneTest, SystemsAreCalledAtTheirStagesInOrder) {
