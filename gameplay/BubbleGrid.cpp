@@ -103,10 +103,15 @@ bool BubbleGrid::CanAddAt(int index) const {
 }
 
 NeighborIndexes BubbleGrid::GetNeighborsIndexes(int index) const {
+    // The hold scans ask this for every cell many times a turn: the row is found once, and
+    // a cell is on it when it lies within the row's span (the same as comparing their rows).
     const int r = GetRowIndex(index);
-    const int left = IsPair(index) ? index : index - 1;
+    const int parity = ((r % 2) + 2) % 2;
+    const bool shifted = pairCheck ? parity == 0 : parity == 1;
+    const int left = shifted ? index : index - 1;
     const int right = left + 1;
-    auto inRow = [&](int x) { return GetRowIndex(x) == r; };
+    const long long first = static_cast<long long>(r) * columns;
+    auto inRow = [&](int x) { return columns <= 0 || (x >= first && x < first + columns); };
     NeighborIndexes n{};
     n[0] = inRow(left) ? left - columns : NO_BUBBLE_INDEX;
     n[1] = inRow(right) ? right - columns : NO_BUBBLE_INDEX;
