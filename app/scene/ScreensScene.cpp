@@ -217,18 +217,23 @@ void BuildHud(UiKit& kit, SceneAssets& assets, const FieldFrame& field) {
     pause.SetPrompt({"ESC", "START"});
     hud.pauseButtonAnimator = &kit.AddUiAnimator(pause.GetGameObject(), "fade");
 
-    GameObject& banner =
-        kit.Node(root.GetTransform(), "NewBest", TOP, {0, -topHeight - 110}, {720, 150});
-    kit.AddImage(banner, kit.Rounded({720, 150}, 75), c.button).SetRaycastTarget(false);
+    // The new best shows in the band, over the wave counter it is about, never over the rows
+    // the player aims at; narrow enough to leave the daily's tag at the band's left uncovered.
+    const Vec2 bannerSize{340, std::min(104.0f, topHeight - 24.0f)};
+    GameObject& banner = kit.Node(root.GetTransform(), "NewBest", TOP,
+                                  {0, -topHeight * 0.5f}, bannerSize);
+    kit.AddImage(banner, kit.Rounded(bannerSize, bannerSize.y * 0.5f), c.button)
+        .SetRaycastTarget(false);
     Text& bannerText = kit.Label(banner.GetTransform(), "Text", "NEW BEST!", TextRole::Headline,
-                                 c.onButton, CENTRE, {0, 0}, {700, 140});
+                                 c.onButton, CENTRE, {0, 0}, bannerSize - Vec2{24, 8});
+    bannerText.SetFontSize(50.0f);
     if (auto* s = bannerText.GetGameObject().GetComponent<engine::ui::Shadow>())
         s->SetEnabled(false);
     hud.newBestAnimator = &kit.AddUiAnimator(banner, "banner");
 
-    // The celebration is in the world, over the top of the field.
+    // The celebration bursts from the band's lower edge, under the banner.
     GameObject& vfx = kit.GetScene().CreateObject("NewBestFx");
-    vfx.GetTransform().SetPosition({0.0f, top - field.pitchY * 1.5f, 0.0f});
+    vfx.GetTransform().SetPosition({0.0f, top + field.pitchY * 0.5f, 0.0f});
     hud.vfxNewBest = &AddBurst(vfx, assets.Art(), 60, 6.0f, 0.35f, Order::TEXTS + 10);
     hud.vfxNewBest->Settings().startColor = c.button;
     hud.vfxNewBest->Settings().startColor2 = Color(1.0f, 0.36f, 0.45f);

@@ -166,6 +166,26 @@ TEST_F(ScreenFlowTest, ANewPlayerAcceptsTheLicenceBeforeAnyGame) {
     EXPECT_EQ(hud->wavesCountText->GetText(), "1");
 }
 
+TEST_F(ScreenFlowTest, TheNewBestBannerStaysInTheTopBandOffTheRowsThePlayerAimsAt) {
+    Run(2);
+    auto box = [&](const char* name) {
+        engine::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+        for (auto* rect : host->GetScene().FindObjectsOfType<engine::ui::RectTransform>(true)) {
+            if (rect->GetGameObject().Name() != name) continue;
+            for (engine::Vec2 c : rect->WorldCorners()) {
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+            }
+        }
+        return std::pair{lo, hi};
+    };
+    const auto [bannerLo, bannerHi] = box("NewBest");
+    const auto [bandLo, bandHi] = box("TopBand");
+    ASSERT_LT(bandLo.y, bandHi.y);
+    EXPECT_GE(bannerLo.y, bandLo.y) << "the banner reaches down over the field's first rows";
+    EXPECT_LE(bannerHi.y, bandHi.y);
+}
+
 TEST_F(ScreenFlowTest, PlayDoesNothingInTheFirstSecond) {
     profile->Data().hideCLUF = true;
     Run(FPS / 2);
