@@ -143,6 +143,9 @@ void GameServicesOverlay::Build() {
     engine::ui::Button& close = MakeButton(panel, "CloseButton", {210.0f, buttonsY}, "Close");
     signOutButton = &signOut;
     closeButton = &close;
+    // Keys and pads: back closes, and the focus starts on close, never on signing out.
+    close.SetBackAction(true);
+    close.SetDefaultFocus(true);
     subscriptions.emplace_back(signOut.OnClick.Subscribe([this] {
         OnSignOutClicked.Raise();
         Close();

@@ -41,6 +41,7 @@
 #include "screens/PauseUI.h"
 #include "screens/PleaseWaitPopup.h"
 #include "screens/DailyPanel.h"
+#include "services/social/SocialManager.h"
 #include "screens/RateThisApp.h"
 #include "screens/skins/HomeAchievementPopupUI.h"
 #include "screens/ReviveUI.h"
@@ -705,6 +706,16 @@ TEST_P(NoPointerTest, ThePopupsAtHomeAndTheDailyAnswerKeys) {
     Do(c.back, FPS);
     EXPECT_TRUE(profile->Data().hideRate) << "back is NO THANKS";
     EXPECT_FALSE(rate->Displayed());
+
+    // The game services' leaderboard: the focus starts on its close, and back closes it.
+    auto* social = Find<SocialManager>();
+    Do(c.down);
+    ASSERT_TRUE(Focused() && &Focused()->GetGameObject() == &home->leaderboardButton->GetGameObject());
+    Do(c.confirm, FPS);
+    ASSERT_NE(social->OpenOverlay(), nullptr);
+    EXPECT_EQ(Focused(), social->OpenOverlay()->CloseButton());
+    Do(c.back, FPS);
+    EXPECT_EQ(social->OpenOverlay(), nullptr) << "back closed the leaderboard";
 
     auto* daily = Find<DailyPanel>();
     for (int i = 0; i < 6 && Focused() != daily->button; ++i) Do(c.down);
