@@ -17,9 +17,8 @@ constexpr int kRepeatDelay = 24;
 constexpr int kRepeatEvery = 6;
 constexpr float kStickPush = 0.6f;
 constexpr float kRingMoveSeconds = 0.12f;
-// The ring's thickness and its gap to the button, in reference units.
-constexpr float kRingWidth = 6.0f;
-constexpr float kRingGap = 6.0f;
+constexpr float kRingWidth = FocusNavigator::RING_WIDTH;
+constexpr float kRingGap = FocusNavigator::RING_GAP;
 
 Vec2 Center(const RectF& r) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};

@@ -37,6 +37,10 @@ class FocusNavigator {
 public:
     enum class Direction { Up, Down, Left, Right };
 
+    /// The ring's gap to the button and its thickness, in reference units.
+    static constexpr float RING_GAP = 6.0f;
+    static constexpr float RING_WIDTH = 6.0f;
+
     /// Reads this frame's keys and pad against the reachable buttons (in drawing order).
     void Poll(InputSystem& input, const std::vector<FocusTarget>& targets, float deltaSeconds);
 

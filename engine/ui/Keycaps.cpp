@@ -12,13 +12,14 @@ namespace engine::ui {
 namespace {
 
 // In reference units: the cap's height, its label's size and side margin, its corners; how far
-// below a button's edge its centre sits, the focus ring's outer edge, and the screen's margin.
+// below a button's edge its centre sits (on the focused one, the ring's outer edge), and the
+// screen's margin.
 constexpr float kCapHeight = 46.0f;
 constexpr float kFontSize = 26.0f;
 constexpr float kPadding = 12.0f;
 constexpr float kCorner = 12.0f;
 constexpr float kHang = 8.0f;
-constexpr float kRingReach = 12.0f;
+constexpr float kRingReach = FocusNavigator::RING_GAP + FocusNavigator::RING_WIDTH;
 constexpr float kScreenMargin = 8.0f;
 
 const KeyPrompt* PromptFor(const FocusTarget& t, const Button* focused) {

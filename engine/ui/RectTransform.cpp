@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIPass.h"
@@ -142,6 +144,15 @@ std::array<Vec2, 4> RectTransform::WorldCorners() const {
     return {t.TransformPoint({r.x, r.y, 0}).XY(), t.TransformPoint({r.x, r.Top(), 0}).XY(),
             t.TransformPoint({r.Right(), r.Top(), 0}).XY(),
             t.TransformPoint({r.Right(), r.y, 0}).XY()};
+}
+
+RectF RectTransform::WorldBounds() const {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vec2 c : WorldCorners()) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) const {

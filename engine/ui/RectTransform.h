@@ -58,6 +58,8 @@ public:
     /// Bottom-left, top-left, top-right, bottom-right in world space (screen pixels on a root
     /// canvas).
     std::array<Vec2, 4> WorldCorners() const;
+    /// The smallest upright rectangle holding the world corners.
+    RectF WorldBounds() const;
     /// Whether a screen point lies inside the rectangle, rotation and scale included.
     bool ContainsScreenPoint(Vec2 screenPoint) const;
 

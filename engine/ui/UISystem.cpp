@@ -296,21 +296,16 @@ void UISystem::CollectReachable(std::vector<FocusTarget>& out) const {
         const auto* rect = detail::Find<RectTransform>(button->GetGameObject(),
                                                        detail::kRectTransform);
         if (!rect) continue;
-        Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-        for (Vec2 c : rect->WorldCorners()) {
-            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-        }
-        const Vec2 center = (lo + hi) * 0.5f;
-        if (hi.x - lo.x < 2.0f || hi.y - lo.y < 2.0f) continue;
+        const RectF bounds = rect->WorldBounds();
+        const Vec2 center{bounds.x + bounds.width * 0.5f, bounds.y + bounds.height * 0.5f};
+        if (bounds.width < 2.0f || bounds.height < 2.0f) continue;
         if (center.x < 0 || center.y < 0 || center.x > screen.x || center.y > screen.y) continue;
         // Reachable only where a press would land on it: nothing drawn above it there.
         std::vector<Graphic*> hits = Hits(entries, center);
         Component* top = nullptr;
         if (hits.empty() || (HandlerFor(hits.front(), &top), top) != button) continue;
         const Canvas* canvas = rect->GetCanvas();
-        out.push_back({button, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y},
-                       canvas ? canvas->ScaleFactor() : 1.0f});
+        out.push_back({button, bounds, canvas ? canvas->ScaleFactor() : 1.0f});
     }
 }
 

@@ -37,6 +37,7 @@
 #include "gameplay/MultiplierBooster.h"
 #include "gameplay/MultiplierBubble.h"
 #include "gameplay/Profile.h"
+#include "services/social/SocialManager.h"
 #include "screens/SettingsUI.h"
 #include "screens/CLUF.h"
 #include "screens/GameOverUI.h"
@@ -134,6 +135,12 @@ public:
         Keys().PressKey(engine::Key::Tab);
         Run(15);
         Shot("home_focus");
+        // The game services' leaderboard by keys: the focus on its close, Escape closes it.
+        Find<SocialManager>()->ShowLeaderboard();
+        Run(30);
+        Shot("leaderboard_focus");
+        Keys().PressKey(engine::Key::Escape);
+        Run(30);
 
         // A game: the start hint, then the hints of a new colour and of another colour's hit.
         auto* home = Find<HomeUI>();

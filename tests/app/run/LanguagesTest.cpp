@@ -89,11 +89,8 @@ protected:
     static engine::RectF InkRect(const engine::ui::Text& t) {
         const auto* rect = t.GetRectTransform();
         const engine::Vec2 box = rect->Size();
-        engine::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-        for (engine::Vec2 c : rect->WorldCorners()) {
-            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-        }
+        const engine::RectF bounds = rect->WorldBounds();
+        const engine::Vec2 lo{bounds.x, bounds.y}, hi{bounds.Right(), bounds.Top()};
         const engine::TextStyle style = t.Style();
         const engine::TextMetrics m = t.Measure(t.DisplayText());
         const float sx = (hi.x - lo.x) / box.x, sy = (hi.y - lo.y) / box.y;

@@ -170,21 +170,15 @@ TEST_F(ScreenFlowTest, ANewPlayerAcceptsTheLicenceBeforeAnyGame) {
 TEST_F(ScreenFlowTest, TheNewBestBannerStaysInTheTopBandOffTheRowsThePlayerAimsAt) {
     Run(2);
     auto box = [&](const char* name) {
-        engine::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-        for (auto* rect : host->GetScene().FindObjectsOfType<engine::ui::RectTransform>(true)) {
-            if (rect->GetGameObject().Name() != name) continue;
-            for (engine::Vec2 c : rect->WorldCorners()) {
-                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-            }
-        }
-        return std::pair{lo, hi};
+        for (auto* rect : host->GetScene().FindObjectsOfType<engine::ui::RectTransform>(true))
+            if (rect->GetGameObject().Name() == name) return rect->WorldBounds();
+        ADD_FAILURE() << "no " << name;
+        return engine::RectF{};
     };
-    const auto [bannerLo, bannerHi] = box("NewBest");
-    const auto [bandLo, bandHi] = box("TopBand");
-    ASSERT_LT(bandLo.y, bandHi.y);
-    EXPECT_GE(bannerLo.y, bandLo.y) << "the banner reaches down over the field's first rows";
-    EXPECT_LE(bannerHi.y, bandHi.y);
+    const engine::RectF banner = box("NewBest"), band = box("TopBand");
+    ASSERT_GT(band.height, 0.0f);
+    EXPECT_GE(banner.y, band.y) << "the banner reaches down over the field's first rows";
+    EXPECT_LE(banner.Top(), band.Top());
 }
 
 TEST_F(ScreenFlowTest, PlayDoesNothingInTheFirstSecond) {
