@@ -37,17 +37,13 @@ public:
     /// Width of a label in screen pixels at a font size in pixels (bold).
     using TextWidth = std::function<float(const std::string& label, float fontSize)>;
 
-    void SetColors(Color cap, Color ink) {
-        capColor = cap;
-        inkColor = ink;
-    }
-
     /// The caps of this frame; `focused` is the button the focus ring shows on, if any.
     static std::vector<Cap> Layout(const std::vector<FocusTarget>& targets, const Button* focused,
                                    InputDevice device, Vec2 screen, const TextWidth& textWidth);
     void Draw(UIDrawList& list, const std::vector<Cap>& caps) const;
 
 private:
+    // A light key with dark ink, as keys look: it reads the same over every theme.
     Color capColor{0.95f, 0.96f, 1.0f, 1.0f};
     Color inkColor{0.1f, 0.1f, 0.22f, 1.0f};
 };

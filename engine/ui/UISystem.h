@@ -101,8 +101,7 @@ public:
     /// The focus that keys and pads move between buttons.
     FocusNavigator& Focus() { return navigator; }
     const FocusNavigator& Focus() const { return navigator; }
-    /// The key and pad prompts beside the buttons, and the ones laid out at the last input poll.
-    Keycaps& Prompts() { return keycaps; }
+    /// The key and pad prompts laid out at the last input poll.
     const std::vector<Keycaps::Cap>& PromptCaps() const { return caps; }
     /// Interactable buttons that nothing covers at their centre, in drawing order.
     std::vector<FocusTarget> ReachableButtons() const;
